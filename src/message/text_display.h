@@ -1,0 +1,27 @@
+#pragma once
+// The text display: a text page is the story line in LineBuf and the lines
+// after it up to and including the next empty line.
+
+#include <cstdint>
+
+#include "script/scan.h"
+#include "shell/engine.h"
+
+namespace quillo {
+
+// Shows the page that starts with the line in LineBuf and reads the rest of
+// it; on return LineBuf holds the empty line that ended it.
+void ShowTextPage(Engine& e);
+
+// Removes the page and the framed window from the screen.
+void ClearText(Engine& e);
+
+// "SetFontColor(%lx)": RRGGBB, red first.
+void SetFontColor(Engine& e, const ScanResult& a);
+
+// RRGGBB as written in scripts to the platform order 0xBBGGRR.
+constexpr uint32_t ColorFromRgb(uint32_t v) {
+  return ((v >> 16) & 0xFF) | (((v >> 8) & 0xFF) << 8) | ((v & 0xFF) << 16);
+}
+
+}  // namespace quillo

@@ -1,0 +1,75 @@
+#pragma once
+// Where the platform's file service finds its files: the disk below the
+// current folder, or (for tests and fuzzing) a set of files in memory. Both
+// resolve names the way the old platform did: `\` or `/` between folders and
+// every component matched in any letter case.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace quillo {
+
+class FileStore {
+ public:
+  virtual ~FileStore() = default;
+  // The host path `name` stands for: the existing file matched component by
+  // component in any letter case (an exact match wins), or, where no file
+  // matches, the rest of the name as written, with `/` separators.
+  virtual std::string Resolve(std::string_view name) = 0;
+  virtual bool Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) = 0;
+  // Atomic: the file holds either its old bytes or all of the new ones.
+  virtual bool Replace(const std::string& host, const void* data, size_t size) = 0;
+  virtual std::optional<uint64_t> Size(const std::string& host) = 0;
+};
+
+class DiskFileStore final : public FileStore {
+ public:
+  // Relative names start at `root` (empty: the current folder).
+  explicit DiskFileStore(std::string root = {}) : root_(std::move(root)) {}
+  std::string Resolve(std::string_view name) override;
+  bool Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) override;
+  bool Replace(const std::string& host, const void* data, size_t size) override;
+  std::optional<uint64_t> Size(const std::string& host) override;
+
+ private:
+  // Folder listing: lower-cased name -> names as on disk, sorted.
+  using Listing = std::unordered_map<std::string, std::vector<std::string>>;
+  const Listing& ListFolder(const std::string& folder, bool rescan);
+  std::unordered_map<std::string, Listing> folders_;
+  std::string root_;
+};
+
+class MemoryFileStore final : public FileStore {
+ public:
+  void Put(std::string_view name, std::string_view bytes);
+  // The bytes of a file, or nothing when it does not exist.
+  std::optional<std::string> Get(std::string_view name) const;
+  void Remove(std::string_view name);
+  // Makes writes to `name` fail (a full disk, a read-only folder).
+  void FailWrites(std::string_view name) { fail_writes_.emplace(Key(name), true); }
+
+  std::string Resolve(std::string_view name) override;
+  bool Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) override;
+  bool Replace(const std::string& host, const void* data, size_t size) override;
+  std::optional<uint64_t> Size(const std::string& host) override;
+
+ private:
+  static std::string Key(std::string_view name);
+  struct File {
+    std::string name;
+    std::string bytes;
+  };
+  std::map<std::string, File> files_;
+  std::map<std::string, bool> fail_writes_;
+};
+
+// `\` becomes `/`, a leading "./" and repeated separators go.
+std::string NormalizeName(std::string_view name);
+
+}  // namespace quillo

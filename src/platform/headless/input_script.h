@@ -1,0 +1,38 @@
+#pragma once
+// The headless runner's input script: one action per line, "#" starts a
+// comment. See docs/input-script.md.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillo {
+
+struct InputAction {
+  enum class Kind : uint8_t {
+    Wait, Move, Click, RClick, Key, KeyDown, KeyUp, Answer, Choose, Focus, MusicEnd, Screenshot, UntilIdle, Quit
+  };
+  Kind kind = Kind::Wait;
+  int line = 0;           // where it stands in the script
+  uint64_t ms = 0;        // wait; how long an answer or choice keeps its box open
+  int x = 0, y = 0;       // move, click, rclick
+  uint32_t key = 0;       // virtual-key code
+  int answer = 0;         // mb::kIdOk / kIdYes / kIdNo
+  std::optional<uint32_t> choice;  // a menu id, or none
+  bool on = false;        // focus
+  std::string file;       // screenshot
+};
+
+struct InputScript {
+  std::vector<InputAction> actions;
+  std::string error;  // empty when every line was understood
+};
+
+InputScript ParseInputScript(std::string_view text);
+
+// The virtual-key code of a key name of the input script; 0 when unknown.
+uint32_t KeyCodeForName(std::string_view name);
+
+}  // namespace quillo

@@ -1,0 +1,71 @@
+#pragma once
+// The messages the platform delivers to the window procedure. They keep the
+// shape of the old single-threaded window messages: a kind, a word parameter
+// and a long parameter.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace quillo {
+
+enum class MsgKind : uint8_t {
+  Create,
+  Destroy,
+  Move,
+  SetFocus,
+  KillFocus,
+  Paint,
+  QueryNewPalette,
+  PaletteChanged,  // wparam: 1 when this window caused the change
+  Timer,           // wparam: timer id
+  KeyDown,         // wparam: virtual-key code
+  KeyUp,
+  MouseMove,       // lparam: client x in the low 16 bits, y in the high 16 bits
+  LButtonDown,
+  LButtonUp,
+  RButtonDown,
+  RButtonUp,
+  Command,         // wparam: menu command id
+  MusicNotify,     // wparam: notify code
+  Close,
+};
+
+const char* MsgKindName(MsgKind kind);
+
+struct Message {
+  MsgKind kind = MsgKind::Create;
+  uint32_t wparam = 0;
+  uint32_t lparam = 0;
+};
+
+// x and y packed as the old platform packed client points: two 16-bit fields.
+constexpr uint32_t PackPoint(int x, int y) {
+  return (static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(x) & 0xFFFFu);
+}
+constexpr int LowWord(uint32_t v) { return static_cast<int>(v & 0xFFFFu); }
+constexpr int HighWord(uint32_t v) { return static_cast<int>(v >> 16); }
+constexpr int SignedLowWord(uint32_t v) { return static_cast<int16_t>(v & 0xFFFFu); }
+constexpr int SignedHighWord(uint32_t v) { return static_cast<int16_t>(v >> 16); }
+
+// The window procedure: returns the message's result, or nothing to ask for
+// the platform's default handling (which turns a close request into the
+// destruction of the window).
+using WindowProcFn = std::function<std::optional<int32_t>(const Message&)>;
+
+// Virtual-key codes of the keys the engine knows.
+namespace vk {
+constexpr uint32_t kReturn = 0x0D;
+constexpr uint32_t kControl = 0x11;
+constexpr uint32_t kEscape = 0x1B;
+constexpr uint32_t kSpace = 0x20;
+constexpr uint32_t kLeft = 0x25;
+constexpr uint32_t kUp = 0x26;
+constexpr uint32_t kRight = 0x27;
+constexpr uint32_t kDown = 0x28;
+constexpr uint32_t kNumpad0 = 0x60;
+constexpr uint32_t kF11 = 0x7A;
+constexpr uint32_t kF12 = 0x7B;
+}  // namespace vk
+
+}  // namespace quillo

@@ -1,0 +1,47 @@
+#pragma once
+// The trace of a run: one JSON object per line, each with the virtual time
+// "t" in milliseconds and the "call", then the call's own fields.
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/note.h"
+
+namespace quillo {
+
+class Trace {
+ public:
+  Trace() = default;
+  ~Trace();
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
+
+  // Writes every entry to this file as well; false when it cannot be created.
+  bool OpenFile(const std::string& path);
+  // Keeps every entry in memory (tests read them back with lines()).
+  void KeepLines(bool keep) { keep_ = keep; }
+
+  void Write(uint64_t t, std::string_view call, NoteFields fields);
+
+  const std::vector<std::string>& lines() const { return lines_; }
+  // How many entries of `call` were written.
+  int Count(std::string_view call) const;
+  // The names of the NotImplemented entries, with their counts.
+  const std::map<std::string, int>& not_implemented() const { return not_implemented_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool keep_ = false;
+  std::vector<std::string> lines_;
+  std::map<std::string, int, std::less<>> counts_;
+  std::map<std::string, int> not_implemented_;
+};
+
+// The JSON line of one entry, without its line end.
+std::string FormatTraceLine(uint64_t t, std::string_view call, NoteFields fields);
+
+}  // namespace quillo

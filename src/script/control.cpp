@@ -1,0 +1,75 @@
+#include "script/control.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "script/dispatcher.h"
+#include "script/labels.h"
+#include "script/script_file.h"
+#include "shell/bytes.h"
+
+namespace quillo {
+
+void Wait(Engine& e, const ScanResult& a) {
+  // The number is read straight into StepPeriod: a line without one restarts
+  // the timer with the period it had.
+  if (a.Has(0)) e.script.StepPeriod = a.Int(0);
+  RestartStepTimer(e, e.script.StepPeriod);
+}
+
+void LoopTilClick(Engine& e, const ScanResult&) {
+  e.control.LoopMarkSet = 1;
+  e.control.LoopMark = ScriptTell(e);
+}
+
+void LoopBrace(Engine& e, const ScanResult&) {
+  // The mark is never cleared: any later brace goes back to it, in whatever
+  // file is open then. Without a mark the brace is story text.
+  if (e.control.LoopMarkSet == 1) {
+    ScriptSeek(e, e.control.LoopMark);
+  } else {
+    StoryText(e);
+  }
+}
+
+void Push(Engine& e, const ScanResult&) {
+  e.script.ResumeOffset = ScriptTell(e);
+  e.flag.FlagBase = 0;
+  CopyField(e.control.PushedScript, FieldText(e.script.CurrentScript));
+}
+
+void Pop(Engine& e, const ScanResult&) {
+  ScriptState& s = e.script;
+  if (FieldText(e.control.PushedScript) != FieldText(s.CurrentScript)) {
+    CopyField(s.RequestedScript, FieldText(e.control.PushedScript));
+    SwitchScript(e);
+  }
+  ScriptSeek(e, s.ResumeOffset);
+}
+
+void SetStackGoLabel(Engine& e, const ScanResult& a) {
+  if (std::optional<int32_t> offset = FindLabelExact(e, a.Word(0))) e.script.ResumeOffset = *offset;
+}
+
+void SetMode(Engine& e, const ScanResult& a) {
+  std::string word(a.Word(0));
+  for (char& c : word) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  struct Name {
+    const char* word;
+    int32_t mode;
+  };
+  static constexpr Name kNames[] = {
+      {"LOGO", mode::kLogo}, {"MMENU", mode::kMainMenu}, {"PLAY", mode::kPlay}, {"OMAKE", mode::kBonus}};
+  for (const Name& n : kNames) {
+    if (word == n.word) e.shell.EngineMode = n.mode;
+  }
+}
+
+void Custumup(Engine& e, const ScanResult& a) { e.control.ScenarioNo = a.Int(0) & 0xFFFF; }
+
+void DrawSw(Engine& e, const ScanResult& a) { e.control.DrawSw = a.Int(0); }
+
+}  // namespace quillo

@@ -1,0 +1,20 @@
+#pragma once
+// The control commands: pace, loops, the one-level return and the engine
+// switches.
+
+#include "script/scan.h"
+#include "shell/engine.h"
+
+namespace quillo {
+
+void Wait(Engine& e, const ScanResult& a);             // "Wait(%4d)"
+void LoopTilClick(Engine& e, const ScanResult& a);
+void LoopBrace(Engine& e, const ScanResult& a);        // a line beginning with "}"
+void Push(Engine& e, const ScanResult& a);
+void Pop(Engine& e, const ScanResult& a);
+void SetStackGoLabel(Engine& e, const ScanResult& a);  // "SetStackGoLabel( %s )"
+void SetMode(Engine& e, const ScanResult& a);          // "SetMode( %s )"
+void Custumup(Engine& e, const ScanResult& a);         // "Custumup(%d)"
+void DrawSw(Engine& e, const ScanResult& a);           // "DrawSw( %d )"
+
+}  // namespace quillo

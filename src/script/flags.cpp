@@ -1,0 +1,225 @@
+#include "script/flags.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "graphics/draw.h"
+#include "script/dispatcher.h"
+#include "script/labels.h"
+#include "script/script_file.h"
+#include "screens/staff_roll.h"
+#include "shell/diagnostics.h"
+
+namespace quillo {
+namespace {
+
+constexpr size_t kMaxConditionLength = kFlagCount;
+
+bool FlagIndexOk(Engine& e, std::string_view what, int32_t n) {
+  if (n >= 0 && n < kFlagCount) return true;
+  Refused(e, what, "index " + std::to_string(n) + " outside 0-79");
+  return false;
+}
+
+bool ScenarioOk(Engine& e, std::string_view what) {
+  int32_t s = e.control.ScenarioNo;
+  if (s >= 0 && s < kScenarioCount) return true;
+  Refused(e, what, "ScenarioNo " + std::to_string(s) + " outside 0-4");
+  return false;
+}
+
+int32_t Wrapping(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
+// The branch block after a condition line: each line up to the brace gives
+// the tag of the next menutbl entry, the 8 bytes from its fifth character.
+void ReadBranchBlock(Engine& e) {
+  ScriptState& s = e.script;
+  int k = 0;
+  while (ReadScriptLine(e) && s.LineBuf[0] != '}') {
+    if (k >= kMenuEntries) continue;  // the table has ten entries; later lines are read and dropped
+    char* tag = s.menutbl[k++].tag;
+    if (strnlen(s.LineBuf, kLineBufSize) >= 4) std::strncpy(tag, s.LineBuf + 4, 8);
+    tag[8] = '\0';
+  }
+}
+
+void RunCondition(Engine& e, const ScanResult& a, int check_mode, std::string_view what) {
+  ScriptState& s = e.script;
+  std::string_view cond = a.Word(0);
+  e.flag.CheckMode = check_mode;
+  for (MenuEntry& m : s.menutbl) m = MenuEntry{};
+  ReadBranchBlock(e);
+  if (cond.size() > kMaxConditionLength) {
+    Refused(e, what, "condition of " + std::to_string(cond.size()) + " characters; at most 80");
+  } else {
+    bool met = ConditionMet(e, cond, check_mode);
+    if (e.shell.DebugMode) DrawShadowText(e, e.platform.WindowSurface(), 0, 63, cond, 0xFFFFFF, 0x000000);
+    s.MenuHover = met ? 1 : 0;
+    JumpToLabel(e);
+  }
+  s.MenuHover = -1;
+  e.choice.MenuCount = 0;
+  e.choice.MenuLit = -1;
+  e.cursor.CursorShown = 0;
+  s.ActiveTimer = e.platform.SetTimer(kTimerStep, static_cast<uint32_t>(s.StepPeriod)) ? kTimerStep : 0;
+}
+
+}  // namespace
+
+void SetFlag(Engine& e, const ScanResult& a) {
+  if (FlagIndexOk(e, "SetFlag", a.Int(0))) e.flag.flags[a.Int(0)] = 1;
+}
+
+void SetFlag2(Engine& e, const ScanResult& a) {
+  if (FlagIndexOk(e, "SetFlag2", a.Int(0))) e.flag.flags2[a.Int(0)] = a.Int(1);
+}
+
+void IncFlag2(Engine& e, const ScanResult& a) {
+  if (FlagIndexOk(e, "IncFlag2", a.Int(0))) e.flag.flags2[a.Int(0)] = Wrapping(int64_t{e.flag.flags2[a.Int(0)]} + 1);
+}
+
+void FlushFlg(Engine& e, const ScanResult&) {
+  for (int32_t& f : e.flag.flags) f = 0;
+}
+
+void FlushFlg2(Engine& e, const ScanResult&) {
+  for (int32_t& f : e.flag.flags2) f = 0;
+}
+
+void FlgShift(Engine& e, const ScanResult& a) {
+  // The digit is read straight into FlagBase: without one, the old base is multiplied.
+  if (a.Has(0)) e.flag.FlagBase = a.Int(0);
+  e.flag.FlagBase = Wrapping(int64_t{e.flag.FlagBase} * 20);
+}
+
+void SetEndFlag(Engine& e, const ScanResult&) {
+  if (ScenarioOk(e, "SetEndFlag")) e.flag.EndFlags[e.control.ScenarioNo] = 1;
+}
+
+void SetLookFlag(Engine& e, const ScanResult& a) {
+  if (ScenarioOk(e, "SetLookFlag") && FlagIndexOk(e, "SetLookFlag", a.Int(0))) {
+    e.flag.LookFlags[e.control.ScenarioNo][a.Int(0)] = 1;
+  }
+}
+
+void SetReplayFlg(Engine& e, const ScanResult&) { e.flag.ReplayFlg = 1; }
+void ResetReplayFlg(Engine& e, const ScanResult&) { e.flag.ReplayFlg = 0; }
+
+bool ConditionMet(const Engine& e, std::string_view cond, int check_mode) {
+  const int32_t* values = check_mode == 0 ? e.flag.flags : e.flag.flags2;
+  for (size_t i = 0; i < cond.size() && i < static_cast<size_t>(kFlagCount); ++i) {
+    int32_t v = values[i];
+    int32_t code = (check_mode == 0 && v > 9) ? Wrapping(int64_t{v} + 55) : Wrapping(int64_t{v} + '0');
+    // Both sides compared as signed 8-bit character codes.
+    auto have = static_cast<int8_t>(static_cast<uint8_t>(code & 0xFF));
+    auto want = static_cast<int8_t>(static_cast<uint8_t>(cond[i]));
+    if (want > have) return false;
+  }
+  return true;
+}
+
+void CheckFlg(Engine& e, const ScanResult& a) { RunCondition(e, a, 0, "CheckFlg"); }
+void CheckFlg2(Engine& e, const ScanResult& a) { RunCondition(e, a, 1, "CheckFlg2"); }
+
+void GOTO(Engine& e, const ScanResult&) {
+  // The name is taken raw from the sixth character: it keeps the line's end,
+  // so it finds a label of any length written right after one blank.
+  ScriptState& s = e.script;
+  char* tag = s.menutbl[0].tag;
+  std::memset(tag, 0, kLabelNameSize);
+  if (strnlen(s.LineBuf, kLineBufSize) >= 5) std::strncpy(tag, s.LineBuf + 5, 8);
+  s.MenuHover = 0;
+  JumpToLabel(e);
+  s.MenuHover = -1;
+}
+
+int32_t NextRandom(Engine& e) {
+  e.flag.RandSeed = e.flag.RandSeed * 214013u + 2531011u;
+  return static_cast<int32_t>((e.flag.RandSeed >> 16) & 0x7FFF);
+}
+
+int32_t RandomInRange(Engine& e, int32_t low, int32_t high) {
+  int32_t n = Wrapping(int64_t{high} - low + 1);
+  if (n == 0) return low;
+  int32_t r = NextRandom(e);
+  return Wrapping(int64_t{low} + r % n);
+}
+
+bool FormatLabelPattern(std::string_view pattern, int32_t value, std::string& out) {
+  out.clear();
+  bool converted = false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    if (c != '%') {
+      out += c;
+      continue;
+    }
+    if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    if (converted) return false;
+    // %[flags][width][.precision][length]conversion, rebuilt from checked parts.
+    std::string spec = "%";
+    size_t j = i + 1;
+    while (j < pattern.size() && std::strchr("-+ #0", pattern[j])) spec += pattern[j++];
+    size_t digits = 0;
+    while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && digits < 3) spec += pattern[j++], ++digits;
+    if (j < pattern.size() && pattern[j] == '.') {
+      spec += pattern[j++];
+      digits = 0;
+      while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && digits < 3) spec += pattern[j++], ++digits;
+    }
+    int shorten = 0;
+    while (j < pattern.size() && (pattern[j] == 'h' || pattern[j] == 'l')) {
+      if (pattern[j] == 'h') ++shorten;
+      ++j;
+    }
+    if (j >= pattern.size() || !std::strchr("diuxXo", pattern[j])) return false;
+    char conv = pattern[j];
+    spec += conv;
+    int32_t v = shorten >= 2 ? static_cast<int8_t>(value) : shorten == 1 ? static_cast<int16_t>(value) : value;
+    char buf[1100];
+    if (conv == 'd' || conv == 'i') {
+      std::snprintf(buf, sizeof buf, spec.c_str(), v);
+    } else {
+      uint32_t u = shorten >= 2 ? static_cast<uint8_t>(v) : shorten == 1 ? static_cast<uint16_t>(v) : static_cast<uint32_t>(v);
+      std::snprintf(buf, sizeof buf, spec.c_str(), u);
+    }
+    out += buf;
+    converted = true;
+    i = j;
+  }
+  return true;
+}
+
+void RandJump(Engine& e, const ScanResult& a) {
+  int32_t r = RandomInRange(e, a.Int(1), a.Int(2));
+  std::string label;
+  if (!FormatLabelPattern(a.Word(0), r, label)) {
+    Refused(e, "RandJump", "the pattern may hold one integer conversion and nothing else");
+    return;
+  }
+  JumpToTag(e, label);
+}
+
+void LastJuge(Engine& e, const ScanResult&) {
+  if (e.control.ScenarioNo == 4) {
+    const int32_t* f = e.flag.flags2;
+    int k = 0;
+    if (f[k] < f[1]) k = 1;
+    if (f[k] < f[2]) k = 2;
+    e.flag.flags2[3 + k] = 1;
+  }
+  e.choice.MeshMenuActive = 0;
+  e.cursor.CursorShown = 1;
+}
+
+void CheckAllEnd(Engine& e, const ScanResult&) {
+  const uint16_t* f = e.flag.EndFlags;
+  if ((f[0] & f[1] & f[2] & f[3] & f[4]) != 0) StartStaffRoll(e, "CheckAllEnd");
+}
+
+}  // namespace quillo

@@ -1,0 +1,111 @@
+#include "script/unbuilt.h"
+
+#include "script/script_file.h"
+#include "shell/diagnostics.h"
+
+namespace quillo {
+namespace {
+
+// The lines a block command reads after its own line.
+void SkipLines(Engine& e, int n) {
+  for (int i = 0; i < n && ReadScriptLine(e); ++i) {
+  }
+}
+
+void SkipToBrace(Engine& e) {
+  while (ReadScriptLine(e) && e.script.LineBuf[0] != '}') {
+  }
+}
+
+// Formats that the command's own routine reads from its line.
+void ReadOwnLine(Engine& e, const char* format) { ScanArgs(LineText(e), format); }
+
+}  // namespace
+
+void ChangeMusic(Engine& e, const ScanResult&) { NotImplemented(e, "ChangeMusic"); }
+void ContMusic(Engine& e, const ScanResult&) { NotImplemented(e, "ContMusic"); }
+void ContSound(Engine& e, const ScanResult&) { NotImplemented(e, "ContSound"); }
+void EndMepati(Engine& e, const ScanResult&) { NotImplemented(e, "EndMepati"); }
+void GCLS(Engine& e, const ScanResult&) { NotImplemented(e, "GCLS"); }
+void g_boxfill(Engine& e, const ScanResult&) { NotImplemented(e, "g_boxfill"); }
+void g_str(Engine& e, const ScanResult&) { NotImplemented(e, "g_str"); }
+void InputName(Engine& e, const ScanResult&) { NotImplemented(e, "InputName"); }
+void KillAnime(Engine& e, const ScanResult&) { NotImplemented(e, "KillAnime"); }
+void LoadData(Engine& e, const ScanResult&) { NotImplemented(e, "LoadData"); }
+
+void LoadAnime(Engine& e, const ScanResult&) {
+  // One entry for two commands, told apart by the tenth character.
+  char tenth = LineText(e).size() > 9 ? e.script.LineBuf[9] : '\0';
+  if (tenth == '(') ReadOwnLine(e, "LoadAnime( %s , %d , %d , %d , %d )");
+  if (tenth == '2') ReadOwnLine(e, "LoadAnime2( %s , %d , %d , %d , %d )");
+  NotImplemented(e, "LoadAnime");
+}
+
+void LoopAnime(Engine& e, const ScanResult&) {
+  ReadOwnLine(e, "LoopAnime( %d , %d )");
+  SkipToBrace(e);
+  NotImplemented(e, "LoopAnime");
+}
+
+void LOCATE(Engine& e, const ScanResult&) { NotImplemented(e, "LOCATE"); }
+void LoadPutBMP(Engine& e, const ScanResult&) { NotImplemented(e, "LoadPutBMP"); }
+void LoadBMP(Engine& e, const ScanResult&) { NotImplemented(e, "LoadBMP"); }
+
+void MeshMenu(Engine& e, const ScanResult&) {
+  ReadOwnLine(e, "MeshMenu(%3d,%3d,%lX,%lX,%lX,%lX,%01d)");
+  SkipToBrace(e);
+  NotImplemented(e, "MeshMenu");
+}
+
+void MaskPut(Engine& e, const ScanResult&) {
+  SkipLines(e, 4);  // three blit records and one line never interpreted
+  NotImplemented(e, "MaskPut");
+}
+
+void MainMenu(Engine& e, const ScanResult&) { NotImplemented(e, "MainMenu"); }
+
+void MaskPut2(Engine& e, const ScanResult&) {
+  SkipLines(e, 3);
+  NotImplemented(e, "MaskPut2");
+}
+
+void MesWindowCreate(Engine& e, const ScanResult&) { NotImplemented(e, "MesWindowCreate"); }
+void MesWindowCustum(Engine& e, const ScanResult&) { NotImplemented(e, "MesWindowCustum"); }
+
+void menu(Engine& e, const ScanResult&) {
+  ReadOwnLine(e, "menu(%lX,%lX,%lX,%lX)");
+  SkipToBrace(e);
+  NotImplemented(e, "menu");
+}
+
+void PauseMusic(Engine& e, const ScanResult&) { NotImplemented(e, "PauseMusic"); }
+void PauseSound(Engine& e, const ScanResult&) { NotImplemented(e, "PauseSound"); }
+void PutBMP(Engine& e, const ScanResult&) { NotImplemented(e, "PutBMP"); }
+
+void SlowMaskPut(Engine& e, const ScanResult&) {
+  SkipLines(e, 3);  // mask and sprite records, then one line read and ignored
+  NotImplemented(e, "SlowMaskPut");
+}
+
+void SlowPutBMP(Engine& e, const ScanResult&) { NotImplemented(e, "SlowPutBMP"); }
+
+void StartMepati(Engine& e, const ScanResult&) {
+  ReadOwnLine(e, "StartMepati(%1d,%1d,%3d,%3d,%3d,%3d,%3d,%3d)");
+  NotImplemented(e, "StartMepati");
+}
+
+void StartKutipaku2(Engine& e, const ScanResult&) { NotImplemented(e, "StartKutipaku2"); }
+void StartKutipaku(Engine& e, const ScanResult&) { NotImplemented(e, "StartKutipaku"); }
+
+void StartAnime(Engine& e, const ScanResult&) {
+  ReadOwnLine(e, "StartAnime(%1d,%3d,%3d,%3d,%3d,%3d,%3d,%2d,%2d)");
+  NotImplemented(e, "StartAnime");
+}
+
+void StopMusic(Engine& e, const ScanResult&) { NotImplemented(e, "StopMusic"); }
+void SetDrawSpeed(Engine& e, const ScanResult&) { NotImplemented(e, "SetDrawSpeed"); }
+void WaitClick(Engine& e, const ScanResult&) { NotImplemented(e, "WaitClick"); }
+void Wave(Engine& e, const ScanResult&) { NotImplemented(e, "Wave"); }
+void WaveOnly(Engine& e, const ScanResult&) { NotImplemented(e, "WaveOnly"); }
+
+}  // namespace quillo

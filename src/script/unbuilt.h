@@ -1,0 +1,48 @@
+#pragma once
+// Commands whose subsystems are not built yet. Each reads its arguments and
+// its following lines as its table row says, then notes NotImplemented with
+// its name and does nothing else.
+
+#include "script/scan.h"
+#include "shell/engine.h"
+
+namespace quillo {
+
+void ChangeMusic(Engine& e, const ScanResult& a);
+void ContMusic(Engine& e, const ScanResult& a);
+void ContSound(Engine& e, const ScanResult& a);
+void EndMepati(Engine& e, const ScanResult& a);
+void GCLS(Engine& e, const ScanResult& a);
+void g_boxfill(Engine& e, const ScanResult& a);
+void g_str(Engine& e, const ScanResult& a);
+void InputName(Engine& e, const ScanResult& a);
+void KillAnime(Engine& e, const ScanResult& a);
+void LoadData(Engine& e, const ScanResult& a);
+void LoadAnime(Engine& e, const ScanResult& a);
+void LoopAnime(Engine& e, const ScanResult& a);
+void LOCATE(Engine& e, const ScanResult& a);
+void LoadPutBMP(Engine& e, const ScanResult& a);
+void LoadBMP(Engine& e, const ScanResult& a);
+void MeshMenu(Engine& e, const ScanResult& a);
+void MaskPut(Engine& e, const ScanResult& a);
+void MainMenu(Engine& e, const ScanResult& a);
+void MaskPut2(Engine& e, const ScanResult& a);
+void MesWindowCreate(Engine& e, const ScanResult& a);
+void MesWindowCustum(Engine& e, const ScanResult& a);
+void menu(Engine& e, const ScanResult& a);
+void PauseMusic(Engine& e, const ScanResult& a);
+void PauseSound(Engine& e, const ScanResult& a);
+void PutBMP(Engine& e, const ScanResult& a);
+void SlowMaskPut(Engine& e, const ScanResult& a);
+void SlowPutBMP(Engine& e, const ScanResult& a);
+void StartMepati(Engine& e, const ScanResult& a);
+void StartKutipaku2(Engine& e, const ScanResult& a);
+void StartKutipaku(Engine& e, const ScanResult& a);
+void StartAnime(Engine& e, const ScanResult& a);
+void StopMusic(Engine& e, const ScanResult& a);
+void SetDrawSpeed(Engine& e, const ScanResult& a);
+void WaitClick(Engine& e, const ScanResult& a);
+void Wave(Engine& e, const ScanResult& a);
+void WaveOnly(Engine& e, const ScanResult& a);
+
+}  // namespace quillo

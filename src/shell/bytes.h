@@ -1,0 +1,30 @@
+#pragma once
+// Bounded copies into the engine's fixed-size fields: a longer text is cut,
+// the field is always terminated, nothing is written past it.
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace quillo {
+
+// Copies `src` into dst[0..cap-1], cut to cap - 1 bytes, zero-terminated.
+inline void CopyField(char* dst, size_t cap, std::string_view src) {
+  if (cap == 0) return;
+  size_t n = src.size() < cap - 1 ? src.size() : cap - 1;
+  std::memmove(dst, src.data(), n);
+  dst[n] = '\0';
+}
+
+template <size_t N>
+inline void CopyField(char (&dst)[N], std::string_view src) {
+  CopyField(dst, N, src);
+}
+
+// The zero-terminated text held in a field (never reading past it).
+template <size_t N>
+inline std::string_view FieldText(const char (&field)[N]) {
+  return std::string_view(field, strnlen(field, N));
+}
+
+}  // namespace quillo

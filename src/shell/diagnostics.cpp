@@ -1,0 +1,15 @@
+#include "shell/diagnostics.h"
+
+namespace quillo {
+
+int ShowMessage(Engine& e, std::string_view text, std::string_view caption, uint32_t style) {
+  return e.platform.MessageBox(text, caption, style);
+}
+
+void NotImplemented(Engine& e, std::string_view name) { e.platform.Note("NotImplemented", {Text("name", name)}); }
+
+void Refused(Engine& e, std::string_view what, std::string_view why) {
+  e.platform.Note("Refused", {Text("what", what), Text("why", why)});
+}
+
+}  // namespace quillo

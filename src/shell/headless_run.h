@@ -1,0 +1,31 @@
+#pragma once
+// The headless runner: the engine on the headless backend, driven by an
+// input script and the virtual clock, with the trace and the state dump.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace quillo {
+
+struct HeadlessOptions {
+  std::string root;          // the game folder; empty: the current folder
+  std::string command_line;  // the program's own argument (BaseDir, or "/" and VoiceDir)
+  std::string input_file;
+  std::string trace_file;
+  std::string state_file;
+  bool autoplay = false;
+  uint64_t max_ms = 600000;
+};
+
+struct HeadlessResult {
+  int exit_code = 0;
+  uint64_t virtual_ms = 0;
+  std::string ended;  // "closed", "quit", "max-ms" or "stuck"
+};
+
+// Runs a game and prints a short summary to `out`; problems with the
+// options or the input script go to `err` (exit code 2).
+HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace quillo

@@ -1,0 +1,18 @@
+#pragma once
+// Start-up and shut-down of the engine, run by the create and destroy messages.
+
+#include <string_view>
+
+#include "shell/engine.h"
+
+namespace quillo {
+
+// The command line rule: the whole line is the folder prefix BaseDir, unless
+// it starts with "/": then the rest is the voice folder VoiceDir and BaseDir
+// stays empty.
+void ApplyCommandLine(Engine& e, std::string_view command_line);
+
+void InitializeEngine(Engine& e);
+void ShutdownEngine(Engine& e);
+
+}  // namespace quillo

@@ -1,0 +1,23 @@
+#pragma once
+// The program's command line.
+
+#include <string>
+#include <vector>
+
+#include "shell/headless_run.h"
+
+namespace quillo {
+
+struct ProgramOptions {
+  bool help = false;
+  bool headless = false;
+  std::string game_dir;  // empty: stay in the current folder
+  HeadlessOptions run;   // run.command_line: the program's own argument
+  std::string error;     // empty when the line was understood
+};
+
+ProgramOptions ParseOptions(const std::vector<std::string>& args);
+
+extern const char kUsage[];
+
+}  // namespace quillo

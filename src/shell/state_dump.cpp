@@ -1,0 +1,92 @@
+#include "shell/state_dump.h"
+
+#include "platform/codec.h"
+#include "platform/json.h"
+#include "script/script_file.h"
+#include "shell/bytes.h"
+
+namespace quillo {
+namespace {
+
+template <typename T>
+void IntArray(JsonWriter& w, std::string_view key, const T* values, int n) {
+  w.Key(key).BeginArray();
+  for (int i = 0; i < n; ++i) w.Int(values[i]);
+  w.EndArray();
+}
+
+template <size_t N>
+void Field(JsonWriter& w, std::string_view key, const char (&field)[N]) {
+  w.Key(key).String(SjisToUtf8(FieldText(field)));
+}
+
+void ShellRecords(const Engine& e, JsonWriter& w) {
+  const ShellState& s = e.shell;
+  w.Key("EngineMode").Int(s.EngineMode);
+  w.Key("SavedMode").Int(s.SavedMode);
+  w.Key("EventBusy").Int(s.EventBusy);
+  w.Key("CtrlSkip").Int(s.CtrlSkip);
+  w.Key("DebugMode").Int(s.DebugMode);
+  w.Key("MsgWait").Int(s.MsgWait);
+  w.Key("MusicOn").Int(s.MusicOn);
+  w.Key("SoundOn").Int(s.SoundOn);
+  Field(w, "BaseDir", s.BaseDir);
+  Field(w, "VoiceDir", s.VoiceDir);
+}
+
+void ScriptRecords(const Engine& e, JsonWriter& w) {
+  const ScriptState& s = e.script;
+  Field(w, "CurrentScript", s.CurrentScript);
+  Field(w, "RequestedScript", s.RequestedScript);
+  w.Key("ScriptOffset").Int(s.file.open ? ScriptTell(e) : -1);
+  w.Key("StepPeriod").Int(s.StepPeriod);
+  w.Key("ActiveTimer").Int(s.ActiveTimer);
+  w.Key("LoadingFlag").Int(s.LoadingFlag);
+  w.Key("ResumeOffset").Int(s.ResumeOffset);
+  w.Key("MenuHover").Int(s.MenuHover);
+  w.Key("LabelCount").Int(s.tagcount);
+
+  const FlagState& f = e.flag;
+  IntArray(w, "flags", f.flags, kFlagCount);
+  IntArray(w, "flags2", f.flags2, kFlagCount);
+  w.Key("FlagBase").Int(f.FlagBase);
+  IntArray(w, "EndFlags", f.EndFlags, kScenarioCount);
+  w.Key("LookFlags").BeginArray();
+  for (const auto& scenario : f.LookFlags) {
+    w.BeginArray();
+    for (uint16_t v : scenario) w.Int(v);
+    w.EndArray();
+  }
+  w.EndArray();
+  w.Key("ReplayFlg").Int(f.ReplayFlg);
+
+  const ControlState& c = e.control;
+  w.Key("ScenarioNo").Int(c.ScenarioNo);
+  w.Key("ClickWaiting").Int(c.ClickWaiting);
+  Field(w, "PushedScript", c.PushedScript);
+  w.Key("LoopMarkSet").Int(c.LoopMarkSet);
+  w.Key("LoopMark").Int(c.LoopMark);
+  w.Key("DrawSw").Int(c.DrawSw);
+}
+
+void TextRecords(const Engine& e, JsonWriter& w) {
+  const TextState& t = e.text;
+  w.Key("TextFlg").Int(t.TextFlg);
+  w.Key("AutoDelay").Int(t.AutoDelay);
+  w.Key("TextColor").Int(t.TextColor);
+  w.Key("CharSize").Int(t.CharSize);
+}
+
+}  // namespace
+
+std::string DumpState(const Engine& e) {
+  JsonWriter w;
+  w.BeginObject();
+  ShellRecords(e, w);
+  ScriptRecords(e, w);
+  TextRecords(e, w);
+  w.EndObject();
+  return w.take();
+}
+
+}  // namespace quillo

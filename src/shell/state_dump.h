@@ -1,0 +1,13 @@
+#pragma once
+// The state dump: one JSON object of the engine's main records, keyed by
+// their names. See docs/state.md.
+
+#include <string>
+
+#include "shell/engine.h"
+
+namespace quillo {
+
+std::string DumpState(const Engine& e);
+
+}  // namespace quillo

@@ -1,0 +1,80 @@
+// The headless runner's input script.
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/input_script.h"
+
+namespace quillo {
+namespace {
+
+using K = InputAction::Kind;
+
+TEST(InputScript, EveryActionParses) {
+  InputScript s = ParseInputScript(
+      "# a comment line\n"
+      "wait 150\n"
+      "move 10 20   # trailing comment\n"
+      "click 320 240\r\n"
+      "rclick 1 2\n"
+      "key k\n"
+      "keydown ctrl\n"
+      "keyup num8\n"
+      "answer no 300\n"
+      "choose 40011\n"
+      "choose none\n"
+      "focus off\n"
+      "music-end\n"
+      "screenshot shot.png\n"
+      "\n"
+      "until-idle\n"
+      "quit\n");
+  ASSERT_EQ(s.error, "");
+  std::vector<K> kinds;
+  for (const InputAction& a : s.actions) kinds.push_back(a.kind);
+  EXPECT_EQ(kinds, (std::vector<K>{K::Wait, K::Move, K::Click, K::RClick, K::Key, K::KeyDown, K::KeyUp, K::Answer,
+                                   K::Choose, K::Choose, K::Focus, K::MusicEnd, K::Screenshot, K::UntilIdle, K::Quit}));
+  EXPECT_EQ(s.actions[0].ms, 150u);
+  EXPECT_EQ(s.actions[2].x, 320);
+  EXPECT_EQ(s.actions[2].line, 4);
+  EXPECT_EQ(s.actions[4].key, static_cast<uint32_t>('K'));
+  EXPECT_EQ(s.actions[5].key, 0x11u);
+  EXPECT_EQ(s.actions[6].key, 0x68u);
+  EXPECT_EQ(s.actions[7].answer, 7);
+  EXPECT_EQ(s.actions[7].ms, 300u);
+  EXPECT_EQ(s.actions[8].choice, 40011u);
+  EXPECT_FALSE(s.actions[9].choice.has_value());
+  EXPECT_FALSE(s.actions[10].on);
+  EXPECT_EQ(s.actions[12].file, "shot.png");
+}
+
+TEST(InputScript, MistakesNameTheirLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case kCases[] = {
+      {"wait\n", "input script line 1: wrong number of words after \"wait\""},
+      {"wait 1\nwait x\n", "input script line 2: expected: wait MS"},
+      {"click 1\n", "input script line 1: wrong number of words after \"click\""},
+      {"key hyper\n", "input script line 1: unknown key name \"hyper\""},
+      {"answer maybe\n", "input script line 1: expected: answer yes|no|ok [MS]"},
+      {"focus maybe\n", "input script line 1: expected: focus on|off"},
+      {"jump 3\n", "input script line 1: unknown action \"jump\""},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(ParseInputScript(c.text).error, c.error) << c.text;
+}
+
+TEST(InputScript, KeyNames) {
+  EXPECT_EQ(KeyCodeForName("enter"), 0x0Du);
+  EXPECT_EQ(KeyCodeForName("esc"), 0x1Bu);
+  EXPECT_EQ(KeyCodeForName("space"), 0x20u);
+  EXPECT_EQ(KeyCodeForName("left"), 0x25u);
+  EXPECT_EQ(KeyCodeForName("down"), 0x28u);
+  EXPECT_EQ(KeyCodeForName("num2"), 0x62u);
+  EXPECT_EQ(KeyCodeForName("f12"), 0x7Bu);
+  EXPECT_EQ(KeyCodeForName("7"), static_cast<uint32_t>('7'));
+  EXPECT_EQ(KeyCodeForName("?"), 0u);
+}
+
+}  // namespace
+}  // namespace quillo

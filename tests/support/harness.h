@@ -1,0 +1,52 @@
+#pragma once
+// A fresh engine on the headless backend with its files in memory.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_store.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/trace.h"
+#include "shell/engine.h"
+
+namespace quillo::test {
+
+// UTF-8 text as Shift-JIS bytes; fails the test when it cannot be written.
+std::string Sjis(std::string_view utf8);
+
+// Script lines (UTF-8) as a Shift-JIS file with CR LF after every line.
+std::string ScriptText(std::initializer_list<std::string_view> lines);
+
+struct Harness {
+  Harness();
+
+  MemoryFileStore files;
+  Trace trace;
+  HeadlessPlatform platform{files, trace};
+  std::unique_ptr<Engine> engine = std::make_unique<Engine>(platform);
+  Engine& e = *engine;
+
+  // Writes a script file from UTF-8 lines.
+  void Script(std::string_view name, std::initializer_list<std::string_view> lines);
+  // Creates the window: the engine starts and opens quill.plt.
+  void Start();
+  // Advances the virtual clock, delivering every tick on the way.
+  void Run(uint64_t ms) { platform.Advance(ms); }
+  // Delivers ticks until timer 1 has ticked `n` times (or nothing is left to deliver).
+  void Steps(int n);
+  int step_ticks = 0;    // ticks of timer 1 that ran a step
+  int dropped_ticks = 0; // ticks of timer 1 that arrived while EventBusy was set
+
+  // The trace entries of one call, as JSON lines.
+  std::vector<std::string> Calls(std::string_view call) const;
+  int Count(std::string_view call) const { return trace.Count(call); }
+  // The lines of every page shown, in UTF-8, one string per page ("|" between lines).
+  std::vector<std::string> Pages() const;
+};
+
+// The value of "key" in a JSON trace line, as written (strings keep their quotes).
+std::string JsonField(const std::string& line, std::string_view key);
+
+}  // namespace quillo::test
