@@ -1,0 +1,35 @@
+// Runs any byte string as the start script for a few virtual seconds on the
+// headless backend. Every jump, switch and block reader meets the input.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/file_store.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/trace.h"
+#include "shell/engine.h"
+#include "shell/window_proc.h"
+
+namespace {
+
+constexpr uint64_t kVirtualMs = 20000;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace quillo;
+  MemoryFileStore files;
+  std::string script(reinterpret_cast<const char*>(data), size);
+  files.Put("quill.plt", script);
+  // A second script for switches and returns to land in.
+  files.Put("other.plt", ":START___\r\nSetFlag( 1 )\r\nPop\r\n:OMAKE___\r\nGOTO START___\r\n");
+  Trace trace;
+  HeadlessPlatform platform(files, trace);
+  platform.SetTimeLimit(kVirtualMs);
+  Engine engine(platform);
+  platform.Create([&](const Message& m) { return WindowProc(engine, m); });
+  platform.Advance(kVirtualMs);
+  if (platform.WindowAlive()) platform.SendClose();
+  return 0;
+}
