@@ -57,6 +57,11 @@ bool Convert(const Descriptor& d, std::string_view in, std::string& out, OnError
 std::string SjisToUtf8(std::string_view sjis) {
   std::string out;
   thread_local const Descriptor to_utf8("UTF-8", "CP932");
+  if (!to_utf8.valid()) {
+    // No converter on this system: ASCII passes, everything else is replaced.
+    for (char c : sjis) out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : std::string("\xEF\xBF\xBD");
+    return out;
+  }
   Convert(to_utf8, sjis, out, [](std::string& o) {
     o += "\xEF\xBF\xBD";
     return true;

@@ -8,10 +8,13 @@
 
 namespace quillo {
 
+void StartStepTimer(Engine& e, int32_t period) {
+  e.script.ActiveTimer = e.platform.SetTimer(kTimerStep, static_cast<uint32_t>(period)) ? kTimerStep : 0;
+}
+
 void RestartStepTimer(Engine& e, int32_t period) {
-  ScriptState& s = e.script;
-  if (s.ActiveTimer != 0) e.platform.KillTimer(static_cast<uint32_t>(s.ActiveTimer));
-  s.ActiveTimer = e.platform.SetTimer(kTimerStep, static_cast<uint32_t>(period)) ? kTimerStep : 0;
+  if (e.script.ActiveTimer != 0) e.platform.KillTimer(static_cast<uint32_t>(e.script.ActiveTimer));
+  StartStepTimer(e, period);
 }
 
 const Command* FindCommand(std::string_view line) {
@@ -31,9 +34,7 @@ void StoryText(Engine& e) {
   if (s.LineBuf[0] == '\r') return;
   if (e.text.TextFlg != 0) ClearText(e);
   ShowTextPage(e);
-  if (e.shell.MsgWait == 0) {
-    s.ActiveTimer = e.platform.SetTimer(kTimerStep, static_cast<uint32_t>(e.text.AutoDelay)) ? kTimerStep : 0;
-  }
+  if (e.shell.MsgWait == 0) StartStepTimer(e, e.text.AutoDelay);
 }
 
 void Step(Engine& e) {

@@ -23,6 +23,8 @@ void Step(Engine& e);
 
 // Stops the running step timer, if any, and starts timer 1 with `period`.
 void RestartStepTimer(Engine& e, int32_t period);
+// Starts timer 1 with `period`, replacing it if it runs, and records it in ActiveTimer.
+void StartStepTimer(Engine& e, int32_t period);
 
 // The command the line starts with, in dispatch order; null for story text.
 const Command* FindCommand(std::string_view line);

@@ -62,7 +62,7 @@ void RunCondition(Engine& e, const ScanResult& a, int check_mode, std::string_vi
   e.choice.MenuCount = 0;
   e.choice.MenuLit = -1;
   e.cursor.CursorShown = 0;
-  s.ActiveTimer = e.platform.SetTimer(kTimerStep, static_cast<uint32_t>(s.StepPeriod)) ? kTimerStep : 0;
+  StartStepTimer(e, s.StepPeriod);
 }
 
 }  // namespace

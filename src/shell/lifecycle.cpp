@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "resources/texts.h"
+#include "script/dispatcher.h"
 #include "script/labels.h"
 #include "script/script_file.h"
 #include "shell/bytes.h"
@@ -45,7 +46,7 @@ void InitializeEngine(Engine& e) {
   for (LabelEntry& entry : e.script.tagtbl) entry = LabelEntry{};
   e.script.tagcount = 0;
   BuildLabelTable(e);
-  e.script.ActiveTimer = e.platform.SetTimer(kTimerStep, static_cast<uint32_t>(e.script.StepPeriod)) ? kTimerStep : 0;
+  StartStepTimer(e, e.script.StepPeriod);
 }
 
 void ShutdownEngine(Engine& e) {
