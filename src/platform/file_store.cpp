@@ -146,7 +146,12 @@ bool DiskFileStore::Replace(const std::string& host, const void* data, size_t si
     std::remove(temp.c_str());
     return false;
   }
-  // Keep the cached listing of the folder in step with the new file.
+  Remember(host);
+  return true;
+}
+
+// Keeps the cached listing of a folder in step with a file written into it.
+void DiskFileStore::Remember(const std::string& host) {
   std::filesystem::path hp(host);
   std::string folder = hp.parent_path().string();
   auto it = folders_.find(folder);
@@ -158,7 +163,16 @@ bool DiskFileStore::Replace(const std::string& host, const void* data, size_t si
       std::sort(names.begin(), names.end());
     }
   }
-  return true;
+}
+
+bool DiskFileStore::Append(const std::string& host, const void* data, size_t size) {
+  if (host.empty()) return false;
+  std::FILE* f = std::fopen(host.c_str(), "ab");
+  if (!f) return false;
+  bool ok = std::fwrite(data, 1, size, f) == size;
+  if (std::fclose(f) != 0) ok = false;
+  Remember(host);
+  return ok;
 }
 
 std::optional<uint64_t> DiskFileStore::Size(const std::string& host) {
@@ -201,6 +215,14 @@ bool MemoryFileStore::Read(const std::string& host, std::vector<uint8_t>& out, s
 bool MemoryFileStore::Replace(const std::string& host, const void* data, size_t size) {
   if (host.empty() || fail_writes_.count(Key(host))) return false;
   files_[Key(host)] = File{host, std::string(static_cast<const char*>(data), size)};
+  return true;
+}
+
+bool MemoryFileStore::Append(const std::string& host, const void* data, size_t size) {
+  if (host.empty() || fail_writes_.count(Key(host))) return false;
+  File& f = files_[Key(host)];
+  if (f.name.empty()) f.name = host;
+  f.bytes.append(static_cast<const char*>(data), size);
   return true;
 }
 

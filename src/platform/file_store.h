@@ -26,6 +26,8 @@ class FileStore {
   // Atomic: the file holds either its old bytes or all of the new ones.
   virtual bool Replace(const std::string& host, const void* data, size_t size) = 0;
   virtual std::optional<uint64_t> Size(const std::string& host) = 0;
+  // Adds bytes at the end of a file, creating it.
+  virtual bool Append(const std::string& host, const void* data, size_t size) = 0;
 };
 
 class DiskFileStore final : public FileStore {
@@ -36,8 +38,10 @@ class DiskFileStore final : public FileStore {
   bool Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) override;
   bool Replace(const std::string& host, const void* data, size_t size) override;
   std::optional<uint64_t> Size(const std::string& host) override;
+  bool Append(const std::string& host, const void* data, size_t size) override;
 
  private:
+  void Remember(const std::string& host);
   // Folder listing: lower-cased name -> names as on disk, sorted.
   using Listing = std::unordered_map<std::string, std::vector<std::string>>;
   const Listing& ListFolder(const std::string& folder, bool rescan);
@@ -58,6 +62,7 @@ class MemoryFileStore final : public FileStore {
   bool Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) override;
   bool Replace(const std::string& host, const void* data, size_t size) override;
   std::optional<uint64_t> Size(const std::string& host) override;
+  bool Append(const std::string& host, const void* data, size_t size) override;
 
  private:
   static std::string Key(std::string_view name);

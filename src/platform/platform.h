@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,9 +45,61 @@ struct CalendarTime {
 // The largest file the file service reads; bigger files fail to open.
 constexpr size_t kMaxFileBytes = 64u << 20;
 
+// A menu item, or with `items` a submenu. Texts are Shift-JIS.
+struct MenuItem {
+  uint32_t id = 0;
+  std::string text;
+  std::vector<MenuItem> items;
+  bool grayed = false;
+  bool checked = false;
+};
+
+struct WindowSpec {
+  std::string title;            // Shift-JIS
+  bool caption = true;          // false: a pop-up window without caption or menu bar
+  std::vector<MenuItem> menu;   // the menu bar (only with a caption); empty: none
+};
+
+struct DisplayMetrics {
+  int full_screen_client_height = 0;  // the client height a full-screen window would get
+  int caption_height = 0;
+};
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+struct FontSpec {
+  int height = 16;
+  int width = 8;
+  int weight = 400;
+  bool fixed_pitch = false;
+  std::string face;  // Shift-JIS
+};
+
+// A 32x32 picture with its mask: pixels 0xAARRGGBB, alpha 0 transparent.
+struct Icon {
+  uint32_t pixels[32 * 32] = {};
+};
+
+// Wave sound flags, with the old platform's values.
+namespace snd {
+constexpr uint32_t kSync = 0x0000;
+constexpr uint32_t kAsync = 0x0001;
+constexpr uint32_t kNoDefault = 0x0002;
+constexpr uint32_t kLoop = 0x0008;
+}  // namespace snd
+
 class Platform {
  public:
   virtual ~Platform() = default;
+
+  // ---- Start
+  virtual DisplayMetrics Display() = 0;
+  // Creates the main window: its create message runs at once (the engine's
+  // start-up); then the window is shown, gets the focus and is painted.
+  virtual void CreateMainWindow(const WindowSpec& spec, WindowProcFn proc) = 0;
 
   // ---- The window's life
   // Queues a close request behind the messages already waiting.
@@ -74,6 +127,38 @@ class Platform {
   // While it is open, paint and timer messages still reach the window
   // procedure and input does not. Returns mb::kIdOk, kIdYes or kIdNo.
   virtual int MessageBox(std::string_view text, std::string_view caption, uint32_t style) = 0;
+
+  // ---- Menus
+  // Grays and disables (or enables) a menu bar item.
+  virtual void EnableMenuItem(uint32_t id, bool enabled) = 0;
+  virtual void CheckMenuItem(uint32_t id, bool checked) = 0;
+  // Shows a pop-up menu with its right edge at the client point, modal like a
+  // message box; it returns when the menu closes, and a chosen item then
+  // arrives as a command message.
+  virtual void TrackPopupMenu(const std::vector<MenuItem>& items, int x, int y) = 0;
+
+  // ---- The pointer, in client coordinates
+  virtual void ShowArrowPointer() = 0;
+  virtual Point PointerPos() = 0;
+  virtual void SetPointerPos(int x, int y) = 0;
+  // Draws an icon into the window surface with its top-left corner at (x, y).
+  virtual void DrawIcon(const Icon& icon, int x, int y) = 0;
+
+  // ---- Wave sound: one sound at a time
+  // Plays a wave file (snd flags); kSync returns when it has played. True
+  // when the file could be played.
+  virtual bool PlayWave(std::string_view name, uint32_t flags) = 0;
+  virtual void StopWave() = 0;
+
+  // ---- Fonts
+  // A font for text drawing; 0 when none can be made.
+  virtual int CreateFont(const FontSpec& spec) = 0;
+  virtual bool DeleteFont(int font) = 0;
+
+  // ---- Text files written line by line (the debug log); 0: not opened
+  virtual int OpenTextFile(std::string_view name, std::string_view mode) = 0;
+  virtual void WriteTextFile(int file, std::string_view bytes) = 0;
+  virtual void CloseTextFile(int file) = 0;
 
   // ---- Clock
   // Milliseconds since the program started, wrapping at 2^32.

@@ -1,0 +1,359 @@
+#include "platform/backend.h"
+
+#include <algorithm>
+
+#include "platform/wave_file.h"
+
+namespace quillo {
+namespace {
+
+// Deliveries at one time after which the loop gives up.
+constexpr int kStuckLimit = 1000000;
+constexpr uint64_t kMaxTimerPeriod = 0x7FFFFFFF;
+
+const char* ButtonsName(uint32_t style) { return (style & mb::kButtonsMask) == mb::kYesNo ? "yesno" : "ok"; }
+
+const char* IconName(uint32_t style) {
+  switch (style & mb::kIconMask) {
+    case mb::kIconStop: return "stop";
+    case mb::kIconQuestion: return "question";
+    case mb::kIconWarning: return "warning";
+    case mb::kIconInformation: return "information";
+    default: return "none";
+  }
+}
+
+}  // namespace
+
+Backend::Backend(FileStore& files, Trace& trace) : files_(files), trace_(trace) {}
+
+// ---- the window's life
+
+void Backend::CreateMainWindow(const WindowSpec& spec, WindowProcFn proc) {
+  if (created_) return;
+  created_ = true;
+  spec_ = spec;
+  if (!spec_.caption) spec_.menu.clear();
+  proc_ = std::move(proc);
+  alive_ = true;
+  Dispatch(Message{MsgKind::Create, 0, 0});
+  if (!alive_) return;
+  ShowWindow();
+  Dispatch(Message{MsgKind::SetFocus, 0, 0});
+  Invalidate(nullptr);
+}
+
+bool Backend::IsInput(MsgKind kind) {
+  switch (kind) {
+    case MsgKind::KeyDown:
+    case MsgKind::KeyUp:
+    case MsgKind::MouseMove:
+    case MsgKind::LButtonDown:
+    case MsgKind::LButtonUp:
+    case MsgKind::RButtonDown:
+    case MsgKind::RButtonUp:
+    case MsgKind::Command:
+    case MsgKind::SetFocus:
+    case MsgKind::KillFocus:
+    case MsgKind::Move:
+    case MsgKind::MusicNotify: return true;
+    default: return false;
+  }
+}
+
+void Backend::Dispatch(const Message& m) {
+  if (!alive_ || !proc_) return;
+  if (IsInput(m.kind)) {
+    bool mouse = m.kind == MsgKind::MouseMove || m.kind == MsgKind::LButtonDown || m.kind == MsgKind::LButtonUp ||
+                 m.kind == MsgKind::RButtonDown || m.kind == MsgKind::RButtonUp;
+    if (mouse) {
+      pointer_ = Point{SignedLowWord(m.lparam), SignedHighWord(m.lparam)};
+      trace_.Write(Now(), "Message",
+                   {Utf8("kind", MsgKindName(m.kind)), Int("x", pointer_.x), Int("y", pointer_.y)});
+    } else {
+      trace_.Write(Now(), "Message", {Utf8("kind", MsgKindName(m.kind)), Int("code", m.wparam)});
+    }
+  }
+  std::optional<int32_t> result = proc_(m);
+  if (!result && m.kind == MsgKind::Close) DestroyWindow();
+}
+
+void Backend::DestroyWindow() {
+  if (!alive_ || destroying_) return;
+  destroying_ = true;
+  trace_.Write(Now(), "DestroyWindow", {});
+  proc_(Message{MsgKind::Destroy, 0, 0});
+  alive_ = false;
+  timers_.clear();
+  queue_.clear();
+  update_ = Rect{};
+  WindowDestroyed();
+}
+
+void Backend::PostInput(const Message& m) {
+  if (alive_) queue_.push_back(m);
+}
+
+void Backend::PostClose() {
+  trace_.Write(Now(), "Close", {Utf8("how", "posted")});
+  if (alive_) queue_.push_back(Message{MsgKind::Close, 0, 0});
+}
+
+void Backend::SendClose() {
+  trace_.Write(Now(), "Close", {Utf8("how", "sent")});
+  Dispatch(Message{MsgKind::Close, 0, 0});
+}
+
+void Backend::PostQuit(int code) {
+  trace_.Write(Now(), "PostQuit", {Int("code", code)});
+  quit_ = true;
+  quit_code_ = code;
+}
+
+// ---- timers
+
+bool Backend::SetTimer(uint32_t id, uint32_t ms) {
+  uint64_t period = std::clamp<uint64_t>(ms, 10, kMaxTimerPeriod);
+  bool ok = alive_ && id != 0;
+  uint64_t now = Now();
+  trace_.Write(now, "SetTimer", {Int("id", id), Int("ms", ms), Bool("ok", ok)});
+  if (!ok) return false;
+  timers_[id] = Timer{period, now + period, false, 0, timer_order_++};
+  return true;
+}
+
+bool Backend::KillTimer(uint32_t id) {
+  bool ok = alive_ && timers_.erase(id) != 0;
+  trace_.Write(Now(), "KillTimer", {Int("id", id), Bool("ok", ok)});
+  return ok;
+}
+
+std::optional<uint64_t> Backend::NextTick() const {
+  std::optional<uint64_t> best;
+  for (const auto& [id, t] : timers_) {
+    uint64_t at = t.pending ? t.due : t.next;
+    if (!best || at < *best) best = at;
+  }
+  return best;
+}
+
+// Every expiry up to now sets the timer's one pending tick; the expiries
+// that a pending tick covers are dropped, and the grid keeps its phase.
+void Backend::Mature(uint64_t now) {
+  for (auto& [id, t] : timers_) {
+    if (t.next > now) continue;
+    if (!t.pending) {
+      t.pending = true;
+      t.due = t.next;
+    }
+    t.next += ((now - t.next) / t.period + 1) * t.period;
+  }
+}
+
+// ---- delivery
+
+bool Backend::DeliverOne(bool modal) {
+  if (!alive_ || quit_) return false;
+  if (!modal && !queue_.empty()) {
+    Message m = queue_.front();
+    queue_.pop_front();
+    Dispatch(m);
+    return true;
+  }
+  if (!update_.empty()) {
+    update_ = Rect{};
+    Dispatch(Message{MsgKind::Paint, 0, 0});
+    return true;
+  }
+  uint64_t now = Now();
+  if (now > limit_) return false;
+  Mature(now);
+  uint32_t best_id = 0;
+  const Timer* best = nullptr;
+  for (const auto& [id, t] : timers_) {
+    if (!t.pending) continue;
+    if (!best || t.due < best->due || (t.due == best->due && t.order < best->order)) {
+      best = &t;
+      best_id = id;
+    }
+  }
+  if (!best) return false;
+  timers_[best_id].pending = false;
+  Dispatch(Message{MsgKind::Timer, best_id, 0});
+  return true;
+}
+
+void Backend::PumpLoop(bool modal) {
+  uint64_t at = Now();
+  int count = 0;
+  while (!stuck_ && DeliverOne(modal)) {
+    uint64_t now = Now();
+    if (now != at) {
+      at = now;
+      count = 0;
+    } else if (++count >= kStuckLimit) {
+      stuck_ = true;
+      trace_.Write(now, "Stuck", {Int("deliveries", count)});
+    }
+  }
+}
+
+// ---- menus
+
+namespace {
+
+// The item (not a submenu) with `id`, in a const or a mutable menu.
+template <typename Items>
+auto FindIn(Items& items, uint32_t id) -> decltype(&items.front()) {
+  for (auto& item : items) {
+    if (item.id == id && item.items.empty()) return &item;
+    if (auto* found = FindIn(item.items, id)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const MenuItem* Backend::FindMenuItem(uint32_t id) const { return FindIn(spec_.menu, id); }
+
+bool Backend::MenuHasEnabledItem(const std::vector<MenuItem>& items, uint32_t id) {
+  for (const MenuItem& item : items) {
+    if (item.items.empty() && item.id == id && !item.grayed) return true;
+    if (!item.grayed && MenuHasEnabledItem(item.items, id)) return true;
+  }
+  return false;
+}
+
+void Backend::EnableMenuItem(uint32_t id, bool enabled) {
+  trace_.Write(Now(), "EnableMenuItem", {Int("id", id), Bool("enabled", enabled)});
+  if (MenuItem* item = FindIn(spec_.menu, id)) item->grayed = !enabled;
+}
+
+void Backend::CheckMenuItem(uint32_t id, bool checked) {
+  trace_.Write(Now(), "CheckMenuItem", {Int("id", id), Bool("checked", checked)});
+  if (MenuItem* item = FindIn(spec_.menu, id)) item->checked = checked;
+}
+
+// ---- pointer
+
+void Backend::ShowArrowPointer() { trace_.Write(Now(), "ShowArrowPointer", {}); }
+
+void Backend::SetPointerPos(int x, int y) {
+  trace_.Write(Now(), "SetPointerPos", {Int("x", x), Int("y", y)});
+  pointer_ = Point{x, y};
+}
+
+void Backend::DrawIcon(const Icon& icon, int x, int y) {
+  for (int row = 0; row < 32; ++row) {
+    int ty = y + row;
+    if (ty < 0 || ty >= surface_.height) continue;
+    for (int col = 0; col < 32; ++col) {
+      int tx = x + col;
+      uint32_t p = icon.pixels[row * 32 + col];
+      if (tx < 0 || tx >= surface_.width || (p >> 24) == 0) continue;
+      surface_.row(ty)[tx] = p & 0xFFFFFF;
+    }
+  }
+}
+
+// ---- wave sound
+
+bool Backend::PlayWave(std::string_view name, uint32_t flags) {
+  std::string host = files_.Resolve(name);
+  std::vector<uint8_t> bytes;
+  bool ok = files_.Read(host, bytes, kMaxFileBytes) && ReadWaveFormat(bytes.data(), bytes.size()).has_value();
+  trace_.Write(Now(), "Wave", {Text("file", name), Int("flags", flags), Bool("ok", ok)});
+  return ok;
+}
+
+void Backend::StopWave() { trace_.Write(Now(), "Wave", {Utf8("file", ""), Int("flags", 0), Bool("stop", true)}); }
+
+// ---- fonts
+
+int Backend::CreateFont(const FontSpec& spec) {
+  int id = next_font_++;
+  trace_.Write(Now(), "CreateFont", {Int("font", id), Int("height", spec.height), Int("width", spec.width),
+                                     Int("weight", spec.weight), Bool("fixed", spec.fixed_pitch), Text("face", spec.face)});
+  return id;
+}
+
+bool Backend::DeleteFont(int font) {
+  bool ok = font > 0 && font < next_font_;
+  trace_.Write(Now(), "DeleteFont", {Int("font", font), Bool("ok", ok)});
+  return ok;
+}
+
+// ---- text files
+
+int Backend::OpenTextFile(std::string_view name, std::string_view mode) {
+  std::string host = files_.Resolve(name);
+  bool ok = mode.find('a') != std::string_view::npos ? files_.Append(host, "", 0) : files_.Replace(host, "", 0);
+  trace_.Write(Now(), "Open", {Text("path", name), Utf8("resolved", host), Utf8("mode", mode), Bool("ok", ok)});
+  if (!ok) return 0;
+  int id = next_text_file_++;
+  text_files_[id] = host;
+  return id;
+}
+
+void Backend::WriteTextFile(int file, std::string_view bytes) {
+  auto it = text_files_.find(file);
+  if (it != text_files_.end()) files_.Append(it->second, bytes.data(), bytes.size());
+}
+
+void Backend::CloseTextFile(int file) { text_files_.erase(file); }
+
+// ---- files
+
+bool Backend::ReadFile(std::string_view name, std::string_view mode, std::vector<uint8_t>& out) {
+  std::string host = files_.Resolve(name);
+  bool ok = files_.Read(host, out, kMaxFileBytes);
+  trace_.Write(Now(), "Open", {Text("path", name), Utf8("resolved", host), Utf8("mode", mode), Bool("ok", ok)});
+  return ok;
+}
+
+bool Backend::ReplaceFile(std::string_view name, const void* data, size_t size) {
+  std::string host = files_.Resolve(name);
+  bool ok = files_.Replace(host, data, size);
+  trace_.Write(Now(), "Write",
+               {Text("path", name), Utf8("resolved", host), Int("bytes", static_cast<int64_t>(size)), Bool("ok", ok)});
+  return ok;
+}
+
+std::optional<uint64_t> Backend::FileSize(std::string_view name) {
+  std::string host = files_.Resolve(name);
+  std::optional<uint64_t> size = files_.Size(host);
+  trace_.Write(Now(), "FileSize",
+               {Text("path", name), Utf8("resolved", host), Int("size", size ? static_cast<int64_t>(*size) : -1)});
+  return size;
+}
+
+// ---- surface
+
+void Backend::Invalidate(const Rect* rect) {
+  if (!alive_) return;
+  Rect r = rect ? *rect : Rect{0, 0, kScreenWidth, kScreenHeight};
+  r.left = std::max(r.left, 0);
+  r.top = std::max(r.top, 0);
+  r.right = std::min(r.right, kScreenWidth);
+  r.bottom = std::min(r.bottom, kScreenHeight);
+  if (!r.empty()) update_ = Union(update_, r);
+}
+
+// ---- dialogs
+
+const char* Backend::AnswerName(int answer) {
+  switch (answer) {
+    case mb::kIdYes: return "yes";
+    case mb::kIdNo: return "no";
+    default: return "ok";
+  }
+}
+
+void Backend::TraceMessageBox(std::string_view text, std::string_view caption, uint32_t style, int answer,
+                              bool by_default) {
+  trace_.Write(Now(), "MessageBox",
+               {Text("text", text), Text("caption", caption), Int("style", style), Utf8("buttons", ButtonsName(style)),
+                Utf8("icon", IconName(style)), Utf8("answer", AnswerName(answer)), Bool("default", by_default)});
+}
+
+}  // namespace quillo

@@ -1,0 +1,134 @@
+#pragma once
+// What both backends share: the window's message order, the timers, the
+// update region, the files, the menu bar's state and the trace. A backend
+// adds its clock, its modal dialogs and how it waits.
+//
+// The order of delivery is the one a single-threaded window had:
+//   1. queued input and posted messages, in arrival order;
+//   2. then paint, when the update region is not empty;
+//   3. then one timer tick, for the earliest due timer; repeat.
+// A sent message runs at once inside the caller. Inside a modal dialog,
+// paint and timer messages are delivered and input waits in the queue.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/file_store.h"
+#include "platform/platform.h"
+#include "platform/trace.h"
+
+namespace quillo {
+
+class Backend : public Platform {
+ public:
+  Backend(FileStore& files, Trace& trace);
+
+  // ---- What a test or the runner may look at
+  bool quit() const { return quit_; }
+  int quit_code() const { return quit_code_; }
+  // True when messages kept coming without the clock moving (a handler that
+  // invalidates or posts on every delivery); the loop then gave up.
+  bool stuck() const { return stuck_; }
+  bool TimerRunning(uint32_t id) const { return timers_.count(id) != 0; }
+  // When the next tick falls due (a pending tick: its due time).
+  std::optional<uint64_t> NextTick() const;
+  const Rect& update_region() const { return update_; }
+  const WindowSpec& window_spec() const { return spec_; }
+  // A menu bar item by id, or null.
+  const MenuItem* FindMenuItem(uint32_t id) const;
+
+  // ---- Platform
+  void CreateMainWindow(const WindowSpec& spec, WindowProcFn proc) override;
+  void PostClose() override;
+  void SendClose() override;
+  void PostQuit(int code) override;
+  bool WindowAlive() const override { return alive_; }
+  bool SetTimer(uint32_t id, uint32_t ms) override;
+  bool KillTimer(uint32_t id) override;
+  void EnableMenuItem(uint32_t id, bool enabled) override;
+  void CheckMenuItem(uint32_t id, bool checked) override;
+  void ShowArrowPointer() override;
+  Point PointerPos() override { return pointer_; }
+  void SetPointerPos(int x, int y) override;
+  void DrawIcon(const Icon& icon, int x, int y) override;
+  bool PlayWave(std::string_view name, uint32_t flags) override;
+  void StopWave() override;
+  int CreateFont(const FontSpec& spec) override;
+  bool DeleteFont(int font) override;
+  int OpenTextFile(std::string_view name, std::string_view mode) override;
+  void WriteTextFile(int file, std::string_view bytes) override;
+  void CloseTextFile(int file) override;
+  bool ReadFile(std::string_view name, std::string_view mode, std::vector<uint8_t>& out) override;
+  bool ReplaceFile(std::string_view name, const void* data, size_t size) override;
+  std::optional<uint64_t> FileSize(std::string_view name) override;
+  Surface& WindowSurface() override { return surface_; }
+  void Invalidate(const Rect* rect) override;
+  void Note(std::string_view call, NoteFields fields) override { trace_.Write(Now(), call, fields); }
+
+ protected:
+  // The backend's clock in milliseconds.
+  virtual uint64_t Now() const = 0;
+  // Called once the create message has run and the window is to be shown.
+  virtual void ShowWindow() {}
+  // Called when the window has been destroyed.
+  virtual void WindowDestroyed() {}
+
+  // Queues an input message behind those already waiting.
+  void PostInput(const Message& m);
+  // Delivers one message if one is due now; false when none was. `modal`
+  // leaves the input queue alone.
+  bool DeliverOne(bool modal);
+  // Delivers until nothing is due now.
+  void PumpLoop(bool modal);
+  void Dispatch(const Message& m);
+  void DestroyWindow();
+  // Whether a delivered message is input the trace records.
+  static bool IsInput(MsgKind kind);
+  // The text of a message box's choice for the trace.
+  static const char* AnswerName(int answer);
+  void TraceMessageBox(std::string_view text, std::string_view caption, uint32_t style, int answer, bool by_default);
+  // Whether `id` is an enabled item of the menu.
+  static bool MenuHasEnabledItem(const std::vector<MenuItem>& items, uint32_t id);
+
+  FileStore& files_;
+  Trace& trace_;
+  Surface surface_{kScreenWidth, kScreenHeight};
+  Point pointer_{};
+  int modal_depth_ = 0;
+
+ private:
+  struct Timer {
+    uint64_t period = 10;
+    uint64_t next = 0;   // the next expiry on the timer's grid
+    bool pending = false;
+    uint64_t due = 0;    // the expiry that made the pending tick
+    uint64_t order = 0;  // start order, to break ties
+  };
+
+  void Mature(uint64_t now);
+
+  WindowProcFn proc_;
+  WindowSpec spec_;
+  std::deque<Message> queue_;
+  std::map<uint32_t, Timer> timers_;
+  std::map<int, std::string> text_files_;  // open text files: their host paths
+  Rect update_{};
+  uint64_t timer_order_ = 0;
+  int next_font_ = 1;
+  int next_text_file_ = 1;
+  bool created_ = false;
+  bool alive_ = false;
+  bool destroying_ = false;
+  bool quit_ = false;
+  int quit_code_ = 0;
+  bool stuck_ = false;
+
+ protected:
+  // The end of the run: nothing is delivered after this time.
+  uint64_t limit_ = UINT64_MAX;
+};
+
+}  // namespace quillo
