@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/surface.h"
+
 namespace quillo {
 
 constexpr int kScriptSlots = 10;
@@ -21,7 +23,12 @@ struct SlotRecord {
 };
 static_assert(sizeof(SlotRecord) == 280, "a slot record is 280 bytes in the save file");
 
+constexpr int kPictureSlots = 12;  // 0-9 the script's, 10 and 11 the title and name-input screens'
+
 struct GraphicsState {
+  Surface hbmp;                      // the back buffer; empty until start-up creates it
+  Surface hbmpBak[kPictureSlots];    // the picture slots; empty: no picture
+  bool hGPal = false;                // a game palette exists
   SlotRecord slots[kScriptSlots] = {};
   int32_t PictureChanged = 0;
 };

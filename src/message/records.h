@@ -21,6 +21,7 @@ struct TextState {
   int32_t WindowShown = 0;
   uint32_t TextColor = 0xFFFFFF;
   int32_t CharSize = 16;
+  int32_t GameFont = 0;  // the platform's font handle; 0 when none
   char PageLines[kPageLineCapacity][kPageLineSize] = {};
   int32_t PageLineCount = 0;
 };

@@ -6,7 +6,9 @@
 
 #include "script/dispatcher.h"
 #include "script/script_file.h"
+#include "resources/texts.h"
 #include "shell/bytes.h"
+#include "shell/debug_mode.h"
 #include "sound/wave.h"
 
 namespace quillo {
@@ -58,6 +60,7 @@ void ShowTextPage(Engine& e) {
 
 void ClearText(Engine& e) {
   e.text.TextFlg = 0;
+  DebugLog(e, texts::kLogClearText);
   if (e.text.AutoDelay != 0 && e.control.ScenarioNo != 1) {
     e.text.AutoDelay = 0;
     StopWaveSound(e);

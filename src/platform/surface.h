@@ -2,6 +2,7 @@
 // A picture in memory: width, height and 32-bit XRGB pixels, row by row from
 // the top. Black is 0 and white 0xFFFFFF, so AND and OR masks work bitwise.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

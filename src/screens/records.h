@@ -13,6 +13,11 @@ struct ChoiceState {
 
 struct CursorState {
   int32_t CursorShown = 0;
+  int32_t ClickFrame = 0;  // the click indicator's frame counter
+};
+
+struct StaffRollState {
+  int32_t SCROLLTIMER = 0;  // the roll's timer id (12), 0 when it does not run
 };
 
 }  // namespace quillo

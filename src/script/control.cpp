@@ -4,10 +4,18 @@
 #include <optional>
 #include <string>
 
+#include "anim/lipsync.h"
+#include "message/text_display.h"
+#include "resources/menu.h"
+#include "resources/texts.h"
+#include "screens/unbuilt_screens.h"
 #include "script/dispatcher.h"
 #include "script/labels.h"
 #include "script/script_file.h"
 #include "shell/bytes.h"
+#include "shell/debug_mode.h"
+#include "shell/input.h"
+#include "sound/wave.h"
 
 namespace quillo {
 
@@ -16,6 +24,28 @@ void Wait(Engine& e, const ScanResult& a) {
   // the timer with the period it had.
   if (a.Has(0)) e.script.StepPeriod = a.Int(0);
   RestartStepTimer(e, e.script.StepPeriod);
+}
+
+void WaitClick(Engine& e, const ScanResult&) {
+  if (e.shell.CtrlSkip == 1 || e.shell.MsgWait == 0) {
+    // No wait: the page goes and the script runs on at the next tick.
+    if (e.text.AutoDelay != 0 && e.control.ScenarioNo != 1) StopWaveSound(e);
+    if (e.anim.LipSyncOn) {
+      StopLipSync(e);
+      for (int32_t* timer : {&e.anim.KutipakuTimer, &e.anim.OshaberiTimer}) {
+        if (*timer != 0) e.platform.KillTimer(static_cast<uint32_t>(*timer));
+        *timer = 0;
+      }
+    }
+    ClearText(e);
+    return;
+  }
+  StopStepTimer(e);
+  DebugLog(e, texts::kLogWaitClickStopped);
+  EraseClickIndicator(e);
+  e.control.ClickWaiting = 1;
+  DebugLog(e, texts::kLogWaitClickMouse);
+  for (uint32_t id = cmd::kSave1; id < cmd::kSave1 + 5; ++id) e.platform.EnableMenuItem(id, true);
 }
 
 void LoopTilClick(Engine& e, const ScanResult&) {

@@ -8,6 +8,7 @@
 namespace quillo {
 
 void Wait(Engine& e, const ScanResult& a);             // "Wait(%4d)"
+void WaitClick(Engine& e, const ScanResult& a);
 void LoopTilClick(Engine& e, const ScanResult& a);
 void LoopBrace(Engine& e, const ScanResult& a);        // a line beginning with "}"
 void Push(Engine& e, const ScanResult& a);

@@ -104,7 +104,6 @@ void StartAnime(Engine& e, const ScanResult&) {
 
 void StopMusic(Engine& e, const ScanResult&) { NotImplemented(e, "StopMusic"); }
 void SetDrawSpeed(Engine& e, const ScanResult&) { NotImplemented(e, "SetDrawSpeed"); }
-void WaitClick(Engine& e, const ScanResult&) { NotImplemented(e, "WaitClick"); }
 void Wave(Engine& e, const ScanResult&) { NotImplemented(e, "Wave"); }
 void WaveOnly(Engine& e, const ScanResult&) { NotImplemented(e, "WaveOnly"); }
 

@@ -41,7 +41,6 @@ void StartKutipaku(Engine& e, const ScanResult& a);
 void StartAnime(Engine& e, const ScanResult& a);
 void StopMusic(Engine& e, const ScanResult& a);
 void SetDrawSpeed(Engine& e, const ScanResult& a);
-void WaitClick(Engine& e, const ScanResult& a);
 void Wave(Engine& e, const ScanResult& a);
 void WaveOnly(Engine& e, const ScanResult& a);
 

@@ -12,9 +12,8 @@
 #include "script/script_file.h"
 #include "shell/bytes.h"
 #include "shell/engine.h"
-#include "shell/lifecycle.h"
+#include "shell/entry.h"
 #include "shell/state_dump.h"
-#include "shell/window_proc.h"
 
 namespace quillo {
 namespace {
@@ -37,8 +36,7 @@ class Run {
     trace_.KeepLines(false);
     platform_.SetTimeLimit(options_.max_ms);
     engine_ = std::make_unique<Engine>(platform_);
-    ApplyCommandLine(*engine_, options_.command_line);
-    platform_.Create([this](const Message& m) { return WindowProc(*engine_, m); });
+    OpenMainWindow(*engine_, options_.command_line);
     platform_.Pump();
     return true;
   }

@@ -58,10 +58,11 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       o.error = "unknown option " + a;
       break;
+    } else if (!positional.empty()) {
+      o.error = "one argument at most (a folder prefix, or / and the voice folder); also got " + a;
+      break;
     } else {
-      // The old program took its whole command line as one argument.
-      if (!positional.empty()) positional += ' ';
-      positional += a;
+      positional = a;
     }
   }
   o.run.command_line = positional;

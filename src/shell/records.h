@@ -40,6 +40,7 @@ struct ShellState {
   int32_t CursorStep = 8;
   char KeyTrail[6] = "     ";
   int32_t DebugMode = 0;
+  int32_t DebugLog = 0;  // the open debug log's file handle; 0 when none
   int32_t RefreshOnly = 0;
 };
 

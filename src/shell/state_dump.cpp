@@ -27,6 +27,8 @@ void ShellRecords(const Engine& e, JsonWriter& w) {
   w.Key("EventBusy").Int(s.EventBusy);
   w.Key("CtrlSkip").Int(s.CtrlSkip);
   w.Key("DebugMode").Int(s.DebugMode);
+  w.Key("CursorStep").Int(s.CursorStep);
+  Field(w, "KeyTrail", s.KeyTrail);
   w.Key("MsgWait").Int(s.MsgWait);
   w.Key("MusicOn").Int(s.MusicOn);
   w.Key("SoundOn").Int(s.SoundOn);

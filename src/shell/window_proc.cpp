@@ -1,7 +1,10 @@
 #include "shell/window_proc.h"
 
+#include "graphics/repaint.h"
+#include "screens/unbuilt_screens.h"
 #include "script/dispatcher.h"
 #include "shell/diagnostics.h"
+#include "shell/input.h"
 #include "shell/lifecycle.h"
 
 namespace quillo {
@@ -15,12 +18,19 @@ void RunTimer(Engine& e, uint32_t id) {
     case 6:
     case 11: NotImplemented(e, "DrawBlinkFrame"); break;
     case 7: NotImplemented(e, "DrawMouthFrame"); break;
-    case 8: NotImplemented(e, "OshaberiTimer"); break;
+    case 8: NotImplemented(e, "OshaberiTick"); break;
     case 9: NotImplemented(e, "DrawAnimFrame"); break;
-    case 10: NotImplemented(e, "MouseTimer"); break;
+    case 10: NotImplemented(e, "MouseTimerStep"); break;
     case 12: NotImplemented(e, "StaffRollStep"); break;
     default: break;  // ids 3, 4 and any other: nothing
   }
+}
+
+// The palette messages. Pictures are kept in true colour, so realizing the
+// game palette changes no entry and nothing needs repainting.
+int32_t OnQueryNewPalette(Engine& e) {
+  if (e.graphics.hGPal) e.shell.RefreshOnly = 1;
+  return 0;
 }
 
 }  // namespace
@@ -43,6 +53,10 @@ std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
       ShutdownEngine(e);
       e.platform.PostQuit(0);
       return 0;
+    case MsgKind::Move:
+      e.shell.RefreshOnly = 1;
+      e.platform.Invalidate(nullptr);
+      return 0;
     case MsgKind::SetFocus:
       e.shell.EventBusy = 0;
       e.shell.RefreshOnly = 0;
@@ -52,16 +66,47 @@ std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
       e.shell.RefreshOnly = 1;
       e.shell.CtrlSkip = 0;
       return 0;
+    case MsgKind::Paint:
+      if (!e.graphics.hbmp.empty()) Repaint(e, e.platform.WindowSurface());
+      return 0;
+    case MsgKind::QueryNewPalette:
+      return OnQueryNewPalette(e);
+    case MsgKind::PaletteChanged:
+      // Ignored when this window changed the palette.
+      return m.wparam ? 0 : OnQueryNewPalette(e);
     case MsgKind::Timer:
       OnTimer(e, m.wparam);
       return 0;
-    case MsgKind::Paint:
+    case MsgKind::KeyDown:
+      OnKeyDown(e, m.wparam);
+      return 0;
+    case MsgKind::KeyUp:
+      OnKeyUp(e, m.wparam);
+      return 0;
+    case MsgKind::MouseMove:
+      OnMouseMove(e, m.lparam);
+      return 0;
+    case MsgKind::LButtonDown:
+      OnLeftButtonDown(e, m.wparam, m.lparam);
+      return 0;
+    case MsgKind::LButtonUp:
+      return 0;
+    case MsgKind::RButtonDown:
+      if (!OnRightButtonDown(e, m.wparam, m.lparam)) return std::nullopt;
+      return 0;
+    case MsgKind::RButtonUp:
+      OnRightButtonUp(e, m.wparam, m.lparam);
+      return 0;
+    case MsgKind::Command:
+      MenuCommand(e, m.wparam);
+      return 0;
+    case MsgKind::MusicNotify:
+      NotImplemented(e, "RestartMusic");
       return 0;
     case MsgKind::Close:
       return std::nullopt;
-    default:
-      return std::nullopt;
   }
+  return std::nullopt;
 }
 
 }  // namespace quillo

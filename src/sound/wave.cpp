@@ -1,9 +1,7 @@
 #include "sound/wave.h"
 
-#include "shell/diagnostics.h"
-
 namespace quillo {
 
-void StopWaveSound(Engine& e) { NotImplemented(e, "StopWaveSound"); }
+void StopWaveSound(Engine& e) { e.platform.StopWave(); }
 
 }  // namespace quillo

@@ -54,7 +54,10 @@ class Runner : public ::testing::Test {
 TEST_F(Runner, TheDemoGamePlaysToItsEnd) {
   const char* game = std::getenv("QUILLO_DEMO_GAME");
   ASSERT_NE(game, nullptr) << "the tests are run by CTest, which names the demo folder";
-  HeadlessResult r = RunIn(game);
+  HeadlessOptions o;
+  o.command_line = dir_.string() + "/";  // the configuration file goes here, not into the game folder
+  o.autoplay = true;
+  HeadlessResult r = RunIn(game, o);
   EXPECT_EQ(r.exit_code, 0) << errors_;
   EXPECT_EQ(r.ended, "closed");
   std::string trace = Trace();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/codec.h"
+#include "shell/entry.h"
+#include "shell/lifecycle.h"
 #include "shell/window_proc.h"
 
 namespace quillo::test {
@@ -28,12 +30,45 @@ void Harness::Script(std::string_view name, std::initializer_list<std::string_vi
   files.Put(name, ScriptText(lines));
 }
 
-void Harness::Start() {
-  platform.Create([this](const Message& m) {
+void Harness::Start(std::string_view command_line) {
+  WindowSpec spec = MainWindowSpec(IsTallScreen(platform.Display()));
+  ApplyCommandLine(e, command_line);
+  platform.CreateMainWindow(spec, [this](const Message& m) {
     if (m.kind == MsgKind::Timer && m.wparam == 1) ++(e.shell.EventBusy ? dropped_ticks : step_ticks);
     return WindowProc(e, m);
   });
   platform.Pump();
+}
+
+void Harness::Input(MsgKind kind, uint32_t wparam, uint32_t lparam) {
+  platform.PostInput(Message{kind, wparam, lparam});
+  platform.Pump();
+}
+
+void Harness::Click(int x, int y) {
+  Input(MsgKind::MouseMove, 0, PackPoint(x, y));
+  Input(MsgKind::LButtonDown, 1, PackPoint(x, y));
+  Input(MsgKind::LButtonUp, 0, PackPoint(x, y));
+}
+
+void Harness::RightClick(int x, int y) {
+  Input(MsgKind::MouseMove, 0, PackPoint(x, y));
+  Input(MsgKind::RButtonDown, 2, PackPoint(x, y));
+  Input(MsgKind::RButtonUp, 0, PackPoint(x, y));
+}
+
+void Harness::Key(uint32_t code) {
+  Input(MsgKind::KeyDown, code, 1);
+  Input(MsgKind::KeyUp, code, 0xC0000001u);
+}
+
+std::string WaveFile(int bits) {
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  std::string data(64, '\x40');
+  std::string fmt = u16(1) + u16(1) + u32(8000) + u32(8000 * bits / 8) + u16(uint16_t(bits / 8)) + u16(uint16_t(bits));
+  std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" + u32(uint32_t(data.size())) + data;
+  return "RIFF" + u32(uint32_t(body.size())) + body;
 }
 
 void Harness::Steps(int n) {

@@ -30,8 +30,13 @@ struct Harness {
 
   // Writes a script file from UTF-8 lines.
   void Script(std::string_view name, std::initializer_list<std::string_view> lines);
-  // Creates the window: the engine starts and opens quill.plt.
-  void Start();
+  // Creates the window as the program does: the engine starts and opens quill.plt.
+  void Start(std::string_view command_line = {});
+  // Input, delivered at once.
+  void Click(int x, int y);
+  void RightClick(int x, int y);
+  void Key(uint32_t code);  // down and up
+  void Input(MsgKind kind, uint32_t wparam = 0, uint32_t lparam = 0);
   // Advances the virtual clock, delivering every tick on the way.
   void Run(uint64_t ms) { platform.Advance(ms); }
   // Delivers ticks until timer 1 has ticked `n` times (or nothing is left to deliver).
@@ -45,6 +50,9 @@ struct Harness {
   // The lines of every page shown, in UTF-8, one string per page ("|" between lines).
   std::vector<std::string> Pages() const;
 };
+
+// A small valid wave file (PCM, mono, 8000 Hz) of `bits` per sample.
+std::string WaveFile(int bits);
 
 // The value of "key" in a JSON trace line, as written (strings keep their quotes).
 std::string JsonField(const std::string& line, std::string_view key);

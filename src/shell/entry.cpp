@@ -1,0 +1,31 @@
+#include "shell/entry.h"
+
+#include "resources/menu.h"
+#include "resources/texts.h"
+#include "shell/lifecycle.h"
+#include "shell/window_proc.h"
+
+namespace quillo {
+
+bool IsTallScreen(const DisplayMetrics& d) {
+  auto full = static_cast<uint16_t>(d.full_screen_client_height);
+  return d.caption_height + kScreenHeight < full;
+}
+
+WindowSpec MainWindowSpec(bool tall) {
+  WindowSpec spec;
+  spec.title = texts::kTitle;
+  spec.caption = tall;
+  if (tall) spec.menu = MenuBar101();
+  return spec;
+}
+
+void OpenMainWindow(Engine& e, std::string_view command_line) {
+  WindowSpec spec = MainWindowSpec(IsTallScreen(e.platform.Display()));
+  ApplyCommandLine(e, command_line);
+  e.shell.MusicOn = 1;
+  e.shell.MsgWait = 1;
+  e.platform.CreateMainWindow(spec, [&e](const Message& m) { return WindowProc(e, m); });
+}
+
+}  // namespace quillo

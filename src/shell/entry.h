@@ -1,0 +1,24 @@
+#pragma once
+// The program's start: the main window's look from the display, the command
+// line, and the create message that starts the engine.
+
+#include <string_view>
+
+#include "platform/platform.h"
+#include "shell/engine.h"
+
+namespace quillo {
+
+// Tall: the caption and 480 lines fit strictly within the full-screen
+// client height (read as an unsigned 16-bit value).
+bool IsTallScreen(const DisplayMetrics& d);
+
+// A captioned window with menu 101 on a tall screen; else a pop-up window
+// without caption or menu bar.
+WindowSpec MainWindowSpec(bool tall);
+
+// Applies the command line and the default settings, then creates the
+// window, which runs the engine's start-up.
+void OpenMainWindow(Engine& e, std::string_view command_line);
+
+}  // namespace quillo

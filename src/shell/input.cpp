@@ -1,0 +1,165 @@
+#include "shell/input.h"
+
+#include <cstring>
+
+#include "anim/lipsync.h"
+#include "message/message_window.h"
+#include "message/text_display.h"
+#include "resources/menu.h"
+#include "screens/unbuilt_screens.h"
+#include "script/dispatcher.h"
+#include "shell/debug_mode.h"
+#include "sound/wave.h"
+
+namespace quillo {
+namespace {
+
+constexpr uint32_t kClickEvent = 0x202;
+constexpr uint32_t kBackEvent = 0x205;
+
+bool IsTitleMode(int32_t m) { return m >= mode::kMainMenu && m <= mode::kBonusSelect; }
+
+void EnableSaveItems(Engine& e, bool enabled) {
+  for (uint32_t id = cmd::kSave1; id < cmd::kSave1 + 5; ++id) e.platform.EnableMenuItem(id, enabled);
+}
+
+// A click that ends a click wait, removes the page or takes a menu choice.
+void GeneralClick(Engine& e) {
+  e.shell.EventBusy = 1;
+  if (e.control.ClickWaiting) {
+    e.control.ClickWaiting = 0;
+    e.cursor.ClickFrame = 0;
+    StopStepTimer(e);
+    EraseClickIndicator(e);
+    RestartStepTimer(e, e.script.StepPeriod);
+    if (e.anim.LipSyncOn) {
+      StopLipSync(e);
+      if (e.anim.OshaberiTimer != 0) e.platform.KillTimer(static_cast<uint32_t>(e.anim.OshaberiTimer));
+      e.anim.OshaberiTimer = 0;
+    }
+    if (e.text.AutoDelay != 0 && e.control.ScenarioNo != 1) StopWaveSound(e);
+  }
+  if (e.choice.MenuCount == 0) {
+    if (e.text.TextFlg == 1 && e.shell.MsgWait != 0) {
+      EnableSaveItems(e, false);
+      ClearText(e);
+    }
+  } else if (e.script.MenuHover != -1) {
+    ChoiceChoose(e);
+  }
+  e.shell.EventBusy = 0;
+}
+
+// The five letters typed last, lower case; a full word toggles debug mode.
+void AddToKeyTrail(Engine& e, uint32_t key) {
+  char c = static_cast<char>(key);
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  char* trail = e.shell.KeyTrail;
+  std::memmove(trail, trail + 1, 4);
+  trail[4] = c;
+  trail[5] = '\0';
+  if (std::strcmp(trail, kDebugWord) == 0) ToggleDebugMode(e);
+}
+
+}  // namespace
+
+void StopStepTimer(Engine& e) {
+  if (e.script.ActiveTimer != 0) e.platform.KillTimer(static_cast<uint32_t>(e.script.ActiveTimer));
+  e.script.ActiveTimer = 0;
+}
+
+void OnMouseMove(Engine& e, uint32_t lparam) {
+  if (e.shell.EventBusy) return;
+  e.shell.EventBusy = 1;
+  int x = LowWord(lparam), y = HighWord(lparam);
+  if (e.choice.MenuCount != 0) ChoiceHover(e, x, y);
+  if (e.cursor.CursorShown) MoveProgramPointer(e, x, y);
+  e.shell.EventBusy = 0;
+}
+
+void OnLeftButtonDown(Engine& e, uint32_t wparam, uint32_t lparam) {
+  int32_t m = e.shell.EngineMode;
+  if (IsTitleMode(m)) {
+    TitleScreenEvent(e, kClickEvent, wparam, lparam);
+  } else if (m == mode::kNameInput) {
+    NameInputEvent(e, kClickEvent, wparam, lparam);
+  } else if (m == mode::kPopup) {
+    // The pop-up menu was left without a choice: the click only restores the mode.
+    e.shell.EngineMode = e.shell.SavedMode;
+    if (e.shell.MsgWait == 0 || e.control.ClickWaiting == 0) RestartStepTimer(e, e.script.StepPeriod);
+    if (e.shell.EngineMode == mode::kBonus) RestartStepTimer(e, e.script.StepPeriod);
+  } else {
+    GeneralClick(e);
+  }
+}
+
+bool OnRightButtonDown(Engine& e, uint32_t, uint32_t lparam) {
+  if (e.shell.CtrlSkip) return false;
+  int32_t m = e.shell.EngineMode;
+  if (m == mode::kPlay || m == mode::kListMenu || m == mode::kMainMenu || m == mode::kBonus || m == mode::kPopup) {
+    if (m != mode::kPopup) e.shell.SavedMode = m;
+    StopStepTimer(e);
+    e.shell.EngineMode = mode::kPopup;
+    PopupMenu(e, SignedLowWord(lparam), SignedHighWord(lparam));
+  }
+  return true;
+}
+
+void OnRightButtonUp(Engine& e, uint32_t wparam, uint32_t lparam) {
+  int32_t m = e.shell.EngineMode;
+  if (IsTitleMode(m)) TitleScreenEvent(e, kBackEvent, wparam, lparam);
+  else if (m == mode::kNameInput) NameInputEvent(e, kBackEvent, wparam, lparam);
+}
+
+void OnKeyDown(Engine& e, uint32_t key) {
+  ShellState& s = e.shell;
+  Point p = e.platform.PointerPos();
+  switch (key) {
+    case vk::kReturn:
+      OnLeftButtonDown(e, 0, PackPoint(p.x, p.y));
+      return;
+    case vk::kEscape:
+      OnRightButtonDown(e, 0, PackPoint(p.x, p.y));
+      return;
+    case vk::kControl:
+      s.CtrlSkip = s.EngineMode == mode::kPlay ? 1 : 0;
+      break;
+    case vk::kSpace:
+      if (s.CtrlSkip == 0 && s.MsgWait != 0 && s.EngineMode == mode::kPlay && e.text.TextFlg != 0) {
+        if (e.text.WindowShown) {
+          ClearText(e);
+        } else {
+          e.text.TextFlg = 1;
+          RedrawMessageWindow(e);
+        }
+        e.text.WindowShown = !e.text.WindowShown;
+      }
+      break;
+    case vk::kLeft:
+    case vk::kNumpad0 + 4: p.x -= s.CursorStep; break;
+    case vk::kUp:
+    case vk::kNumpad0 + 8: p.y -= s.CursorStep; break;
+    case vk::kRight:
+    case vk::kNumpad0 + 6: p.x += s.CursorStep; break;
+    case vk::kDown:
+    case vk::kNumpad0 + 2: p.y += s.CursorStep; break;
+    default:
+      if (key >= 0x20 && key <= 0x7E) AddToKeyTrail(e, key);
+      break;
+  }
+  // Every key but Enter and Esc puts the pointer where it now stands; a held
+  // key's repeats then move it twice as far.
+  e.platform.SetPointerPos(p.x, p.y);
+  s.CursorStep = 16;
+}
+
+void OnKeyUp(Engine& e, uint32_t key) {
+  if (key == vk::kControl) e.shell.CtrlSkip = 0;
+  if (key == vk::kEscape) {
+    Point p = e.platform.PointerPos();
+    OnRightButtonUp(e, 0, PackPoint(p.x, p.y));
+  }
+  e.shell.CursorStep = 8;
+}
+
+}  // namespace quillo

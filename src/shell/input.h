@@ -1,0 +1,21 @@
+#pragma once
+// Mouse and keyboard input, routed by EngineMode.
+
+#include <cstdint>
+
+#include "shell/engine.h"
+
+namespace quillo {
+
+void OnMouseMove(Engine& e, uint32_t lparam);
+void OnLeftButtonDown(Engine& e, uint32_t wparam, uint32_t lparam);
+// False when the platform's default handling should run instead.
+bool OnRightButtonDown(Engine& e, uint32_t wparam, uint32_t lparam);
+void OnRightButtonUp(Engine& e, uint32_t wparam, uint32_t lparam);
+void OnKeyDown(Engine& e, uint32_t key);
+void OnKeyUp(Engine& e, uint32_t key);
+
+// Stops the step timer (1, or 5 during a line reveal) and forgets its id.
+void StopStepTimer(Engine& e);
+
+}  // namespace quillo
