@@ -9,6 +9,7 @@
 
 #include "shell/headless_run.h"
 #include "shell/options.h"
+#include "shell/window_run.h"
 
 namespace {
 
@@ -32,10 +33,6 @@ int main(int argc, char** argv) {
     std::cout << quillo::kUsage;
     return 0;
   }
-  if (!o.headless) {
-    std::cerr << "quillo: this build has no window yet; run the game with --headless (see --help)\n";
-    return 1;
-  }
   // Files named on the command line stay where they were named.
   o.run.input_file = Absolute(o.run.input_file);
   o.run.trace_file = Absolute(o.run.trace_file);
@@ -48,6 +45,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!o.headless) return quillo::RunWindowed(o);
   quillo::HeadlessResult r = quillo::RunHeadless(o.run, std::cout, std::cerr);
   return r.exit_code;
 }

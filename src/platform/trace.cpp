@@ -59,6 +59,10 @@ void Trace::Write(uint64_t t, std::string_view call, NoteFields fields) {
   if (keep_) lines_.push_back(std::move(line));
 }
 
+void Trace::Flush() {
+  if (file_) std::fflush(file_);
+}
+
 int Trace::Count(std::string_view call) const {
   auto it = counts_.find(call);
   return it == counts_.end() ? 0 : it->second;

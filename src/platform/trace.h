@@ -26,6 +26,8 @@ class Trace {
   void KeepLines(bool keep) { keep_ = keep; }
 
   void Write(uint64_t t, std::string_view call, NoteFields fields);
+  // Puts what was written so far into the file.
+  void Flush();
 
   const std::vector<std::string>& lines() const { return lines_; }
   // How many entries of `call` were written.

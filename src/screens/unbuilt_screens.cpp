@@ -10,7 +10,7 @@ void ChoiceHover(Engine& e, int, int) { NotImplemented(e, "ChoiceHover"); }
 void ChoiceChoose(Engine& e) { NotImplemented(e, "ChoiceChoose"); }
 void MoveProgramPointer(Engine& e, int, int) { NotImplemented(e, "MoveProgramPointer"); }
 void EraseClickIndicator(Engine& e) { NotImplemented(e, "EraseClickIndicator"); }
-void PopupMenu(Engine& e, int, int) { NotImplemented(e, "PopupMenu"); }
-void MenuCommand(Engine& e, uint32_t) { NotImplemented(e, "MenuCommand"); }
+void SaveCommand(Engine& e, int) { NotImplemented(e, "SaveCommand"); }
+void LoadSlot(Engine& e, int) { NotImplemented(e, "LoadSlot"); }
 
 }  // namespace quillo

@@ -18,8 +18,8 @@ void ChoiceChoose(Engine& e);
 // The program-drawn pointer: follow the mouse, and erase the click indicator.
 void MoveProgramPointer(Engine& e, int x, int y);
 void EraseClickIndicator(Engine& e);
-// The pop-up menu and the menu command handler.
-void PopupMenu(Engine& e, int x, int y);
-void MenuCommand(Engine& e, uint32_t id);
+// Saving to and loading from a slot (0-4), from the menus.
+void SaveCommand(Engine& e, int slot);
+void LoadSlot(Engine& e, int slot);
 
 }  // namespace quillo

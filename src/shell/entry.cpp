@@ -1,5 +1,6 @@
 #include "shell/entry.h"
 
+#include "resources/icon.h"
 #include "resources/menu.h"
 #include "resources/texts.h"
 #include "shell/lifecycle.h"
@@ -14,7 +15,9 @@ bool IsTallScreen(const DisplayMetrics& d) {
 
 WindowSpec MainWindowSpec(bool tall) {
   WindowSpec spec;
+  spec.class_name = "quillo";
   spec.title = texts::kTitle;
+  spec.icon = &ProgramIcon();
   spec.caption = tall;
   if (tall) spec.menu = MenuBar101();
   return spec;

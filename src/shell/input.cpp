@@ -9,6 +9,7 @@
 #include "screens/unbuilt_screens.h"
 #include "script/dispatcher.h"
 #include "shell/debug_mode.h"
+#include "shell/menus.h"
 #include "sound/wave.h"
 
 namespace quillo {

@@ -12,10 +12,12 @@ const char kUsage[] =
     "save and log files, or \"/\" followed by the folder prefix of the voices.\n"
     "\n"
     "  --game DIR      play the game in DIR (it becomes the current folder)\n"
+    "  --scale N       the window shows the picture N times its size (default: as large as fits)\n"
+    "  --fullscreen    start in full screen (Alt+Enter or F11 switch)\n"
+    "  --trace FILE    write every platform call as JSON lines (docs/trace.md)\n"
     "  --headless      run without a window, on a virtual clock\n"
     "  --input FILE    headless: the input script to play (docs/input-script.md)\n"
     "  --autoplay      headless: when the input script is done, play on by itself\n"
-    "  --trace FILE    headless: write every platform call as JSON lines (docs/trace.md)\n"
     "  --state FILE    headless: write the engine's records at the end (docs/state.md)\n"
     "  --max-ms N      headless: stop after N virtual milliseconds (default 600000)\n"
     "  --help          show this text\n";
@@ -37,6 +39,16 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--scale") {
+      std::string n;
+      if (!value(n)) break;
+      auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), o.scale);
+      if (ec != std::errc() || p != n.data() + n.size() || o.scale < 1 || o.scale > 16) {
+        o.error = "--scale needs a whole number from 1 to 16";
+        break;
+      }
     } else if (a == "--autoplay") {
       o.run.autoplay = true;
     } else if (a == "--game") {

@@ -12,6 +12,8 @@ struct ProgramOptions {
   bool help = false;
   bool headless = false;
   std::string game_dir;  // empty: stay in the current folder
+  int scale = 0;         // the window's scale; 0: the largest that fits
+  bool fullscreen = false;
   HeadlessOptions run;   // run.command_line: the program's own argument
   std::string error;     // empty when the line was understood
 };

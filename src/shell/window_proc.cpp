@@ -6,6 +6,7 @@
 #include "shell/diagnostics.h"
 #include "shell/input.h"
 #include "shell/lifecycle.h"
+#include "shell/menus.h"
 
 namespace quillo {
 namespace {

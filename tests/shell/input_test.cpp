@@ -34,9 +34,7 @@ TEST(RightButton, OpensThePopUpOnlyInItsModes) {
     StartLooping(h, c.mode);
     h.e.shell.SavedMode = 99;
     h.RightClick(200, 100);
-    EXPECT_EQ(h.Calls("NotImplemented").size() > 0 && h.Calls("NotImplemented")[0].find("PopupMenu") != std::string::npos,
-              c.opens)
-        << "mode " << c.mode;
+    EXPECT_EQ(h.Count("PopupMenu"), c.opens ? 1 : 0) << "mode " << c.mode;
     EXPECT_EQ(h.e.shell.EngineMode, c.opens ? 7 : c.mode);
     EXPECT_EQ(h.e.shell.SavedMode, c.opens && c.mode != 7 ? c.mode : 99) << "mode " << c.mode;
     EXPECT_EQ(h.e.script.ActiveTimer, c.opens ? 0 : 1);

@@ -55,7 +55,9 @@ TEST_F(Runner, TheDemoGamePlaysToItsEnd) {
   const char* game = std::getenv("QUILLO_DEMO_GAME");
   ASSERT_NE(game, nullptr) << "the tests are run by CTest, which names the demo folder";
   HeadlessOptions o;
-  o.command_line = dir_.string() + "/";  // the configuration file goes here, not into the game folder
+  // The configuration file goes here, not into the game folder. The prefix is
+  // relative: a leading "/" names the voice folder instead.
+  o.command_line = fs::relative(dir_, game).string() + "/";
   o.autoplay = true;
   HeadlessResult r = RunIn(game, o);
   EXPECT_EQ(r.exit_code, 0) << errors_;
@@ -70,6 +72,7 @@ TEST_F(Runner, TheDemoGamePlaysToItsEnd) {
   EXPECT_NE(state.find("\"EndFlags\":[1,0,0,0,0]"), std::string::npos);
   EXPECT_NE(state.find("\"EngineMode\":5"), std::string::npos);
   EXPECT_NE(summary_.find("the window closed"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir_ / "config.qlx"));
 }
 
 TEST_F(Runner, EveryLineOfTheTraceIsAnObjectWithTimeAndCall) {

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Measures what a program costs while it waits for a click: CPU time and
+# wakeups (context switches of all its threads) per second over a window of
+# time, on a virtual X display. By default it runs quillo on a small game
+# that stops at a click wait; give another command after "--" to measure
+# something else the same way.
+#
+#   bench/idle_cpu.sh [--seconds N] [--quillo PATH] [-- COMMAND ARGS...]
+set -euo pipefail
+
+seconds=30
+quillo="$(dirname "$0")/../build/src/quillo"
+command=()
+while (($#)); do
+  case "$1" in
+    --seconds) seconds="$2"; shift 2 ;;
+    --quillo) quillo="$2"; shift 2 ;;
+    --) shift; command=("$@"); break ;;
+    *) echo "usage: $0 [--seconds N] [--quillo PATH] [-- COMMAND ARGS...]" >&2; exit 2 ;;
+  esac
+done
+
+if [ -z "${DISPLAY:-}" ] || [ -z "${IDLE_CPU_UNDER_XVFB:-}" ]; then
+  export IDLE_CPU_UNDER_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --seconds "$seconds" --quillo "$quillo" ${command:+-- "${command[@]}"}
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if ((${#command[@]} == 0)); then
+  mkdir -p "$work/game" "$work/runtime"
+  chmod 700 "$work/runtime"
+  printf 'SetMode( PLAY )\r\nWaitClick\r\nGOTO END_____\r\n' > "$work/game/quill.plt"
+  export XDG_RUNTIME_DIR="$work/runtime"
+  command=("$quillo" --game "$work/game" --scale 1 "$work/")
+fi
+
+"${command[@]}" >/dev/null 2>&1 &
+pid=$!
+sleep 3  # start-up, and the wait begins
+
+# CPU ticks (user + system) and context switches of every thread.
+sample() {
+  local ticks=0 switches=0 task
+  for task in /proc/"$pid"/task/*; do
+    read -r -a stat < <(sed 's/^.*) //' "$task/stat")
+    ticks=$((ticks + stat[11] + stat[12]))
+    switches=$((switches + $(awk '/ctxt_switches/ {s += $2} END {print s}' "$task/status")))
+  done
+  echo "$ticks $switches"
+}
+
+read -r t0 s0 < <(sample)
+sleep "$seconds"
+read -r t1 s1 < <(sample)
+threads=$(ls /proc/"$pid"/task | wc -l)
+kill -TERM "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+
+hz=$(getconf CLK_TCK)
+awk -v t="$((t1 - t0))" -v s="$((s1 - s0))" -v hz="$hz" -v secs="$seconds" -v threads="$threads" -v cmd="${command[*]}" 'BEGIN {
+  printf "command:        %s\n", cmd
+  printf "threads:        %d\n", threads
+  printf "cpu while idle: %.2f %% of one core over %d s\n", 100 * t / hz / secs, secs
+  printf "wakeups:        %.2f per second (%d context switches)\n", s / secs, s
+}'

@@ -1,0 +1,467 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/codec.h"
+#include "platform/font_lookup.h"
+#include "imgui_impl_sdl.h"
+#include "imgui_impl_sdlrenderer.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_ui.h"
+#include "platform/sdl/single_instance.h"
+
+namespace quillo {
+namespace {
+
+// The caption's height as window managers usually draw it; SDL cannot tell
+// it before a window exists.
+constexpr int kCaptionHeight = 28;
+// How long the loop keeps drawing after UI input, so menus settle.
+constexpr int kSettleFrames = 2;
+
+}  // namespace
+
+struct SdlPlatform::Impl {
+  SdlOptions options;
+  bool sdl_ready = false;
+  bool imgui_ready = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  SDL_Cursor* arrow = nullptr;
+  uint64_t start = 0;
+  uint32_t raise_event = 0;
+  std::string font_path;
+  UiFont font;
+  std::vector<uint32_t> shown;  // the window surface as last drawn
+  int settle = kSettleFrames;
+  bool menu = false;
+  int menu_height = 0;
+  SDL_Rect game{0, 0, kScreenWidth, kScreenHeight};
+  MessageBoxUi* box = nullptr;
+  PopupUi* popup = nullptr;
+  bool close_requested = false;  // a close that came while a dialog was open
+};
+
+SdlPlatform::SdlPlatform(FileStore& files, Trace& trace, const SdlOptions& options)
+    : Backend(files, trace), impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
+}
+
+SdlPlatform::~SdlPlatform() {
+  Impl& m = *impl_;
+  if (m.imgui_ready) {
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+  if (m.arrow) SDL_FreeCursor(m.arrow);
+  if (m.texture) SDL_DestroyTexture(m.texture);
+  if (m.renderer) SDL_DestroyRenderer(m.renderer);
+  if (m.window) SDL_DestroyWindow(m.window);
+  if (m.sdl_ready) SDL_Quit();
+}
+
+bool SdlPlatform::Open(std::string& error) {
+  Impl& m = *impl_;
+  setenv("SDL_VIDEO_X11_WMCLASS", m.options.class_name.c_str(), 1);
+  SDL_SetHint(SDL_HINT_APP_NAME, m.options.class_name.c_str());
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("quillo: no display to open the window on (") + SDL_GetError() +
+            "); run with --headless to play without a window";
+    return false;
+  }
+  m.sdl_ready = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+    error = std::string("quillo: no display to open the window on (the video driver is \"") +
+            (driver ? driver : "none") + "\"); run with --headless to play without a window";
+    return false;
+  }
+  m.font_path = FindJapaneseFont();
+  if (m.font_path.empty()) {
+    error = kNoJapaneseFontMessage;
+    return false;
+  }
+  m.start = SDL_GetTicks64();
+  m.raise_event = SDL_RegisterEvents(1);
+  if (m.options.instance) {
+    uint32_t raise = m.raise_event;
+    m.options.instance->Listen([raise] {
+      SDL_Event event{};
+      event.type = raise;
+      SDL_PushEvent(&event);
+    });
+  }
+  return true;
+}
+
+uint64_t SdlPlatform::Now() const { return SDL_GetTicks64() - impl_->start; }
+
+int64_t SdlPlatform::CalendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+CalendarTime SdlPlatform::LocalTime() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return CalendarTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_wday};
+}
+
+DisplayMetrics SdlPlatform::Display() {
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  return DisplayMetrics{usable.h - kCaptionHeight, kCaptionHeight};
+}
+
+// ---- the window
+
+void SdlPlatform::CreateMainWindow(const WindowSpec& spec, WindowProcFn proc) {
+  CreateSdlWindow(spec);
+  Backend::CreateMainWindow(spec, std::move(proc));
+}
+
+void SdlPlatform::CreateSdlWindow(const WindowSpec& spec) {
+  Impl& m = *impl_;
+  m.menu = spec.caption && !spec.menu.empty();
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  ImGui::StyleColorsLight();
+  ImGui::GetStyle().WindowRounding = 0;
+  m.font.Load(m.font_path);
+  m.font.Require(SjisToUtf8(spec.title));
+  m.font.Require(MenuText(spec.menu));
+  m.menu_height = m.menu ? static_cast<int>(MenuBarHeight() + 0.5f) : 0;
+
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  int scale = m.options.scale;
+  if (scale <= 0) {
+    int chrome = (spec.caption ? kCaptionHeight : 0) + m.menu_height;
+    scale = std::max(1, std::min(usable.w / kScreenWidth, (usable.h - chrome) / kScreenHeight));
+  }
+  uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+  if (!spec.caption) flags |= SDL_WINDOW_BORDERLESS;
+  if (m.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::string title = SjisToUtf8(spec.title);
+  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth * scale,
+                              kScreenHeight * scale + m.menu_height, flags);
+  if (!m.window) return;
+  SDL_SetWindowMinimumSize(m.window, kScreenWidth / 2, kScreenHeight / 2 + m.menu_height);
+  if (spec.icon) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(spec.icon->pixels), 32, 32, 32, 32 * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+      SDL_SetWindowIcon(m.window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+  m.renderer = SDL_CreateRenderer(m.window, -1, 0);
+  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m.renderer) return;
+  m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                kScreenHeight);
+  ImGui_ImplSDL2_InitForSDLRenderer(m.window);
+  ImGui_ImplSDLRenderer_Init(m.renderer);
+  m.imgui_ready = true;
+  m.arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  SDL_StopTextInput();
+  SDL_ShowWindow(m.window);
+  SDL_RaiseWindow(m.window);
+  Layout();
+  Render();
+}
+
+void SdlPlatform::WindowDestroyed() {
+  Impl& m = *impl_;
+  if (m.window) SDL_HideWindow(m.window);
+}
+
+void SdlPlatform::Layout() {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(m.window, &w, &h);
+  int avail_h = std::max(1, h - m.menu_height);
+  // The largest whole scale that fits; a window smaller than the picture
+  // shows it shrunk, its aspect kept.
+  int k = std::min(w / kScreenWidth, avail_h / kScreenHeight);
+  int gw, gh;
+  if (k >= 1) {
+    gw = kScreenWidth * k;
+    gh = kScreenHeight * k;
+  } else {
+    double f = std::min(static_cast<double>(w) / kScreenWidth, static_cast<double>(avail_h) / kScreenHeight);
+    gw = std::max(1, static_cast<int>(kScreenWidth * f));
+    gh = std::max(1, static_cast<int>(kScreenHeight * f));
+  }
+  m.game = SDL_Rect{(w - gw) / 2, m.menu_height + (avail_h - gh) / 2, gw, gh};
+  m.settle = kSettleFrames;
+}
+
+void SdlPlatform::ToggleFullscreen() {
+  Impl& m = *impl_;
+  bool on = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(m.window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Layout();
+}
+
+bool SdlPlatform::ToClient(int wx, int wy, int& cx, int& cy) const {
+  const SDL_Rect& g = impl_->game;
+  if (g.w <= 0 || g.h <= 0) return false;
+  cx = static_cast<int>(std::floor(static_cast<double>(wx - g.x) * kScreenWidth / g.w));
+  cy = static_cast<int>(std::floor(static_cast<double>(wy - g.y) * kScreenHeight / g.h));
+  return cx >= 0 && cy >= 0 && cx < kScreenWidth && cy < kScreenHeight;
+}
+
+// ---- the pointer
+
+void SdlPlatform::ShowArrowPointer() {
+  Backend::ShowArrowPointer();
+  if (impl_->arrow) SDL_SetCursor(impl_->arrow);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+Point SdlPlatform::PointerPos() {
+  int wx = 0, wy = 0;
+  SDL_GetMouseState(&wx, &wy);
+  Point p;
+  ToClient(wx, wy, p.x, p.y);
+  return p;
+}
+
+void SdlPlatform::SetPointerPos(int x, int y) {
+  Backend::SetPointerPos(x, y);
+  const SDL_Rect& g = impl_->game;
+  if (!impl_->window || !(SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS)) return;
+  int wx = g.x + static_cast<int>((x + 0.5) * g.w / kScreenWidth);
+  int wy = g.y + static_cast<int>((y + 0.5) * g.h / kScreenHeight);
+  SDL_WarpMouseInWindow(impl_->window, wx, wy);
+}
+
+// ---- events
+
+void SdlPlatform::HandleEvent(const SDL_Event& ev) {
+  Impl& m = *impl_;
+  if (m.imgui_ready) ImGui_ImplSDL2_ProcessEvent(&ev);
+  bool modal = modal_depth_ > 0;
+  bool ui_wants_mouse = m.imgui_ready && (ImGui::GetIO().WantCaptureMouse || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  auto close = [&] {
+    if (modal) {
+      m.close_requested = true;
+    } else {
+      PostClose();
+    }
+  };
+  if (ev.type == m.raise_event) {
+    SDL_RestoreWindow(m.window);
+    SDL_RaiseWindow(m.window);
+    Note("Raise", {});
+    return;
+  }
+  switch (ev.type) {
+    case SDL_QUIT: close(); break;
+    case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: close(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: PostInput(Message{MsgKind::SetFocus, 0, 0}); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: PostInput(Message{MsgKind::KillFocus, 0, 0}); break;
+        case SDL_WINDOWEVENT_MOVED: PostInput(Message{MsgKind::Move, 0, 0}); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: Layout(); break;
+        default: break;
+      }
+      break;
+    case SDL_MOUSEMOTION: {
+      bool over_menu = m.menu && ev.motion.y < m.menu_height;
+      if (over_menu || ui_wants_mouse || modal) m.settle = kSettleFrames;
+      int x, y;
+      if (!modal && !ui_wants_mouse && ToClient(ev.motion.x, ev.motion.y, x, y)) {
+        PostInput(Message{MsgKind::MouseMove, 0, PackPoint(x, y)});
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      m.settle = kSettleFrames;
+      int x, y;
+      if (modal || ui_wants_mouse || !ToClient(ev.button.x, ev.button.y, x, y)) break;
+      bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+      if (ev.button.button == SDL_BUTTON_LEFT) {
+        PostInput(Message{down ? MsgKind::LButtonDown : MsgKind::LButtonUp, down ? 1u : 0u, PackPoint(x, y)});
+      } else if (ev.button.button == SDL_BUTTON_RIGHT) {
+        PostInput(Message{down ? MsgKind::RButtonDown : MsgKind::RButtonUp, down ? 2u : 0u, PackPoint(x, y)});
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool down = ev.type == SDL_KEYDOWN;
+      SDL_Keycode key = ev.key.keysym.sym;
+      bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
+      if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        if (down && !ev.key.repeat) ToggleFullscreen();
+        break;
+      }
+      m.settle = kSettleFrames;
+      if (m.box) {
+        if (down) AnswerMessageBoxKey(*m.box, key);
+        break;
+      }
+      if (m.popup && down && key == SDLK_ESCAPE) {
+        m.popup->close = true;
+        break;
+      }
+      if (modal || (m.imgui_ready && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))) break;
+      uint32_t vk = VirtualKeyFor(key);
+      if (vk == 0) break;
+      // A held key's repeats arrive as further key downs.
+      PostInput(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, vk, down ? (ev.key.repeat ? 0x40000001u : 1u) : 0xC0000001u});
+      break;
+    }
+    default: break;
+  }
+}
+
+void SdlPlatform::WaitForEvents() {
+  Impl& m = *impl_;
+  int timeout = -1;
+  if (std::optional<uint64_t> next = NextTick()) {
+    uint64_t now = Now();
+    timeout = *next <= now ? 0 : static_cast<int>(std::min<uint64_t>(*next - now, INT_MAX));
+  }
+  if (m.settle > 0) timeout = timeout < 0 ? 16 : std::min(timeout, 16);
+  trace_.Flush();  // the trace is read while the program runs
+  SDL_Event ev;
+  if (SDL_WaitEventTimeout(&ev, timeout)) {
+    HandleEvent(ev);
+    while (SDL_PollEvent(&ev)) HandleEvent(ev);
+  }
+}
+
+// ---- drawing
+
+void SdlPlatform::Render() {
+  Impl& m = *impl_;
+  if (!m.renderer || !m.imgui_ready) return;
+  if (m.font.dirty()) {
+    m.font.Build();
+    ImGui_ImplSDLRenderer_DestroyFontsTexture();
+    ImGui_ImplSDLRenderer_CreateFontsTexture();
+  }
+  if (m.shown != surface_.pixels) {
+    SDL_UpdateTexture(m.texture, nullptr, surface_.pixels.data(), surface_.width * 4);
+    m.shown = surface_.pixels;
+  }
+  SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m.renderer);
+  SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.game);
+
+  ImGui_ImplSDLRenderer_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  bool modal = modal_depth_ > 0;
+  if (m.menu) {
+    // The menu bar is there but cannot be used while a dialog is open.
+    ImGui::BeginDisabled(modal);
+    std::optional<uint32_t> chosen = DrawMenuBar(window_spec().menu);
+    ImGui::EndDisabled();
+    if (chosen && !modal) PostInput(Message{MsgKind::Command, *chosen, 0});
+  }
+  if (m.box) DrawMessageBox(*m.box);
+  if (m.popup) DrawPopup(*m.popup);
+  ImGui::Render();
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  SDL_RenderPresent(m.renderer);
+  if (m.settle > 0) --m.settle;
+}
+
+void SdlPlatform::PresentIfChanged() {
+  Impl& m = *impl_;
+  if (m.settle > 0 || m.shown != surface_.pixels) Render();
+}
+
+void SdlPlatform::Present() { Render(); }
+
+// ---- the loop
+
+int SdlPlatform::Run() {
+  while (WindowAlive() && !quit()) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) HandleEvent(ev);
+    PumpLoop(false);
+    if (!WindowAlive() || quit()) break;
+    PresentIfChanged();
+    WaitForEvents();
+  }
+  return quit_code();
+}
+
+template <typename Done>
+void SdlPlatform::ModalLoop(Done done) {
+  Impl& m = *impl_;
+  ++modal_depth_;
+  m.settle = kSettleFrames;
+  while (WindowAlive() && !quit() && !done()) {
+    PumpLoop(true);
+    Render();
+    if (done()) break;
+    WaitForEvents();
+  }
+  --modal_depth_;
+  m.settle = kSettleFrames;
+  if (m.close_requested && modal_depth_ == 0) {
+    m.close_requested = false;
+    PostClose();
+  }
+}
+
+int SdlPlatform::MessageBox(std::string_view text, std::string_view caption, uint32_t style) {
+  Impl& m = *impl_;
+  MessageBoxUi box{SjisToUtf8(text), SjisToUtf8(caption), style, 0};
+  bool yes_no = (style & mb::kButtonsMask) == mb::kYesNo;
+  if (m.imgui_ready && m.window) {
+    m.font.Require(box.text + box.caption);
+    MessageBoxUi* outer = m.box;
+    m.box = &box;
+    ModalLoop([&] { return box.answer != 0; });
+    m.box = outer;
+  }
+  bool by_default = box.answer == 0;
+  if (by_default) box.answer = yes_no ? mb::kIdYes : mb::kIdOk;
+  TraceMessageBox(text, caption, style, box.answer, by_default);
+  return box.answer;
+}
+
+void SdlPlatform::TrackPopupMenu(const std::vector<MenuItem>& items, int x, int y) {
+  Impl& m = *impl_;
+  PopupUi popup;
+  popup.items = &items;
+  const SDL_Rect& g = m.game;
+  popup.anchor = ImVec2(g.x + static_cast<float>(x) * g.w / kScreenWidth, g.y + static_cast<float>(y) * g.h / kScreenHeight);
+  if (m.imgui_ready && m.window && !m.popup) {
+    m.font.Require(MenuText(items));
+    m.popup = &popup;
+    ModalLoop([&] { return popup.closed; });
+    m.popup = nullptr;
+  }
+  Note("PopupMenu", {Int("x", x), Int("y", y), Int("choice", popup.chosen ? static_cast<int64_t>(*popup.chosen) : -1)});
+  if (popup.chosen) PostInput(Message{MsgKind::Command, *popup.chosen, 0});
+}
+
+}  // namespace quillo

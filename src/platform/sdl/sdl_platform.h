@@ -1,0 +1,71 @@
+#pragma once
+// The SDL2 backend: the real window, scaled with its aspect kept, a menu bar,
+// pop-up menus and message boxes drawn with Dear ImGui, and a message loop
+// that waits on SDL's events until the next timer falls due. SDL types stay
+// out of this header.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+
+union SDL_Event;
+
+namespace quillo {
+
+class SingleInstance;
+
+struct SdlOptions {
+  std::string class_name = "quillo";  // the window class (WM_CLASS on X11)
+  int scale = 0;            // window scale; 0: the largest that fits the screen
+  bool fullscreen = false;
+  SingleInstance* instance = nullptr;  // raise requests from later copies arrive here
+};
+
+class SdlPlatform final : public Backend {
+ public:
+  SdlPlatform(FileStore& files, Trace& trace, const SdlOptions& options);
+  ~SdlPlatform() override;
+
+  // Opens the display; false with a line for the player in `error`.
+  bool Open(std::string& error);
+  // Runs the message loop until the quit message; returns its code.
+  int Run();
+
+  // ---- Platform
+  DisplayMetrics Display() override;
+  void CreateMainWindow(const WindowSpec& spec, WindowProcFn proc) override;
+  int MessageBox(std::string_view text, std::string_view caption, uint32_t style) override;
+  void TrackPopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
+  void ShowArrowPointer() override;
+  Point PointerPos() override;
+  void SetPointerPos(int x, int y) override;
+  uint32_t TickCount() override { return static_cast<uint32_t>(Now()); }
+  int64_t CalendarSeconds() override;
+  CalendarTime LocalTime() override;
+  void Present() override;
+
+ protected:
+  uint64_t Now() const override;
+  void WindowDestroyed() override;
+
+ private:
+  struct Impl;
+  void CreateSdlWindow(const WindowSpec& spec);
+  void Layout();
+  void HandleEvent(const SDL_Event& event);
+  void WaitForEvents();
+  void Render();
+  void PresentIfChanged();
+  // Runs the loop of a modal dialog until `done` says it is answered.
+  template <typename Done>
+  void ModalLoop(Done done);
+  // Window pixels to the 640x480 client area; false outside the picture.
+  bool ToClient(int wx, int wy, int& cx, int& cy) const;
+  void ToggleFullscreen();
+
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quillo

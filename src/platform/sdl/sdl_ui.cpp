@@ -1,0 +1,187 @@
+#include "platform/sdl/sdl_ui.h"
+
+#include <SDL.h>
+
+#include "platform/codec.h"
+
+namespace quillo {
+namespace {
+
+constexpr float kFontPixels = 16.0f;
+
+bool IsYesNo(uint32_t style) { return (style & mb::kButtonsMask) == mb::kYesNo; }
+
+// Decodes UTF-8 into code points (the text came from the codec, so it is valid).
+std::u32string CodePoints(std::string_view s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += cp;
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+// The icon of a message box: a disc with its sign, drawn at the cursor.
+void DrawBoxIcon(uint32_t style) {
+  const char* sign = nullptr;
+  ImU32 colour = 0;
+  switch (style & mb::kIconMask) {
+    case mb::kIconStop: sign = "x", colour = IM_COL32(200, 30, 30, 255); break;
+    case mb::kIconQuestion: sign = "?", colour = IM_COL32(40, 90, 200, 255); break;
+    case mb::kIconWarning: sign = "!", colour = IM_COL32(230, 180, 20, 255); break;
+    case mb::kIconInformation: sign = "i", colour = IM_COL32(40, 90, 200, 255); break;
+    default: return;
+  }
+  ImVec2 at = ImGui::GetCursorScreenPos();
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  ImVec2 centre(at.x + 16, at.y + 16);
+  draw->AddCircleFilled(centre, 15, colour);
+  ImVec2 size = ImGui::CalcTextSize(sign);
+  draw->AddText(ImVec2(centre.x - size.x / 2, centre.y - size.y / 2), IM_COL32(255, 255, 255, 255), sign);
+  ImGui::Dummy(ImVec2(32, 32));
+  ImGui::SameLine(0, 12);
+}
+
+void MenuItems(const std::vector<MenuItem>& items, PopupUi* popup, std::optional<uint32_t>& chosen) {
+  for (const MenuItem& item : items) {
+    std::string text = SjisToUtf8(item.text);
+    if (!item.items.empty()) {
+      if (ImGui::BeginMenu(text.c_str(), !item.grayed)) {
+        MenuItems(item.items, popup, chosen);
+        ImGui::EndMenu();
+      }
+      continue;
+    }
+    if (ImGui::MenuItem(text.c_str(), nullptr, item.checked, !item.grayed)) chosen = item.id;
+    // A pop-up's items are chosen with either button.
+    if (popup && !item.grayed && ImGui::IsItemHovered() && ImGui::IsMouseReleased(ImGuiMouseButton_Right)) {
+      chosen = item.id;
+      ImGui::CloseCurrentPopup();
+    }
+  }
+}
+
+}  // namespace
+
+bool UiFont::Load(const std::string& path) {
+  path_ = path;
+  SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+  if (!f) return false;
+  SDL_RWclose(f);
+  Require("OK はい(Y) いいえ(N)");
+  Build();
+  return true;
+}
+
+bool UiFont::Require(std::string_view utf8) {
+  for (char32_t cp : CodePoints(utf8)) {
+    if (cp < 0x80 || cp > 0xFFFF) continue;  // ASCII is always there; the atlas holds 16-bit code points
+    if (seen_.find(cp) != std::u32string::npos) continue;
+    seen_ += cp;
+    dirty_ = true;
+  }
+  return dirty_;
+}
+
+void UiFont::Build() {
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontGlyphRangesBuilder builder;
+  builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
+  for (char32_t cp : seen_) builder.AddChar(static_cast<ImWchar>(cp));
+  ranges_.clear();
+  builder.BuildRanges(&ranges_);
+  io.Fonts->Clear();
+  ImFontConfig config;
+  config.OversampleH = 1;
+  config.OversampleV = 1;
+  config.PixelSnapH = true;
+  if (!io.Fonts->AddFontFromFileTTF(path_.c_str(), kFontPixels, &config, ranges_.Data)) io.Fonts->AddFontDefault();
+  io.Fonts->Build();
+  dirty_ = false;
+}
+
+float MenuBarHeight() { return kFontPixels + ImGui::GetStyle().FramePadding.y * 2; }
+
+std::optional<uint32_t> DrawMenuBar(const std::vector<MenuItem>& menu) {
+  std::optional<uint32_t> chosen;
+  if (menu.empty() || !ImGui::BeginMainMenuBar()) return chosen;
+  MenuItems(menu, nullptr, chosen);
+  ImGui::EndMainMenuBar();
+  return chosen;
+}
+
+void DrawMessageBox(MessageBoxUi& box) {
+  ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                           ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
+  std::string title = box.caption + "###quillo-message-box";
+  ImGui::SetNextWindowFocus();
+  if (!ImGui::Begin(title.c_str(), nullptr, flags)) {
+    ImGui::End();
+    return;
+  }
+  DrawBoxIcon(box.style);
+  ImGui::BeginGroup();
+  ImGui::TextUnformatted(box.text.c_str());
+  ImGui::EndGroup();
+  ImGui::Spacing();
+  ImGui::Separator();
+  float width = 96;
+  int buttons = IsYesNo(box.style) ? 2 : 1;
+  float total = width * buttons + ImGui::GetStyle().ItemSpacing.x * (buttons - 1);
+  ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - total) / 2);
+  if (IsYesNo(box.style)) {
+    if (ImGui::Button("はい(Y)", ImVec2(width, 0))) box.answer = mb::kIdYes;
+    ImGui::SameLine();
+    if (ImGui::Button("いいえ(N)", ImVec2(width, 0))) box.answer = mb::kIdNo;
+  } else if (ImGui::Button("OK", ImVec2(width, 0))) {
+    box.answer = mb::kIdOk;
+  }
+  ImGui::End();
+}
+
+void AnswerMessageBoxKey(MessageBoxUi& box, int32_t key) {
+  bool yes_no = IsYesNo(box.style);
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: box.answer = yes_no ? mb::kIdYes : mb::kIdOk; break;
+    case SDLK_ESCAPE: box.answer = yes_no ? mb::kIdNo : mb::kIdOk; break;
+    case SDLK_y:
+      if (yes_no) box.answer = mb::kIdYes;
+      break;
+    case SDLK_n:
+      if (yes_no) box.answer = mb::kIdNo;
+      break;
+    default: break;
+  }
+}
+
+void DrawPopup(PopupUi& popup) {
+  constexpr const char* kId = "###quillo-popup";
+  if (!popup.opened) {
+    ImGui::OpenPopup(kId);
+    ImGui::SetNextWindowPos(popup.anchor, ImGuiCond_Always, ImVec2(1.0f, 0.0f));
+    popup.opened = true;
+  }
+  if (!ImGui::BeginPopup(kId)) {
+    popup.closed = true;
+    return;
+  }
+  MenuItems(*popup.items, &popup, popup.chosen);
+  if (popup.chosen || popup.close) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+}
+
+std::string MenuText(const std::vector<MenuItem>& items) {
+  std::string all;
+  for (const MenuItem& item : items) all += SjisToUtf8(item.text) + MenuText(item.items);
+  return all;
+}
+
+}  // namespace quillo

@@ -1,0 +1,65 @@
+#pragma once
+// What the SDL backend draws with Dear ImGui over the game: the menu bar,
+// a pop-up menu and a message box. Texts arrive in Shift-JIS and are shown
+// through the codec.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <imgui.h>
+
+#include "platform/platform.h"
+
+namespace quillo {
+
+// The UI font: the Japanese font at 16 pixels, holding the glyphs of every
+// text shown so far.
+class UiFont {
+ public:
+  bool Load(const std::string& path);
+  // Makes sure the glyphs of `utf8` are in the atlas; true when the atlas
+  // must be rebuilt (before the next frame) for it.
+  bool Require(std::string_view utf8);
+  // Rebuilds the atlas with the glyphs required so far.
+  void Build();
+  bool dirty() const { return dirty_; }
+
+ private:
+  std::string path_;
+  std::u32string seen_;
+  std::vector<char32_t> pending_;
+  ImVector<ImWchar> ranges_;
+  bool dirty_ = false;
+};
+
+struct MessageBoxUi {
+  std::string text;     // UTF-8
+  std::string caption;  // UTF-8
+  uint32_t style = 0;
+  int answer = 0;  // 0 while open
+};
+
+struct PopupUi {
+  const std::vector<MenuItem>* items = nullptr;
+  ImVec2 anchor;  // the point the menu's top-right corner stands at
+  bool opened = false;
+  bool close = false;   // asked to close (Esc)
+  bool closed = false;  // ImGui has closed it
+  std::optional<uint32_t> chosen;
+};
+
+// The height the menu bar takes above the game.
+float MenuBarHeight();
+// Draws the menu bar; a chosen item's id is returned.
+std::optional<uint32_t> DrawMenuBar(const std::vector<MenuItem>& menu);
+void DrawMessageBox(MessageBoxUi& box);
+void DrawPopup(PopupUi& popup);
+// Keys a message box answers to: Enter, Esc, Y and N.
+void AnswerMessageBoxKey(MessageBoxUi& box, int32_t sdl_keycode);
+// The UTF-8 of every text in a menu, for the font.
+std::string MenuText(const std::vector<MenuItem>& items);
+
+}  // namespace quillo

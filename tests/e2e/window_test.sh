@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The real window under Xvfb, driven with xdotool and checked through the
+# trace and screenshots. Run by CTest inside xvfb-run:
+#   window_test.sh QUILLO WORKDIR
+set -euo pipefail
+
+quillo="$1"
+work="$2"
+rm -rf "$work"
+mkdir -p "$work/game" "$work/runtime" "$work/save"
+chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+trace="$work/trace.jsonl"
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+# Waits up to 10 s for a line of the trace to match.
+wait_trace() {
+  local pattern="$1"
+  for _ in $(seq 100); do
+    if grep -q -- "$pattern" "$trace" 2>/dev/null; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+expect_trace() {
+  if wait_trace "$1"; then pass "$2"; else fail "$2 (no trace line matching $1)"; fi
+}
+# The mean brightness (0-1) of a rectangle of the screen.
+brightness() {
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -crop "$1" -colorspace Gray -format '%[fx:mean]' info:
+}
+
+# A scenario that plays and then waits for a click.
+printf 'SetMode( PLAY )\r\nWaitClick\r\nLoopTilClick\r\nIncFlag2( 0 )\r\n}\r\n' > "$work/game/quill.plt"
+
+# The folder prefix is relative to the game folder: a leading "/" would name the voice folder.
+"$quillo" --game "$work/game" --scale 2 --trace "$trace" ../save/ &
+pid=$!
+trap 'kill -TERM $pid 2>/dev/null || true' EXIT
+
+# The window: found by its class, at twice the picture's size with the menu bar above.
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --class quillo 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "FAIL: no window of class quillo"; exit 1; }
+wait_trace '"call":"EnableMenuItem","id":40001,"enabled":true' || fail "the script did not reach its click wait"
+geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
+width=${geometry%x*}
+height=${geometry#*x}
+menu=$((height - 960))
+if [ "$width" = 1280 ] && [ "$menu" -gt 10 ] && [ "$menu" -lt 40 ]; then
+  pass "window ${geometry}: 1280x960 and a menu bar of ${menu} pixels"
+else
+  fail "window geometry $geometry"
+fi
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+# A click lands in client coordinates, whatever the scale.
+xdotool mousemove --window "$window" 201 $((menu + 101)) click 1
+expect_trace '"kind":"lbuttondown","x":100,"y":50' "a click at window (201, menu + 101) arrives at client (100, 50)"
+expect_trace '"kind":"mousemove","x":100,"y":50' "the pointer moved there first"
+
+# Keys arrive as the old virtual-key codes.
+xdotool key Return
+expect_trace '"kind":"keydown","code":13' "Enter arrives as 0x0D"
+xdotool key Control_L
+expect_trace '"kind":"keydown","code":17' "Ctrl arrives as 0x11"
+xdotool key Right
+expect_trace '"kind":"keydown","code":39' "Right arrives as 0x27"
+expect_trace '"call":"SetPointerPos","x":108,"y":50' "the arrow key moved the pointer 8 pixels"
+before=$(brightness 120x100+300+230)
+xdotool key Escape
+expect_trace '"kind":"keydown","code":27' "Esc arrives as 0x1B"
+sleep 0.5
+during=$(brightness 120x100+300+230)
+if awk -v a="$before" -v b="$during" 'BEGIN { exit !(b > a + 0.3) }'; then
+  pass "Esc opens the pop-up menu with its right edge at the pointer (brightness $before -> $during)"
+else
+  fail "no pop-up menu left of the pointer (brightness $before -> $during)"
+fi
+xdotool key Escape
+expect_trace '"call":"PopupMenu","x":108,"y":50,"choice":-1' "Esc closes the pop-up menu without a choice"
+xdotool mousemove --window "$window" 640 $((menu + 900)) click 1
+expect_trace '"kind":"lbuttondown","x":320,"y":450' "the next click reaches the game again"
+
+# The debug word asks its question in a message box, answered by keyboard.
+before=$(brightness 320x80+640+560)
+xdotool type --delay 40 kwyxh
+expect_trace '"kind":"keydown","code":72' "the typed letters arrive"
+sleep 0.5
+during=$(brightness 320x80+640+560)
+if awk -v a="$before" -v b="$during" 'BEGIN { exit !(b > a + 0.1) }'; then
+  pass "the message box is drawn over the game (brightness $before -> $during)"
+else
+  fail "no message box on screen (brightness $before -> $during)"
+fi
+xdotool key n
+expect_trace '"text":"デバッグ・モードをＯＮにしますか？".*"answer":"no"' "the debug question is answered No by keyboard"
+
+# A second start brings the first to the front and leaves at once.
+start=$(date +%s%N)
+if "$quillo" --game "$work/game" >/dev/null 2>&1; then
+  elapsed=$((($(date +%s%N) - start) / 1000000))
+  pass "a second start exits (after ${elapsed} ms)"
+else
+  fail "the second start failed"
+fi
+expect_trace '"call":"Raise"' "the first copy was asked to come to the front"
+windows=$(xdotool search --class quillo 2>/dev/null | wc -l)
+[ "$windows" -le 2 ] && pass "no second window" || fail "$windows windows of class quillo"
+
+# Closing the window shuts down in order and writes the configuration file.
+kill -TERM "$pid"
+wait "$pid" || true
+trap - EXIT
+if [ "$(stat -c %s "$work/save/config.qlx" 2>/dev/null)" = 818 ]; then
+  pass "closing wrote the 818-byte config.qlx under the folder prefix"
+else
+  fail "no config.qlx after closing"
+fi
+grep -q '"call":"DestroyWindow"' "$trace" && pass "the window was destroyed through the close request" || fail "no DestroyWindow"
+
+# Without a display the program says how to play headless.
+if out=$(env -u DISPLAY SDL_VIDEODRIVER= "$quillo" --game "$work/game" 2>&1); then
+  fail "started without a display"
+elif grep -q -- '--headless' <<<"$out"; then
+  pass "without a display: \"$out\""
+else
+  fail "without a display, the message was: $out"
+fi
+
+exit $((failures > 0))
