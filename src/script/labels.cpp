@@ -79,7 +79,7 @@ void SwitchScript(Engine& e) {
 void SetJumpTag(Engine& e, int entry, std::string_view name) {
   char* tag = e.script.menutbl[entry].tag;
   std::memset(tag, 0, kLabelNameSize);
-  std::memcpy(tag, name.data(), name.size() < 8 ? name.size() : 8);
+  if (!name.empty()) std::memcpy(tag, name.data(), name.size() < 8 ? name.size() : 8);
 }
 
 int JumpToTag(Engine& e, std::string_view name) {

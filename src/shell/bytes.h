@@ -12,7 +12,7 @@ namespace quillo {
 inline void CopyField(char* dst, size_t cap, std::string_view src) {
   if (cap == 0) return;
   size_t n = src.size() < cap - 1 ? src.size() : cap - 1;
-  std::memmove(dst, src.data(), n);
+  if (n > 0) std::memmove(dst, src.data(), n);
   dst[n] = '\0';
 }
 
