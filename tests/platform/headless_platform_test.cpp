@@ -249,6 +249,43 @@ TEST(HeadlessPlatform, ClockAndCalendar) {
   EXPECT_EQ(CalendarFromSeconds(951782400).day, 29);  // 2000-02-29
 }
 
+TEST(HeadlessPlatform, PopUpMenusTakeOnlyEnabledItemsAndPostTheChoiceAfterClosing) {
+  std::vector<MenuItem> menu = {MenuItem{0, "sub", {MenuItem{7, "a", {}, false, false}, MenuItem{8, "b", {}, true, false}}, false, false},
+                                MenuItem{9, "c", {}, false, false}};
+  struct Case {
+    std::optional<uint32_t> queued;
+    std::vector<uint32_t> commands;
+  };
+  const Case kCases[] = {{7, {7}}, {8, {}}, {9, {9}}, {42, {}}, {std::nullopt, {}}};
+  for (const Case& c : kCases) {
+    Recorder r;
+    r.p.QueueChoice(c.queued);
+    r.p.TrackPopupMenu(menu, 10, 20);
+    EXPECT_TRUE(r.got.empty()) << "nothing arrives while the menu is open";
+    r.p.Pump();
+    std::vector<uint32_t> commands;
+    for (const Delivery& d : r.got) {
+      if (d.kind == MsgKind::Command) commands.push_back(d.wparam);
+    }
+    EXPECT_EQ(commands, c.commands);
+  }
+}
+
+TEST(HeadlessPlatform, IconsDrawTheirOpaquePixelsClipped) {
+  Recorder r;
+  Icon icon;
+  icon.pixels[0] = 0xFF123456;          // opaque, top-left
+  icon.pixels[1] = 0x00FFFFFF;          // transparent
+  icon.pixels[31 * 32 + 31] = 0xFFABCDEF;
+  r.p.DrawIcon(icon, 630, -5);          // the bottom-right pixel falls at (661, 26): outside
+  r.p.DrawIcon(icon, 10, 20);
+  const Surface& s = r.p.WindowSurface();
+  EXPECT_EQ(s.row(20)[10], 0x123456u);
+  EXPECT_EQ(s.row(20)[11], 0u);
+  EXPECT_EQ(s.row(51)[41], 0xABCDEFu);
+  EXPECT_EQ(s.row(26)[639], 0u);
+}
+
 TEST(HeadlessPlatform, AHandlerThatInvalidatesOnEveryPaintIsStoppedNotLooped) {
   Recorder r;
   r.react = [&](const Message& m) {

@@ -24,6 +24,16 @@ TEST(Options, HeadlessRunnerOptions) {
   EXPECT_EQ(o.run.command_line, "save\\");
 }
 
+TEST(Options, WindowOptionsAndTheOneArgumentAnywhere) {
+  ProgramOptions o = ParseOptions({"save/", "--scale", "3", "--fullscreen", "--game", "g"});
+  ASSERT_EQ(o.error, "");
+  EXPECT_EQ(o.scale, 3);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.run.command_line, "save/");
+  EXPECT_NE(ParseOptions({"a/", "b/"}).error, "");
+  EXPECT_EQ(ParseOptions({"--scale", "0"}).error, "--scale needs a whole number from 1 to 16");
+}
+
 TEST(Options, Mistakes) {
   EXPECT_EQ(ParseOptions({"--max-ms", "soon"}).error, "--max-ms needs a number of milliseconds");
   EXPECT_EQ(ParseOptions({"--game"}).error, "--game needs a value");
