@@ -30,7 +30,7 @@ void DrawBoxIcon(uint32_t style) {
   const char* sign = nullptr;
   ImU32 colour = 0;
   switch (style & mb::kIconMask) {
-    case mb::kIconStop: sign = "x", colour = IM_COL32(200, 30, 30, 255); break;
+    case mb::kIconStop: sign = "X", colour = IM_COL32(200, 30, 30, 255); break;
     case mb::kIconQuestion: sign = "?", colour = IM_COL32(40, 90, 200, 255); break;
     case mb::kIconWarning: sign = "!", colour = IM_COL32(230, 180, 20, 255); break;
     case mb::kIconInformation: sign = "i", colour = IM_COL32(40, 90, 200, 255); break;
