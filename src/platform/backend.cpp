@@ -271,16 +271,23 @@ void Backend::StopWave() { trace_.Write(Now(), "Wave", {Utf8("file", ""), Int("f
 // ---- fonts
 
 int Backend::CreateFont(const FontSpec& spec) {
-  int id = next_font_++;
+  int id = glyphs_.AddFont(spec);
   trace_.Write(Now(), "CreateFont", {Int("font", id), Int("height", spec.height), Int("width", spec.width),
                                      Int("weight", spec.weight), Bool("fixed", spec.fixed_pitch), Text("face", spec.face)});
   return id;
 }
 
 bool Backend::DeleteFont(int font) {
-  bool ok = font > 0 && font < next_font_;
+  bool ok = glyphs_.RemoveFont(font);
   trace_.Write(Now(), "DeleteFont", {Int("font", font), Bool("ok", ok)});
   return ok;
+}
+
+void Backend::DrawText(Surface& target, int font, int x, int y, std::string_view sjis, uint32_t xrgb) {
+  if (!glyphs_.Draw(font, target, x, y, sjis, xrgb) && !warned_no_font_) {
+    warned_no_font_ = true;
+    trace_.Write(Now(), "NoFont", {Utf8("why", "no Japanese font is installed (fonts-ipafont-gothic)")});
+  }
 }
 
 // ---- text files

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/file_store.h"
+#include "platform/glyphs.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 
@@ -58,6 +59,7 @@ class Backend : public Platform {
   void StopWave() override;
   int CreateFont(const FontSpec& spec) override;
   bool DeleteFont(int font) override;
+  void DrawText(Surface& target, int font, int x, int y, std::string_view sjis, uint32_t xrgb) override;
   int OpenTextFile(std::string_view name, std::string_view mode) override;
   void WriteTextFile(int file, std::string_view bytes) override;
   void CloseTextFile(int file) override;
@@ -115,9 +117,9 @@ class Backend : public Platform {
   std::deque<Message> queue_;
   std::map<uint32_t, Timer> timers_;
   std::map<int, std::string> text_files_;  // open text files: their host paths
+  GlyphRenderer glyphs_;
   Rect update_{};
   uint64_t timer_order_ = 0;
-  int next_font_ = 1;
   int next_text_file_ = 1;
   bool created_ = false;
   bool alive_ = false;
@@ -125,6 +127,7 @@ class Backend : public Platform {
   bool quit_ = false;
   int quit_code_ = 0;
   bool stuck_ = false;
+  bool warned_no_font_ = false;
 
  protected:
   // The end of the run: nothing is delivered after this time.

@@ -154,10 +154,15 @@ class Platform {
   virtual bool PlayWave(std::string_view name, uint32_t flags) = 0;
   virtual void StopWave() = 0;
 
-  // ---- Fonts
+  // ---- Fonts and text
   // A font for text drawing; 0 when none can be made.
   virtual int CreateFont(const FontSpec& spec) = 0;
   virtual bool DeleteFont(int font) = 0;
+  // Draws Shift-JIS text into `target` (the window surface or a picture of
+  // the engine's) with the top-left corner of its first character cell at
+  // (x, y), in an XRGB colour, leaving the background as it was. A two-byte
+  // character takes twice the font's width, a one-byte character once.
+  virtual void DrawText(Surface& target, int font, int x, int y, std::string_view sjis, uint32_t xrgb) = 0;
 
   // ---- Text files written line by line (the debug log); 0: not opened
   virtual int OpenTextFile(std::string_view name, std::string_view mode) = 0;
@@ -188,6 +193,10 @@ class Platform {
   virtual void Invalidate(const Rect* rect) = 0;
   // Shows the window surface now (the backend also does this after each message).
   virtual void Present() = 0;
+  // One step of a transition: shows the window surface and waits until
+  // `micros` microseconds have passed since the previous step, so the effect
+  // takes the time it took on the machines it was written for.
+  virtual void PresentAndPace(uint32_t micros) = 0;
 
   // ---- Notes: what the engine did, for the trace and for authors
   // (NotImplemented, Refused, Page, ...).

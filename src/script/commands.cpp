@@ -1,5 +1,8 @@
 #include "script/commands.h"
 
+#include "graphics/picture_commands.h"
+#include "graphics/repaint.h"
+#include "graphics/reveal.h"
 #include "message/text_display.h"
 #include "screens/staff_roll.h"
 #include "script/control.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+
 #include "graphics/draw.h"
 #include "script/dispatcher.h"
 #include "script/labels.h"

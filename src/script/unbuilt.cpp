@@ -6,12 +6,6 @@
 namespace quillo {
 namespace {
 
-// The lines a block command reads after its own line.
-void SkipLines(Engine& e, int n) {
-  for (int i = 0; i < n && ReadScriptLine(e); ++i) {
-  }
-}
-
 void SkipToBrace(Engine& e) {
   while (ReadScriptLine(e) && e.script.LineBuf[0] != '}') {
   }
@@ -26,9 +20,6 @@ void ChangeMusic(Engine& e, const ScanResult&) { NotImplemented(e, "ChangeMusic"
 void ContMusic(Engine& e, const ScanResult&) { NotImplemented(e, "ContMusic"); }
 void ContSound(Engine& e, const ScanResult&) { NotImplemented(e, "ContSound"); }
 void EndMepati(Engine& e, const ScanResult&) { NotImplemented(e, "EndMepati"); }
-void GCLS(Engine& e, const ScanResult&) { NotImplemented(e, "GCLS"); }
-void g_boxfill(Engine& e, const ScanResult&) { NotImplemented(e, "g_boxfill"); }
-void g_str(Engine& e, const ScanResult&) { NotImplemented(e, "g_str"); }
 void InputName(Engine& e, const ScanResult&) { NotImplemented(e, "InputName"); }
 void KillAnime(Engine& e, const ScanResult&) { NotImplemented(e, "KillAnime"); }
 void LoadData(Engine& e, const ScanResult&) { NotImplemented(e, "LoadData"); }
@@ -48,8 +39,6 @@ void LoopAnime(Engine& e, const ScanResult&) {
 }
 
 void LOCATE(Engine& e, const ScanResult&) { NotImplemented(e, "LOCATE"); }
-void LoadPutBMP(Engine& e, const ScanResult&) { NotImplemented(e, "LoadPutBMP"); }
-void LoadBMP(Engine& e, const ScanResult&) { NotImplemented(e, "LoadBMP"); }
 
 void MeshMenu(Engine& e, const ScanResult&) {
   ReadOwnLine(e, "MeshMenu(%3d,%3d,%lX,%lX,%lX,%lX,%01d)");
@@ -57,17 +46,7 @@ void MeshMenu(Engine& e, const ScanResult&) {
   NotImplemented(e, "MeshMenu");
 }
 
-void MaskPut(Engine& e, const ScanResult&) {
-  SkipLines(e, 4);  // three blit records and one line never interpreted
-  NotImplemented(e, "MaskPut");
-}
-
 void MainMenu(Engine& e, const ScanResult&) { NotImplemented(e, "MainMenu"); }
-
-void MaskPut2(Engine& e, const ScanResult&) {
-  SkipLines(e, 3);
-  NotImplemented(e, "MaskPut2");
-}
 
 void MesWindowCreate(Engine& e, const ScanResult&) { NotImplemented(e, "MesWindowCreate"); }
 void MesWindowCustum(Engine& e, const ScanResult&) { NotImplemented(e, "MesWindowCustum"); }
@@ -80,14 +59,7 @@ void menu(Engine& e, const ScanResult&) {
 
 void PauseMusic(Engine& e, const ScanResult&) { NotImplemented(e, "PauseMusic"); }
 void PauseSound(Engine& e, const ScanResult&) { NotImplemented(e, "PauseSound"); }
-void PutBMP(Engine& e, const ScanResult&) { NotImplemented(e, "PutBMP"); }
 
-void SlowMaskPut(Engine& e, const ScanResult&) {
-  SkipLines(e, 3);  // mask and sprite records, then one line read and ignored
-  NotImplemented(e, "SlowMaskPut");
-}
-
-void SlowPutBMP(Engine& e, const ScanResult&) { NotImplemented(e, "SlowPutBMP"); }
 
 void StartMepati(Engine& e, const ScanResult&) {
   ReadOwnLine(e, "StartMepati(%1d,%1d,%3d,%3d,%3d,%3d,%3d,%3d)");
@@ -103,7 +75,6 @@ void StartAnime(Engine& e, const ScanResult&) {
 }
 
 void StopMusic(Engine& e, const ScanResult&) { NotImplemented(e, "StopMusic"); }
-void SetDrawSpeed(Engine& e, const ScanResult&) { NotImplemented(e, "SetDrawSpeed"); }
 void Wave(Engine& e, const ScanResult&) { NotImplemented(e, "Wave"); }
 void WaveOnly(Engine& e, const ScanResult&) { NotImplemented(e, "WaveOnly"); }
 

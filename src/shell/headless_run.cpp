@@ -9,6 +9,7 @@
 #include "platform/file_store.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/input_script.h"
+#include "platform/png.h"
 #include "script/script_file.h"
 #include "shell/bytes.h"
 #include "shell/engine.h"
@@ -71,10 +72,15 @@ class Run {
       case K::Choose: platform_.QueueChoice(a.choice, a.ms); return;
       case K::Focus: input(a.on ? MsgKind::SetFocus : MsgKind::KillFocus, 0, 0); break;
       case K::MusicEnd: platform_.Note("MusicEnd", {}); break;
-      case K::Screenshot:
-        platform_.Note("Screenshot", {Utf8("file", a.file), Bool("ok", false)});
-        err << "quillo: input line " << a.line << ": screenshots are not available in this build\n";
+      case K::Screenshot: {
+        std::vector<uint8_t> png = EncodePng(platform_.WindowSurface());
+        std::ofstream out(a.file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        bool ok = !png.empty() && static_cast<bool>(out);
+        platform_.Note("Screenshot", {Utf8("file", a.file), Bool("ok", ok)});
+        if (!ok) err << "quillo: input line " << a.line << ": cannot write the screenshot " << a.file << "\n";
         return;
+      }
       case K::UntilIdle: UntilIdle(); return;
       case K::Quit:
         quit_ = true;

@@ -71,6 +71,26 @@ void ScriptRecords(const Engine& e, JsonWriter& w) {
   w.Key("DrawSw").Int(c.DrawSw);
 }
 
+void GraphicsRecords(const Engine& e, JsonWriter& w) {
+  const GraphicsState& g = e.graphics;
+  w.Key("SlotRecords").BeginArray();
+  for (const SlotRecord& r : g.slots) {
+    w.BeginObject();
+    Field(w, "name", r.name);
+    w.Key("placed").Int(r.placed).Key("paletteMode").Int(r.paletteMode);
+    w.Key("destX").Int(r.destX).Key("destY").Int(r.destY).Key("srcX").Int(r.srcX).Key("srcY").Int(r.srcY);
+    w.Key("width").Int(r.width).Key("height").Int(r.height);
+    w.EndObject();
+  }
+  w.EndArray();
+  w.Key("DrawSpeed").Int(g.DrawSpeed);
+  w.Key("Calibrated").Int(g.Calibrated);
+  w.Key("Grid").String(g.grid == Grid::Fine ? "fine" : g.grid == Grid::Medium ? "medium" : "coarse");
+  w.Key("PictureChanged").Int(g.PictureChanged);
+  w.Key("RefreshOnly").Int(e.shell.RefreshOnly);
+  w.Key("hGPal").Bool(g.hGPal);
+}
+
 void TextRecords(const Engine& e, JsonWriter& w) {
   const TextState& t = e.text;
   w.Key("TextFlg").Int(t.TextFlg);
@@ -86,6 +106,7 @@ std::string DumpState(const Engine& e) {
   w.BeginObject();
   ShellRecords(e, w);
   ScriptRecords(e, w);
+  GraphicsRecords(e, w);
   TextRecords(e, w);
   w.EndObject();
   return w.take();

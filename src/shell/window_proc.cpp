@@ -1,6 +1,7 @@
 #include "shell/window_proc.h"
 
 #include "graphics/repaint.h"
+#include "graphics/reveal.h"
 #include "screens/unbuilt_screens.h"
 #include "script/dispatcher.h"
 #include "shell/diagnostics.h"
@@ -15,7 +16,7 @@ void RunTimer(Engine& e, uint32_t id) {
   switch (id) {
     case 1: Step(e); break;
     case 2: NotImplemented(e, "ClickIndicatorStep"); break;
-    case 5: NotImplemented(e, "RevealStep"); break;
+    case 5: RevealStep(e); break;
     case 6:
     case 11: NotImplemented(e, "DrawBlinkFrame"); break;
     case 7: NotImplemented(e, "DrawMouthFrame"); break;

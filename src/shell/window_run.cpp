@@ -7,6 +7,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/single_instance.h"
 #include "platform/trace.h"
+#include "shell/bytes.h"
 #include "shell/engine.h"
 #include "shell/entry.h"
 
@@ -36,6 +37,7 @@ int RunWindowed(const ProgramOptions& o) {
   }
   auto engine = std::make_unique<Engine>(platform);
   OpenMainWindow(*engine, o.run.command_line);
+  platform.SetScreenshotPrefix(std::string(FieldText(engine->shell.BaseDir)));
   return platform.Run();
 }
 

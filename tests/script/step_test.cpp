@@ -105,9 +105,8 @@ TEST(Step, CommandsNotBuiltYetReadTheirLinesAndSayNotImplemented) {
   EXPECT_EQ(h.e.flag.flags[3], 1);
   EXPECT_EQ(h.Pages(), std::vector<std::string>{});
   auto notes = h.Calls("NotImplemented");
-  ASSERT_EQ(notes.size(), 2u);
-  EXPECT_EQ(JsonField(notes[0], "name"), "\"MaskPut\"");
-  EXPECT_EQ(JsonField(notes[1], "name"), "\"menu\"");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(JsonField(notes[0], "name"), "\"menu\"");
 }
 
 TEST(Step, ChangeMouseFlushMapAndNoClearTextDoNothing) {

@@ -97,9 +97,11 @@ TEST_F(Runner, TheInputScriptDrivesTheClockAndCanQuit) {
   o.input_file = (dir_ / "input.txt").string();
   HeadlessResult r = RunIn(dir_, o);
   EXPECT_EQ(r.ended, "quit");
-  EXPECT_EQ(r.virtual_ms, 1000u);
-  EXPECT_NE(State().find("\"flags2\":[10,"), std::string::npos) << "one line every 50 ms from 50 to 1000";
-  EXPECT_NE(Trace().find("{\"t\":1000,\"call\":\"Close\",\"how\":\"posted\"}"), std::string::npos);
+  // The first paint dissolves the black screen for 0.6 s before the script
+  // starts; then one line every 50 ms, the loop counting every other line.
+  EXPECT_EQ(r.virtual_ms, 1600u);
+  EXPECT_NE(State().find("\"flags2\":[10,"), std::string::npos);
+  EXPECT_NE(Trace().find("{\"t\":1600,\"call\":\"Close\",\"how\":\"posted\"}"), std::string::npos);
 }
 
 TEST_F(Runner, AnEndlessScriptStopsAtTheTimeLimit) {
@@ -121,7 +123,7 @@ TEST_F(Runner, UntilIdleAdvancesUntilTheStepTimerStops) {
   o.input_file = (dir_ / "input.txt").string();
   HeadlessResult r = RunIn(dir_, o);
   EXPECT_EQ(r.ended, "closed");
-  EXPECT_EQ(r.virtual_ms, 150u);
+  EXPECT_EQ(r.virtual_ms, 700u) << "0.6 s of the first paint's dissolve, then three steps";
 }
 
 TEST_F(Runner, BadInputScriptsAndMissingGamesAreReported) {

@@ -24,7 +24,10 @@ std::string ScriptText(std::initializer_list<std::string_view> lines) {
   return out;
 }
 
-Harness::Harness() { trace.KeepLines(true); }
+Harness::Harness() {
+  trace.KeepLines(true);
+  platform.SetStepCost(0);  // transitions take no virtual time unless a test says so
+}
 
 void Harness::Script(std::string_view name, std::initializer_list<std::string_view> lines) {
   files.Put(name, ScriptText(lines));

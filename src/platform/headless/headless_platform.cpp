@@ -73,6 +73,18 @@ void HeadlessPlatform::TrackPopupMenu(const std::vector<MenuItem>& items, int x,
   if (choice) PostInput(Message{MsgKind::Command, *choice, 0});
 }
 
+void HeadlessPlatform::PresentAndPace(uint32_t micros) {
+  ++presents_;
+  ++steps_;
+  if (step_cost_) {
+    now_ += *step_cost_;
+    return;
+  }
+  pace_micros_ += micros;
+  now_ += pace_micros_ / 1000;
+  pace_micros_ %= 1000;
+}
+
 CalendarTime CalendarFromSeconds(int64_t seconds) {
   int64_t days = seconds / 86400;
   int64_t rem = seconds % 86400;

@@ -55,6 +55,10 @@ class HeadlessPlatform final : public Backend {
   int64_t CalendarSeconds() override { return epoch_ + static_cast<int64_t>(now_ / 1000); }
   CalendarTime LocalTime() override;
   void Present() override { ++presents_; }
+  void PresentAndPace(uint32_t micros) override;
+  // Every transition step costs this many virtual ms instead of its paced time.
+  void SetStepCost(std::optional<uint64_t> ms) { step_cost_ = ms; }
+  int steps() const { return steps_; }
 
  protected:
   uint64_t Now() const override { return now_; }
@@ -73,6 +77,9 @@ class HeadlessPlatform final : public Backend {
   uint64_t now_ = 0;
   int64_t epoch_ = 978307200;  // 2001-01-01 00:00:00 UTC
   int presents_ = 0;
+  int steps_ = 0;
+  std::optional<uint64_t> step_cost_;
+  uint64_t pace_micros_ = 0;  // paced time below a whole virtual millisecond
 };
 
 // Calendar fields of a time in seconds since 1970, in UTC.

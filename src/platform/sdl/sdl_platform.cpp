@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "platform/codec.h"
 #include "platform/font_lookup.h"
+#include "platform/png.h"
 #include "imgui_impl_sdl.h"
 #include "imgui_impl_sdlrenderer.h"
 #include "platform/sdl/sdl_keys.h"
@@ -49,7 +51,20 @@ struct SdlPlatform::Impl {
   MessageBoxUi* box = nullptr;
   PopupUi* popup = nullptr;
   bool close_requested = false;  // a close that came while a dialog was open
+  uint64_t pace_target = 0;      // microseconds: when the current transition step ends
+  uint64_t pace_last = 0;        // when the previous step was paced
+  uint64_t last_present = 0;
+  std::string title;             // the window's title, UTF-8
+  uint64_t title_note_until = 0; // the title shows a note until then (ms)
+  std::string screenshot_prefix;
+  int screenshot_number = 0;
 };
+
+namespace {
+
+uint64_t Micros() { return SDL_GetPerformanceCounter() * 1000000 / SDL_GetPerformanceFrequency(); }
+
+}  // namespace
 
 SdlPlatform::SdlPlatform(FileStore& files, Trace& trace, const SdlOptions& options)
     : Backend(files, trace), impl_(std::make_unique<Impl>()) {
@@ -157,8 +172,8 @@ void SdlPlatform::CreateSdlWindow(const WindowSpec& spec) {
   uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
   if (!spec.caption) flags |= SDL_WINDOW_BORDERLESS;
   if (m.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  std::string title = SjisToUtf8(spec.title);
-  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth * scale,
+  m.title = SjisToUtf8(spec.title);
+  m.window = SDL_CreateWindow(m.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth * scale,
                               kScreenHeight * scale + m.menu_height, flags);
   if (!m.window) return;
   SDL_SetWindowMinimumSize(m.window, kScreenWidth / 2, kScreenHeight / 2 + m.menu_height);
@@ -318,6 +333,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
         if (down && !ev.key.repeat) ToggleFullscreen();
         break;
       }
+      if (key == SDLK_F12) {
+        if (down && !ev.key.repeat) SaveScreenshot();
+        break;
+      }
       m.settle = kSettleFrames;
       if (m.box) {
         if (down) AnswerMessageBoxKey(*m.box, key);
@@ -346,6 +365,15 @@ void SdlPlatform::WaitForEvents() {
     timeout = *next <= now ? 0 : static_cast<int>(std::min<uint64_t>(*next - now, INT_MAX));
   }
   if (m.settle > 0) timeout = timeout < 0 ? 16 : std::min(timeout, 16);
+  if (m.title_note_until) {
+    uint64_t now = Now();
+    if (now >= m.title_note_until) {
+      SetTitleNote("");
+    } else {
+      int left = static_cast<int>(m.title_note_until - now);
+      timeout = timeout < 0 ? left : std::min(timeout, left);
+    }
+  }
   trace_.Flush();  // the trace is read while the program runs
   SDL_Event ev;
   if (SDL_WaitEventTimeout(&ev, timeout)) {
@@ -396,7 +424,47 @@ void SdlPlatform::PresentIfChanged() {
   if (m.settle > 0 || m.shown != surface_.pixels) Render();
 }
 
-void SdlPlatform::Present() { Render(); }
+void SdlPlatform::Present() {
+  Render();
+  impl_->last_present = Micros();
+}
+
+void SdlPlatform::PresentAndPace(uint32_t micros) {
+  Impl& m = *impl_;
+  uint64_t now = Micros();
+  // A step long after the previous one starts a new transition.
+  if (now > m.pace_last + 50000 || m.pace_target < now - 100000) m.pace_target = now;
+  m.pace_target += micros;
+  if (now >= m.last_present + 16000) Present();  // about sixty pictures a second
+  now = Micros();
+  if (m.pace_target > now) SDL_Delay(static_cast<uint32_t>((m.pace_target - now) / 1000));
+  m.pace_last = Micros();
+}
+
+void SdlPlatform::SetScreenshotPrefix(std::string prefix) { impl_->screenshot_prefix = std::move(prefix); }
+
+void SdlPlatform::SetTitleNote(const std::string& note) {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  std::string title = note.empty() ? m.title : m.title + "  —  " + note;
+  SDL_SetWindowTitle(m.window, title.c_str());
+  m.title_note_until = note.empty() ? 0 : Now() + 3000;
+}
+
+void SdlPlatform::SaveScreenshot() {
+  Impl& m = *impl_;
+  // The first free number, from where the last one left off.
+  for (int tries = 0; tries < 1000; ++tries) {
+    char name[32];
+    std::snprintf(name, sizeof name, "quillo-%03d.png", ++m.screenshot_number % 1000);
+    std::string path = m.screenshot_prefix + name;
+    if (FileSize(path)) continue;
+    std::vector<uint8_t> png = EncodePng(surface_);
+    bool ok = !png.empty() && ReplaceFile(path, png.data(), png.size());
+    SetTitleNote(ok ? std::string("screenshot ") + name + " saved" : std::string("screenshot could not be saved"));
+    return;
+  }
+}
 
 // ---- the loop
 

@@ -45,6 +45,9 @@ class SdlPlatform final : public Backend {
   int64_t CalendarSeconds() override;
   CalendarTime LocalTime() override;
   void Present() override;
+  void PresentAndPace(uint32_t micros) override;
+  // Where F12 saves its screenshots: a folder prefix, like the save files'.
+  void SetScreenshotPrefix(std::string prefix);
 
  protected:
   uint64_t Now() const override;
@@ -64,6 +67,8 @@ class SdlPlatform final : public Backend {
   // Window pixels to the 640x480 client area; false outside the picture.
   bool ToClient(int wx, int wy, int& cx, int& cy) const;
   void ToggleFullscreen();
+  void SaveScreenshot();
+  void SetTitleNote(const std::string& note);
 
   std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,36 @@
+#pragma once
+// The picture commands: load pictures into slots, put them into the back
+// buffer, compose masked sprites, clear, fill and write.
+
+#include "script/scan.h"
+#include "shell/engine.h"
+
+namespace quillo {
+
+// The blit record line "    %1d,%3d,%3d,%3d,%3d,%3d,%3d": a slot, the
+// destination and the inclusive source corners.
+struct BlitRecord {
+  int32_t slot = 0;
+  int32_t destX = 0, destY = 0;
+  int32_t srcLeft = 0, srcTop = 0, srcRight = 0, srcBottom = 0;
+  int32_t width() const { return static_cast<int32_t>(int64_t{srcRight} - srcLeft + 1); }
+  int32_t height() const { return static_cast<int32_t>(int64_t{srcBottom} - srcTop + 1); }
+};
+
+constexpr char kBlitRecordFormat[] = "    %1d,%3d,%3d,%3d,%3d,%3d,%3d";
+
+// The seven numbers of a scanned record (numbers not given are 0).
+BlitRecord RecordFrom(const ScanResult& a, int first = 0);
+// Reads the next script line as a blit record.
+BlitRecord ReadBlitRecord(Engine& e);
+
+void LoadBMP(Engine& e, const ScanResult& a);     // "LoadBMP( %s , %d , %d )"
+void LoadPutBMP(Engine& e, const ScanResult& a);  // "LoadPutBMP( %s , %d x 9 )"
+void PutBMP(Engine& e, const ScanResult& a);      // "PutBMP(%1d,%3d,%3d,%3d,%3d,%3d,%3d)"
+void MaskPut(Engine& e, const ScanResult& a);     // three records and a line never read
+void MaskPut2(Engine& e, const ScanResult& a);    // two records and a line never read
+void GCLS(Engine& e, const ScanResult& a);
+void g_boxfill(Engine& e, const ScanResult& a);   // "g_boxfill( %d , %d , %d , %d , %lX )"
+void g_str(Engine& e, const ScanResult& a);       // "g_str( %d , %d , %s , %lX , %lX )"
+
+}  // namespace quillo

@@ -1,0 +1,121 @@
+#include "platform/glyphs.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <mutex>
+#include <tuple>
+
+#include "platform/codec.h"
+#include "platform/font_lookup.h"
+
+namespace quillo {
+namespace {
+
+// The font file, looked up once per process (fontconfig is slow to start).
+const std::string& JapaneseFontFile() {
+  static std::once_flag once;
+  static std::string path;
+  std::call_once(once, [] { path = FindJapaneseFont(); });
+  return path;
+}
+
+}  // namespace
+
+struct GlyphRenderer::Face {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  ~Face() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+GlyphRenderer::GlyphRenderer() = default;
+GlyphRenderer::~GlyphRenderer() = default;
+
+int GlyphRenderer::AddFont(const FontSpec& spec) {
+  int id = next_font_++;
+  fonts_[id] = spec;
+  return id;
+}
+
+bool GlyphRenderer::RemoveFont(int font) { return fonts_.erase(font) != 0; }
+
+bool GlyphRenderer::OpenFace() {
+  if (tried_) return face_ != nullptr;
+  tried_ = true;
+  const std::string& path = JapaneseFontFile();
+  if (path.empty()) return false;
+  auto f = std::make_unique<Face>();
+  if (FT_Init_FreeType(&f->library) != 0 || FT_New_Face(f->library, path.c_str(), 0, &f->face) != 0) return false;
+  face_ = std::move(f);
+  return true;
+}
+
+char32_t SjisCodePoint(std::string_view sjis_char) {
+  std::string utf8 = SjisToUtf8(sjis_char);
+  if (utf8.empty() || utf8 == "\xEF\xBF\xBD") return 0;
+  auto c = static_cast<unsigned char>(utf8[0]);
+  int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+  for (int k = 1; k < n && k < static_cast<int>(utf8.size()); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[k]) & 0x3F);
+  return cp;
+}
+
+const GlyphRenderer::Glyph* GlyphRenderer::GlyphFor(const FontSpec& spec, char32_t cp) {
+  bool bold = spec.weight >= 600;
+  auto key = std::make_tuple(spec.height, spec.width, bold ? 1 : 0, cp);
+  if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
+  Glyph& g = cache_[key];
+  FT_Face face = face_->face;
+  // The cell is `height` pixels high and a half-width character `width`
+  // pixels wide: the em is scaled to both.
+  if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(spec.width * 2), static_cast<FT_UInt>(spec.height)) != 0) return &g;
+  FT_UInt index = FT_Get_Char_Index(face, cp);
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return &g;
+  if (bold && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) FT_Outline_EmboldenXY(&face->glyph->outline, 64, 0);
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return &g;
+  const FT_Bitmap& bm = face->glyph->bitmap;
+  int ascender = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
+  g.left = face->glyph->bitmap_left;
+  g.top = ascender - face->glyph->bitmap_top;
+  g.width = static_cast<int>(bm.width);
+  g.height = static_cast<int>(bm.rows);
+  g.bits.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.height), 0);
+  for (int y = 0; y < g.height; ++y) {
+    const uint8_t* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+    for (int x = 0; x < g.width; ++x) g.bits[static_cast<size_t>(y * g.width + x)] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+  }
+  return &g;
+}
+
+bool GlyphRenderer::Draw(int font, Surface& target, int x, int y, std::string_view sjis, uint32_t xrgb) {
+  auto it = fonts_.find(font);
+  if (it == fonts_.end() || !OpenFace()) return false;
+  const FontSpec& spec = it->second;
+  int pen = x;
+  for (size_t i = 0; i < sjis.size();) {
+    size_t n = std::min<size_t>(static_cast<size_t>(SjisCharLength(static_cast<unsigned char>(sjis[i]))), sjis.size() - i);
+    char32_t cp = SjisCodePoint(sjis.substr(i, n));
+    if (cp > 0x20) {
+      const Glyph* g = GlyphFor(spec, cp);
+      for (int gy = 0; gy < g->height; ++gy) {
+        int ty = y + g->top + gy;
+        if (ty < 0 || ty >= target.height) continue;
+        uint32_t* row = target.row(ty);
+        for (int gx = 0; gx < g->width; ++gx) {
+          int tx = pen + g->left + gx;
+          if (tx >= 0 && tx < target.width && g->bits[static_cast<size_t>(gy * g->width + gx)]) row[tx] = xrgb;
+        }
+      }
+    }
+    pen += static_cast<int>(n) * spec.width;
+    i += n;
+  }
+  return true;
+}
+
+}  // namespace quillo
