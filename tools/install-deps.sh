@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config            # the build
   libsdl2-dev libimgui-dev                    # the window, its menus and dialogs
-  libfontconfig-dev fonts-ipafont-gothic      # the Japanese font
+  libfontconfig-dev libfreetype-dev fonts-ipafont-gothic  # the Japanese font
+  libpng-dev libimagequant-dev                # screenshots and the x256 picture tool
   clang libclang-rt-14-dev                    # sanitizer and fuzzing builds
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
   xvfb xauth xdotool imagemagick              # the real-window tests on a virtual display
