@@ -51,7 +51,7 @@ void LoadPictureFile(Engine& e, int slot, std::string_view name, int32_t palette
     e.platform.SendClose();
     return;
   }
-  X256Decoded d = DecodeX256(file.data(), file.size());
+  X256Loaded d = LoadX256(file.data(), file.size());
   if (d.status == X256Status::HeaderRejected) {
     ShowWarning(e, texts::kBitmapReadError);
     return;
@@ -60,11 +60,11 @@ void LoadPictureFile(Engine& e, int slot, std::string_view name, int32_t palette
     // The file's colours become the game palette; the message window's
     // save-under picture is made anew (its content is lost).
     g.hGPal = true;
-    g.palette = d.picture.palette;
+    g.palette = std::move(d.palette);
     if (!g.hbmpParts02.empty()) g.hbmpParts02 = Surface(g.hbmpParts02.width, g.hbmpParts02.height);
   }
   if (d.status == X256Status::Broken) ShowWarning(e, texts::kBitmapReadError);
-  g.hbmpBak[slot] = ToSurface(d.picture);
+  g.hbmpBak[slot] = std::move(d.surface);
 }
 
 }  // namespace quillo

@@ -1,6 +1,8 @@
 #include "graphics/x256.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace quillo {
 namespace {
@@ -30,14 +32,72 @@ class Stream {
   size_t pos_ = 0;
 };
 
-// One packed row of n pixels into `out`; false when the stream ran dry first.
-bool UnpackRow(Stream& in, uint8_t* out, int n, size_t& written) {
+// Where decoded pixels go: 8-bit indices, or XRGB through the colour table.
+struct IndexSink {
+  uint8_t* out;
+  void Put(size_t at, uint8_t b) { out[at] = b; }
+  void Fill(size_t at, size_t n, uint8_t b) { std::memset(out + at, b, n); }
+  void Copy(size_t at, const uint8_t* from, size_t n) { std::memcpy(out + at, from, n); }
+};
+
+struct ColourSink {
+  uint32_t* out;
+  const uint32_t* table;
+  void Put(size_t at, uint8_t b) { out[at] = table[b]; }
+  void Fill(size_t at, size_t n, uint8_t b) { std::fill_n(out + at, n, table[b]); }
+  void Copy(size_t at, const uint8_t* from, size_t n) {
+    for (size_t i = 0; i < n; ++i) out[at + i] = table[from[i]];
+  }
+};
+
+struct Header {
+  int width = 0, height = 0, colours = 0;
+  bool packed = false;
+  size_t table_at = 0, rows_at = 0;
+};
+
+// The header, or nothing when the file is rejected.
+std::optional<Header> ReadHeader(const uint8_t* data, size_t size) {
+  if (size < 12 || std::memcmp(data, "X256", 4) != 0) return std::nullopt;
+  Header h;
+  h.width = S16(data + 4);
+  h.height = S16(data + 6);
+  int form = S16(data + 8), packing = S16(data + 10);
+  if (form > 2 || packing > 1 || h.width <= 0 || h.height <= 0) return std::nullopt;
+  size_t padded = static_cast<size_t>((h.width + 3) & ~3) * static_cast<size_t>(h.height);
+  if (padded > kMaxPaddedPictureBytes) return std::nullopt;
+  h.table_at = 12;
+  h.colours = 256;
+  if (form == 2) {
+    if (size < 14) return std::nullopt;
+    h.colours = U16(data + 12);
+    h.table_at = 14;
+    if (h.colours == 0 || h.colours > 256) return std::nullopt;
+  }
+  size_t table_bytes = static_cast<size_t>(h.colours) * 3;
+  if (size - h.table_at < table_bytes) return std::nullopt;
+  h.rows_at = h.table_at + table_bytes;
+  h.packed = packing != 0;
+  return h;
+}
+
+void BuildTable(const uint8_t* data, const Header& h, std::array<uint32_t, 256>& table) {
+  table.fill(0);
+  for (int i = 0; i < h.colours; ++i) {
+    const uint8_t* c = data + h.table_at + 3 * static_cast<size_t>(i);
+    table[static_cast<size_t>(i)] = (uint32_t{c[0]} << 16) | (uint32_t{c[1]} << 8) | c[2];
+  }
+}
+
+// One packed row of n pixels from `at`; false when the stream ran dry first.
+template <typename Sink>
+bool UnpackRow(Stream& in, Sink& sink, size_t at, int n, size_t& written) {
   int left = n;
   while (left > 1) {
     uint8_t b, next;
     if (!in.Next(b) || !in.Peek(next)) return false;
     if (next != b) {
-      out[n - left] = b;
+      sink.Put(at + static_cast<size_t>(n - left), b);
       --left;
       ++written;
       continue;
@@ -47,81 +107,74 @@ bool UnpackRow(Stream& in, uint8_t* out, int n, size_t& written) {
     if (!in.Next(count)) return false;
     // A run longer than what remains of the row ends the row.
     int c = count < left ? count : left;
-    std::memset(out + (n - left), b, static_cast<size_t>(c));
+    sink.Fill(at + static_cast<size_t>(n - left), static_cast<size_t>(c), b);
     left -= c;
     written += static_cast<size_t>(c);
   }
   if (left == 1) {
     uint8_t b;
     if (!in.Next(b)) return false;  // the last pixel is always a plain byte
-    out[n - 1] = b;
+    sink.Put(at + static_cast<size_t>(n - 1), b);
     ++written;
   }
   return true;
+}
+
+// The rows into the sink; the status, and how many pixels were read.
+template <typename Sink>
+X256Status DecodeRows(const uint8_t* data, size_t size, const Header& h, Sink& sink, size_t& written) {
+  const uint8_t* rows = data + h.rows_at;
+  size_t rows_size = size - h.rows_at;
+  auto width = static_cast<size_t>(h.width);
+  if (!h.packed) {
+    for (int y = 0; y < h.height; ++y) {
+      size_t offset = static_cast<size_t>(y) * width;
+      size_t have = rows_size > offset ? rows_size - offset : 0;
+      size_t take = have < width ? have : width;
+      sink.Copy(offset, rows + offset, take);
+      written += take;
+      if (take < width) return X256Status::Broken;
+    }
+    return X256Status::Ok;
+  }
+  Stream in(rows, rows_size);
+  if (in.empty()) return X256Status::Broken;
+  for (int y = 0; y < h.height; ++y) {
+    if (!UnpackRow(in, sink, static_cast<size_t>(y) * width, h.width, written)) return X256Status::Broken;
+  }
+  return X256Status::Ok;
 }
 
 }  // namespace
 
 X256Decoded DecodeX256(const uint8_t* data, size_t size) {
   X256Decoded result;
+  std::optional<Header> h = ReadHeader(data, size);
+  if (!h) return result;
   X256Picture& pic = result.picture;
-  if (size < 12 || std::memcmp(data, "X256", 4) != 0) return result;
-  int width = S16(data + 4), height = S16(data + 6);
-  int form = S16(data + 8), packing = S16(data + 10);
-  if (form > 2 || packing > 1 || width <= 0 || height <= 0) return result;
-  size_t padded = static_cast<size_t>((width + 3) & ~3) * static_cast<size_t>(height);
-  if (padded > kMaxPaddedPictureBytes) return result;
-  size_t at = 12;
-  int count = 256;
-  if (form == 2) {
-    if (size < 14) return result;
-    count = U16(data + 12);
-    at = 14;
-    if (count == 0 || count > 256) return result;
-  }
-  size_t table_bytes = static_cast<size_t>(count) * 3;
-  if (size - at < table_bytes) return result;
-  pic.width = width;
-  pic.height = height;
-  pic.colours = count;
-  pic.packed = packing != 0;
-  pic.palette.assign(data + at, data + at + table_bytes);
-  for (int i = 0; i < count; ++i) {
-    const uint8_t* c = data + at + 3 * static_cast<size_t>(i);
-    pic.table[static_cast<size_t>(i)] = (uint32_t{c[0]} << 16) | (uint32_t{c[1]} << 8) | c[2];
-  }
-  at += table_bytes;
-  pic.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  result.status = X256Status::Ok;
+  pic.width = h->width;
+  pic.height = h->height;
+  pic.colours = h->colours;
+  pic.packed = h->packed;
+  pic.palette.assign(data + h->table_at, data + h->rows_at);
+  BuildTable(data, *h, pic.table);
+  pic.pixels.assign(static_cast<size_t>(h->width) * static_cast<size_t>(h->height), 0);
+  IndexSink sink{pic.pixels.data()};
+  result.status = DecodeRows(data, size, *h, sink, pic.pixels_read);
+  return result;
+}
 
-  const uint8_t* rows = data + at;
-  size_t rows_size = size - at;
-  if (!pic.packed) {
-    for (int y = 0; y < height; ++y) {
-      size_t offset = static_cast<size_t>(y) * static_cast<size_t>(width);
-      size_t have = rows_size > offset ? rows_size - offset : 0;
-      size_t take = have < static_cast<size_t>(width) ? have : static_cast<size_t>(width);
-      std::memcpy(pic.pixels.data() + offset, rows + offset, take);
-      pic.pixels_read += take;
-      if (take < static_cast<size_t>(width)) {
-        result.status = X256Status::Broken;
-        break;
-      }
-    }
-    return result;
-  }
-  Stream in(rows, rows_size);
-  if (in.empty()) {
-    result.status = X256Status::Broken;
-    return result;
-  }
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = pic.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-    if (!UnpackRow(in, row, width, pic.pixels_read)) {
-      result.status = X256Status::Broken;
-      break;
-    }
-  }
+X256Loaded LoadX256(const uint8_t* data, size_t size) {
+  X256Loaded result;
+  std::optional<Header> h = ReadHeader(data, size);
+  if (!h) return result;
+  std::array<uint32_t, 256> table;
+  BuildTable(data, *h, table);
+  result.palette.assign(data + h->table_at, data + h->rows_at);
+  result.surface = Surface(h->width, h->height);  // black where nothing is read
+  ColourSink sink{result.surface.pixels.data(), table.data()};
+  size_t written = 0;
+  result.status = DecodeRows(data, size, *h, sink, written);
   return result;
 }
 

@@ -38,10 +38,19 @@ struct X256Decoded {
   X256Picture picture;
 };
 
+// The picture with its 8-bit pixels (for tools).
 X256Decoded DecodeX256(const uint8_t* data, size_t size);
 
-// The picture in XRGB through its own colour table; pixels that were never
-// read are black.
+// The picture in XRGB through its own colour table, decoded straight into
+// the one pixel buffer; pixels that were never read are black.
+struct X256Loaded {
+  X256Status status = X256Status::HeaderRejected;
+  Surface surface;
+  std::vector<uint8_t> palette;  // colours x (red, green, blue)
+};
+X256Loaded LoadX256(const uint8_t* data, size_t size);
+
+// The 8-bit picture in XRGB, as LoadX256 gives it.
 Surface ToSurface(const X256Picture& picture);
 
 // Writes a picture with palette form 2 and its real colour count (1-256),
