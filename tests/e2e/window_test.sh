@@ -130,6 +130,42 @@ else
 fi
 grep -q '"call":"DestroyWindow"' "$trace" && pass "the window was destroyed through the close request" || fail "no DestroyWindow"
 
+# A picture comes in through a slow dissolve: part of it while the
+# transition runs, all of it afterwards.
+x256="$(dirname "$quillo")/x256"
+mkdir -p "$work/pictures"
+convert -size 640x480 xc:'#ff0000' "$work/red.png"
+"$x256" encode "$work/red.png" "$work/pictures/RED.BMP" >/dev/null
+printf 'DrawSw( 1 )\r\nSetDrawSpeed(4)\r\nLoadPutBMP( RED , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 1 )\r\nWaitClick\r\n' \
+  > "$work/pictures/quill.plt"
+trace="$work/pictures.jsonl"
+"$quillo" --game "$work/pictures" --scale 1 --trace "$trace" &
+pid=$!
+trap 'kill -TERM $pid 2>/dev/null || true' EXIT
+wait_trace '"call":"Open","path":"RED.BMP"' || fail "the picture was not loaded"
+window=$(xdotool search --class quillo 2>/dev/null | head -n 1 || true)
+position=$(xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}')
+wx=${position%,*}
+wy=${position#*,}
+area="640x480+${wx}+$((wy + menu))"
+redness() {
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -crop "$area" -format '%[fx:mean.r]' info:
+}
+partial=""
+for _ in $(seq 30); do
+  r=$(redness)
+  if awk -v r="$r" 'BEGIN { exit !(r > 0.05 && r < 0.9) }'; then partial=$r; break; fi
+  sleep 0.1
+done
+[ -n "$partial" ] && pass "the dissolve was seen half done (red $partial)" || fail "no dissolve in progress was seen"
+wait_trace '"call":"EnableMenuItem","id":40001,"enabled":true' || fail "the script did not go on after the transition"
+r=$(redness)
+if awk -v r="$r" 'BEGIN { exit !(r > 0.95) }'; then pass "after the dissolve the window is red (red $r)"; else fail "after the dissolve red is only $r"; fi
+kill -TERM "$pid"
+wait "$pid" || true
+trap - EXIT
+
 # Without a display the program says how to play headless.
 if out=$(env -u DISPLAY SDL_VIDEODRIVER= "$quillo" --game "$work/game" 2>&1); then
   fail "started without a display"

@@ -435,7 +435,10 @@ void SdlPlatform::PresentAndPace(uint32_t micros) {
   // A step long after the previous one starts a new transition.
   if (now > m.pace_last + 50000 || m.pace_target < now - 100000) m.pace_target = now;
   m.pace_target += micros;
-  if (now >= m.last_present + 16000) Present();  // about sixty pictures a second
+  if (now >= m.last_present + 16000) {  // about sixty pictures a second
+    Present();
+    trace_.Flush();
+  }
   now = Micros();
   if (m.pace_target > now) SDL_Delay(static_cast<uint32_t>((m.pace_target - now) / 1000));
   m.pace_last = Micros();
