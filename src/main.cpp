@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   o.run.input_file = Absolute(o.run.input_file);
   o.run.trace_file = Absolute(o.run.trace_file);
   o.run.state_file = Absolute(o.run.state_file);
+  o.run.output_dir = Absolute(".");
   if (!o.game_dir.empty()) {
     std::error_code ec;
     std::filesystem::current_path(o.game_dir, ec);

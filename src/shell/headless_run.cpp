@@ -74,7 +74,9 @@ class Run {
       case K::MusicEnd: platform_.Note("MusicEnd", {}); break;
       case K::Screenshot: {
         std::vector<uint8_t> png = EncodePng(platform_.WindowSurface());
-        std::ofstream out(a.file, std::ios::binary | std::ios::trunc);
+        std::string path = a.file;
+        if (!options_.output_dir.empty() && !path.empty() && path[0] != '/') path = options_.output_dir + "/" + path;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         bool ok = !png.empty() && static_cast<bool>(out);
         platform_.Note("Screenshot", {Utf8("file", a.file), Bool("ok", ok)});

@@ -14,6 +14,7 @@ struct HeadlessOptions {
   std::string input_file;
   std::string trace_file;
   std::string state_file;
+  std::string output_dir;    // where relative screenshot names of the input script go; empty: the current folder
   bool autoplay = false;
   uint64_t max_ms = 600000;
 };
