@@ -107,6 +107,15 @@ fi
 xdotool key n
 expect_trace '"text":"デバッグ・モードをＯＮにしますか？".*"answer":"no"' "the debug question is answered No by keyboard"
 
+# F12 saves a screenshot beside the configuration file.
+xdotool key F12
+for _ in $(seq 50); do [ -s "$work/save/quillo-001.png" ] && break; sleep 0.1; done
+if [ "$(identify -format '%wx%h' "$work/save/quillo-001.png" 2>/dev/null)" = 640x480 ]; then
+  pass "F12 saved a 640x480 screenshot as quillo-001.png"
+else
+  fail "no screenshot after F12"
+fi
+
 # A second start brings the first to the front and leaves at once.
 start=$(date +%s%N)
 if "$quillo" --game "$work/game" >/dev/null 2>&1; then
