@@ -1,9 +1,130 @@
 #include "message/message_window.h"
 
+#include <string>
+
+#include "graphics/draw.h"
+#include "graphics/surface_ops.h"
+#include "resources/parts_pictures.h"
+#include "script/scan.h"
+#include "shell/bytes.h"
 #include "shell/diagnostics.h"
 
 namespace quillo {
+namespace {
 
-void RedrawMessageWindow(Engine& e) { NotImplemented(e, "RedrawMessageWindow"); }
+// Positions are kept as unsigned 16-bit values.
+int32_t U16(int32_t v) { return static_cast<uint16_t>(v); }
+
+void ShadowCells(Engine& e, Surface& target, int x0, int y, std::string_view line) {
+  const MessageWindowState& w = e.window;
+  int step = e.text.CharSize + w.CharGap;
+  size_t end = line.find_first_of("\r\n");
+  line = line.substr(0, end);
+  for (size_t i = 0, cell = 0; i < line.size(); i += 2, ++cell) {
+    std::string_view bytes = line.substr(i, 2);
+    int x = x0 + step * static_cast<int>(cell);
+    e.platform.DrawText(target, e.text.GameFont, x + 1, y + 1, bytes, FromColorRef(w.TextShadowColor));
+    e.platform.DrawText(target, e.text.GameFont, x, y, bytes, FromColorRef(e.text.TextColor));
+  }
+}
+
+}  // namespace
+
+int WindowWidth(const Engine& e) { return e.graphics.hbmpParts01.width; }
+int WindowHeight(const Engine& e) { return e.graphics.hbmpParts01.height / 4; }
+
+void MesWindowCreate(Engine& e, const ScanResult& a) {
+  std::string name(a.Word(0));
+  if (name.find(".bmp") == std::string::npos && name.find(".BMP") == std::string::npos) name += ".bmp";
+  CopyField(e.window.WindowName, name);
+  // The name is kept for saved games; the scenario chooses the picture.
+  e.graphics.hbmpParts01 = Surface{};
+  e.graphics.hbmpParts02 = Surface{};
+  const PartsPicture* parts = BuiltInPartsPicture(kFirstPartsPicture + e.control.ScenarioNo);
+  if (!parts) {
+    Refused(e, "MesWindowCreate", "ScenarioNo " + std::to_string(e.control.ScenarioNo) + " has no window picture");
+    return;
+  }
+  e.graphics.hbmpParts01 = parts->picture;
+  e.graphics.hbmpParts02 = Surface(parts->picture.width, parts->picture.height);
+}
+
+void MesWindowCustum(Engine& e, const ScanResult& a) {
+  for (int i = 0; i < 9; ++i) e.window.Custum[i] = static_cast<int16_t>(a.Int(i));
+  if (e.text.TextFlg) {
+    e.window.CustumPending = 1;  // applied by the next page, after this one is gone
+    return;
+  }
+  ApplyWindowLayout(e);
+}
+
+void ApplyWindowLayout(Engine& e) {
+  MessageWindowState& w = e.window;
+  const int16_t* v = w.Custum;
+  int32_t win_x = U16(v[0]), win_y = U16(v[1]);
+  w.PageOrigin = w.FrameOrigin = Point16{win_x, win_y};
+  Point16 text;
+  switch (v[8]) {
+    case 1: text = Point16{U16(v[2]), U16(v[3])}; break;
+    case 2: text = Point16{U16(win_x + v[2]), U16(win_y + v[3])}; break;
+    default:  // centred, and any other placement
+      text = Point16{U16((640 - v[4] * e.text.CharSize) / 2), U16((480 - v[5] * e.text.CharSize) / 2)};
+      break;
+  }
+  w.PageTextOrigin = w.RedrawTextOrigin = text;
+  w.Columns = v[4];
+  w.Rows = v[5];
+  w.CharGap = v[6];
+  w.LineGap = v[7];
+  w.FrameMode = 1;
+  w.TextShadowColor = 0;
+  w.CustumPending = 0;
+}
+
+void LOCATE(Engine& e, const ScanResult&) {
+  std::string_view line(e.script.LineBuf, strnlen(e.script.LineBuf, kLineBufSize));
+  int32_t x = FixedNumber(line, 7, 3), y = FixedNumber(line, 11, 3), mode = FixedNumber(line, 15, 1);
+  MessageWindowState& w = e.window;
+  w.RedrawTextOrigin = Point16{x, y};
+  w.FrameOrigin = Point16{x - 12, y - 12};
+  w.FrameMode = mode;
+  w.TextShadowColor = mode == 1 ? 0 : 0x0000FF;
+}
+
+void DrawMessageWindow(Engine& e, Surface& surface, int left, int top, int right, int bottom) {
+  GraphicsState& g = e.graphics;
+  if (e.window.FrameMode == 0) {
+    FillRect(g.hbmp, left, top, right - left, bottom - top, 0);
+    FillRect(surface, left, top, right - left, bottom - top, 0);
+    return;
+  }
+  int x = e.window.FrameOrigin.x, y = e.window.FrameOrigin.y;
+  int w = WindowWidth(e), q = WindowHeight(e), h = g.hbmpParts01.height;
+  Blit(g.hbmpParts02, 0, h / 2, g.hbmp, x, y, w, q);
+  Blit(g.hbmp, x, y, g.hbmpParts01, 0, q, w, q, BlitOp::And);
+  Blit(g.hbmp, x, y, g.hbmpParts01, 0, 0, w, q, BlitOp::Or);
+  Blit(surface, x, y, g.hbmp, x, y, w, q);
+}
+
+void RedrawWindowOverSprite(Engine& e, int x, int y, int width, int height) {
+  if (e.text.TextFlg != 1) return;
+  GraphicsState& g = e.graphics;
+  int fx = e.window.FrameOrigin.x, fy = e.window.FrameOrigin.y, w = WindowWidth(e), q = WindowHeight(e);
+  // Strict on all four sides: the rectangles share at least one pixel.
+  if (!(int64_t{fx} - width < x && x < int64_t{fx} + w && int64_t{fy} - height < y && y < int64_t{fy} + q)) return;
+  Blit(g.hbmp, fx, fy, g.hbmpParts01, 0, q, w, q, BlitOp::And);
+  Blit(g.hbmp, fx, fy, g.hbmpParts01, 0, 0, w, q, BlitOp::Or);
+  int line_y = e.window.RedrawTextOrigin.y;
+  for (int i = 0; i < e.text.PageLineCount && i < kPageLineCapacity; ++i) {
+    ShadowCells(e, g.hbmp, e.window.RedrawTextOrigin.x, line_y, FieldText(e.text.PageLines[i]));
+    line_y += e.window.LineGap + e.text.CharSize;
+  }
+}
+
+void RedrawMessageWindow(Engine& e) {
+  RedrawWindowOverSprite(e, e.window.PageOrigin.x, e.window.PageOrigin.y, WindowWidth(e), WindowHeight(e));
+  e.control.DrawSw = 0;
+  e.platform.Invalidate(nullptr);
+}
 
 }  // namespace quillo

@@ -8,20 +8,34 @@ namespace quillo {
 
 constexpr int kPageLineCapacity = 5;
 constexpr size_t kPageLineSize = 80;
+constexpr size_t kWindowNameSize = 256;
+constexpr size_t kHeroNameSize = 40;
+
+struct Point16 {
+  int32_t x = 0;
+  int32_t y = 0;
+};
 
 struct MessageWindowState {
-  int32_t FrameMode = 0;
-  uint32_t TextShadowColor = 0x0000FF;
+  char WindowName[kWindowNameSize] = {};  // the name given to MesWindowCreate
+  int16_t Custum[9] = {};                 // the nine MesWindowCustum values, as a saved game keeps them
   int32_t CustumPending = 0;
+  // The window's origin and the text origin, each kept twice: the page's
+  // (set only by MesWindowCustum) and the frame's or redraw's (also LOCATE).
+  Point16 PageOrigin, FrameOrigin, PageTextOrigin, RedrawTextOrigin;
+  int32_t Columns = 0, Rows = 0, CharGap = 0, LineGap = 0;
+  int32_t FrameMode = 0;
+  uint32_t TextShadowColor = 0x0000FF;  // 0xBBGGRR
 };
 
 struct TextState {
   int32_t TextFlg = 0;
   int32_t AutoDelay = 0;
   int32_t WindowShown = 0;
-  uint32_t TextColor = 0xFFFFFF;
+  uint32_t TextColor = 0xFFFFFF;  // 0xBBGGRR
   int32_t CharSize = 16;
   int32_t GameFont = 0;  // the platform's font handle; 0 when none
+  char HeroName[kHeroNameSize] = "\x88\xC5";  // 暁, the name the name input gives when none is entered
   char PageLines[kPageLineCapacity][kPageLineSize] = {};
   int32_t PageLineCount = 0;
 };

@@ -1,12 +1,15 @@
 #include "message/text_display.h"
 
 #include <cstring>
-#include <string>
 #include <vector>
 
+#include "graphics/draw.h"
+#include "graphics/surface_ops.h"
+#include "message/message_window.h"
+#include "resources/texts.h"
+#include "script/control.h"
 #include "script/dispatcher.h"
 #include "script/script_file.h"
-#include "resources/texts.h"
 #include "shell/bytes.h"
 #include "shell/debug_mode.h"
 #include "sound/wave.h"
@@ -14,22 +17,64 @@
 namespace quillo {
 namespace {
 
+constexpr char kNameMarker[] = "\x81\x97\x81\x97\x81\x97";  // ＠＠＠
+constexpr size_t kLineLimit = kLineBufSize - 1;
+
 bool StartsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
 
-// The line's text up to its first CR, LF or zero byte.
-std::string_view TextOf(const char* line) {
-  size_t n = std::strcspn(line, "\r\n");
-  return std::string_view(line, n);
+// The font line replaces the game font: n pixels high, n / 2 wide, normal
+// weight, fixed pitch.
+void SetPageFont(Engine& e, int32_t n) {
+  e.text.CharSize = n;
+  if (e.text.GameFont != 0) e.platform.DeleteFont(e.text.GameFont);
+  e.text.GameFont = e.platform.CreateFont(FontSpec{n, n / 2, 400, true, texts::kGameFontFace});
+}
+
+// One text line: its cells of two bytes (the last may be one), each with
+// its shadow; then it is kept for redraws and counted in AutoDelay.
+void ShowTextLine(Engine& e, std::string_view line, int y, std::vector<std::string>& shown) {
+  TextState& t = e.text;
+  const MessageWindowState& w = e.window;
+  std::string_view text = line.substr(0, line.find_first_of(std::string_view("\r\n\0", 3)));
+  Surface& window = e.platform.WindowSurface();
+  int x = w.PageTextOrigin.x;
+  for (size_t i = 0; i < text.size(); i += 2) {
+    DrawShadowText(e, window, x, y, text.substr(i, 2), t.TextColor, w.TextShadowColor);
+    x += t.CharSize + w.CharGap;
+  }
+  if (t.PageLineCount < kPageLineCapacity) CopyField(t.PageLines[t.PageLineCount++], kPageLineSize, line);
+  shown.emplace_back(text);
+  t.AutoDelay += static_cast<int32_t>(20 * line.size());
 }
 
 }  // namespace
 
+std::string ReplaceNameMarker(std::string_view line, std::string_view hero_name) {
+  std::string out;
+  for (size_t i = 0; i < line.size();) {
+    if (line.compare(i, 6, kNameMarker) == 0) {
+      out += hero_name;
+      i += 6;
+    } else {
+      out += line[i++];
+    }
+  }
+  // A name that makes the line longer than its buffer is cut there.
+  if (out.size() > kLineLimit) out.resize(kLineLimit);
+  return out;
+}
+
 void ShowTextPage(Engine& e) {
   ScriptState& s = e.script;
   TextState& t = e.text;
+  if (e.window.CustumPending) ApplyWindowLayout(e);
   t.WindowShown = 1;
+  DrawMessageWindow(e, e.platform.WindowSurface(), e.window.PageOrigin.x, e.window.PageOrigin.y, kScreenWidth,
+                    kScreenHeight);
+  bool marker = ApplyWaitMarker(e) >= 0;
   t.AutoDelay = 0;
   t.PageLineCount = 0;
+  int y = e.window.PageTextOrigin.y;
   std::vector<std::string> shown;
   bool ended = true;
   while (s.LineBuf[0] != '\r') {
@@ -37,12 +82,11 @@ void ShowTextPage(Engine& e) {
     if (StartsWith(line, "SetFontColor")) {
       t.TextColor = ColorFromRgb(ScanArgs(LineText(e), "SetFontColor(%lx)").Hex(0));
     } else if (StartsWith(line, "SetFont")) {
-      t.CharSize = ScanArgs(LineText(e), "SetFont( %d )").Int(0);
+      SetPageFont(e, ScanArgs(LineText(e), "SetFont( %d )").Int(0));
     } else if (line[0] != '/') {
-      size_t length = strnlen(line, kLineBufSize);
-      if (t.PageLineCount < kPageLineCapacity) CopyField(t.PageLines[t.PageLineCount++], kPageLineSize, {line, length});
-      shown.emplace_back(TextOf(line));
-      t.AutoDelay += static_cast<int32_t>(20 * length);
+      std::string text = ReplaceNameMarker(LineText(e), FieldText(t.HeroName));
+      ShowTextLine(e, text, y, shown);
+      y += t.CharSize + e.window.LineGap;
     }
     if (!ReadScriptLine(e)) {
       ended = false;
@@ -54,11 +98,21 @@ void ShowTextPage(Engine& e) {
     e.platform.SendClose();
     return;
   }
-  if (e.window.FrameMode == 0) RestartStepTimer(e, t.AutoDelay);
+  if (e.window.FrameMode == 0 && !marker) RestartStepTimer(e, t.AutoDelay);
   if (e.window.FrameMode == 1) t.TextFlg = 1;
+  if (e.anim.LipSyncOn) {
+    e.anim.OshaberiTimer = e.platform.SetTimer(8, static_cast<uint32_t>(t.AutoDelay)) ? 8 : 0;
+  }
 }
 
 void ClearText(Engine& e) {
+  GraphicsState& g = e.graphics;
+  if (!g.hbmpParts02.empty()) {
+    int x = e.window.FrameOrigin.x, y = e.window.FrameOrigin.y;
+    int w = WindowWidth(e), q = WindowHeight(e), h = g.hbmpParts01.height;
+    Blit(g.hbmp, x, y, g.hbmpParts02, 0, h / 2, w, q);
+    Blit(e.platform.WindowSurface(), x, y, g.hbmp, x, y, w, q);
+  }
   e.text.TextFlg = 0;
   DebugLog(e, texts::kLogClearText);
   if (e.text.AutoDelay != 0 && e.control.ScenarioNo != 1) {
@@ -68,5 +122,16 @@ void ClearText(Engine& e) {
 }
 
 void SetFontColor(Engine& e, const ScanResult& a) { e.text.TextColor = ColorFromRgb(a.Hex(0)); }
+
+void ShowDebugFlags(Engine& e, Surface& surface) {
+  if (e.shell.DebugMode != 1) return;
+  auto row = [](const int32_t* flags) {
+    std::string s(kFlagCount, ' ');
+    for (int i = 0; i < kFlagCount; ++i) s[static_cast<size_t>(i)] = static_cast<char>(static_cast<uint8_t>(flags[i]) + 48);
+    return s;
+  };
+  DrawShadowText(e, surface, 0, 240, row(e.flag.flags), 0xFFFFFF, 0x000000);
+  DrawShadowText(e, surface, 0, 220, row(e.flag.flags2), 0xFFFFFF, 0x000000);
+}
 
 }  // namespace quillo

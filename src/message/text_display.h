@@ -3,7 +3,10 @@
 // after it up to and including the next empty line.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "platform/surface.h"
 #include "script/scan.h"
 #include "shell/engine.h"
 
@@ -18,6 +21,13 @@ void ClearText(Engine& e);
 
 // "SetFontColor(%lx)": RRGGBB, red first.
 void SetFontColor(Engine& e, const ScanResult& a);
+
+// The debug overlay of both flag arrays (only in debug mode).
+void ShowDebugFlags(Engine& e, Surface& surface);
+
+// A text line with each "＠＠＠" replaced by HeroName, left to right; a
+// replaced name is not searched again. At most 127 bytes are kept.
+std::string ReplaceNameMarker(std::string_view line, std::string_view hero_name);
 
 // RRGGBB as written in scripts to the platform order 0xBBGGRR.
 constexpr uint32_t ColorFromRgb(uint32_t v) {

@@ -3,6 +3,7 @@
 #include "graphics/picture_commands.h"
 #include "graphics/repaint.h"
 #include "graphics/reveal.h"
+#include "message/message_window.h"
 #include "message/text_display.h"
 #include "screens/staff_roll.h"
 #include "script/control.h"

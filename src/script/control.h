@@ -18,4 +18,9 @@ void SetMode(Engine& e, const ScanResult& a);          // "SetMode( %s )"
 void Custumup(Engine& e, const ScanResult& a);         // "Custumup(%d)"
 void DrawSw(Engine& e, const ScanResult& a);           // "DrawSw( %d )"
 
+// The wait marker on a page's first line ("WAIT", one character, up to four
+// digits): sets the step period and cuts the line where the marker starts.
+// Returns the marker's position, or -1.
+int ApplyWaitMarker(Engine& e);
+
 }  // namespace quillo

@@ -79,6 +79,17 @@ class Reader {
 
 }  // namespace
 
+int32_t FixedNumber(std::string_view line, size_t at, size_t count) {
+  std::string_view field = at < line.size() ? line.substr(at, count) : std::string_view{};
+  size_t i = 0;
+  while (i < field.size() && IsSpace(field[i])) ++i;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+  uint32_t value = 0;
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) value = value * 10 + static_cast<uint32_t>(field[i] - '0');
+  return static_cast<int32_t>(negative ? 0u - value : value);
+}
+
 std::string_view ScanResult::Word(int i) const {
   if (i < 0 || i >= kMaxScanArgs) return {};
   return std::string_view(word[i], strnlen(word[i], kScanWordSize));

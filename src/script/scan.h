@@ -35,4 +35,10 @@ struct ScanResult {
 // Reads `line` (up to its terminating zero) with `format`.
 ScanResult ScanArgs(std::string_view line, const char* format);
 
+// A decimal number over exactly `count` characters from `at` (what the line
+// holds of them): blanks first, then an optional sign and digits up to the
+// first other character; no digits give 0. The fixed columns of LOCATE and
+// the wait marker are read this way.
+int32_t FixedNumber(std::string_view line, size_t at, size_t count);
+
 }  // namespace quillo

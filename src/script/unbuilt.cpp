@@ -38,7 +38,6 @@ void LoopAnime(Engine& e, const ScanResult&) {
   NotImplemented(e, "LoopAnime");
 }
 
-void LOCATE(Engine& e, const ScanResult&) { NotImplemented(e, "LOCATE"); }
 
 void MeshMenu(Engine& e, const ScanResult&) {
   ReadOwnLine(e, "MeshMenu(%3d,%3d,%lX,%lX,%lX,%lX,%01d)");
@@ -48,8 +47,6 @@ void MeshMenu(Engine& e, const ScanResult&) {
 
 void MainMenu(Engine& e, const ScanResult&) { NotImplemented(e, "MainMenu"); }
 
-void MesWindowCreate(Engine& e, const ScanResult&) { NotImplemented(e, "MesWindowCreate"); }
-void MesWindowCustum(Engine& e, const ScanResult&) { NotImplemented(e, "MesWindowCustum"); }
 
 void menu(Engine& e, const ScanResult&) {
   ReadOwnLine(e, "menu(%lX,%lX,%lX,%lX)");

@@ -95,8 +95,23 @@ void TextRecords(const Engine& e, JsonWriter& w) {
   const TextState& t = e.text;
   w.Key("TextFlg").Int(t.TextFlg);
   w.Key("AutoDelay").Int(t.AutoDelay);
+  w.Key("WindowShown").Int(t.WindowShown);
   w.Key("TextColor").Int(t.TextColor);
   w.Key("CharSize").Int(t.CharSize);
+  Field(w, "HeroName", t.HeroName);
+  w.Key("PageLines").BeginArray();
+  for (int i = 0; i < t.PageLineCount && i < kPageLineCapacity; ++i) w.String(SjisToUtf8(FieldText(t.PageLines[i])));
+  w.EndArray();
+  const MessageWindowState& m = e.window;
+  w.Key("FrameMode").Int(m.FrameMode);
+  w.Key("TextShadowColor").Int(m.TextShadowColor);
+  w.Key("CustumPending").Int(m.CustumPending);
+  Field(w, "WindowName", m.WindowName);
+  auto point = [&w](std::string_view key, const Point16& p) { w.Key(key).BeginArray().Int(p.x).Int(p.y).EndArray(); };
+  point("PageOrigin", m.PageOrigin);
+  point("FrameOrigin", m.FrameOrigin);
+  point("PageTextOrigin", m.PageTextOrigin);
+  point("RedrawTextOrigin", m.RedrawTextOrigin);
 }
 
 }  // namespace
