@@ -38,11 +38,20 @@ GlyphRenderer::~GlyphRenderer() = default;
 
 int GlyphRenderer::AddFont(const FontSpec& spec) {
   int id = next_font_++;
-  fonts_[id] = spec;
+  FontSpec s = spec;
+  // Glyphs are drawn 1 to 256 pixels high (a script's font line may ask for
+  // anything); the cell layout keeps the size asked for.
+  s.height = std::clamp(s.height, 1, kMaxGlyphPixels);
+  s.width = std::clamp(s.width, 0, kMaxGlyphPixels);
+  fonts_[id] = s;
+  advance_[id] = spec.width;
   return id;
 }
 
-bool GlyphRenderer::RemoveFont(int font) { return fonts_.erase(font) != 0; }
+bool GlyphRenderer::RemoveFont(int font) {
+  advance_.erase(font);
+  return fonts_.erase(font) != 0;
+}
 
 bool GlyphRenderer::OpenFace() {
   if (tried_) return face_ != nullptr;
@@ -73,7 +82,10 @@ const GlyphRenderer::Glyph* GlyphRenderer::GlyphFor(const FontSpec& spec, char32
   FT_Face face = face_->face;
   // The cell is `height` pixels high and a half-width character `width`
   // pixels wide: the em is scaled to both.
-  if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(spec.width * 2), static_cast<FT_UInt>(spec.height)) != 0) return &g;
+  if (spec.width <= 0 ||
+      FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(spec.width * 2), static_cast<FT_UInt>(spec.height)) != 0) {
+    return &g;
+  }
   FT_UInt index = FT_Get_Char_Index(face, cp);
   if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return &g;
   if (bold && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) FT_Outline_EmboldenXY(&face->glyph->outline, 64, 0);
@@ -112,7 +124,7 @@ bool GlyphRenderer::Draw(int font, Surface& target, int x, int y, std::string_vi
         }
       }
     }
-    pen += static_cast<int>(n) * spec.width;
+    pen += static_cast<int>(n) * advance_[font];
     i += n;
   }
   return true;

@@ -16,6 +16,8 @@
 
 namespace quillo {
 
+constexpr int kMaxGlyphPixels = 256;
+
 class GlyphRenderer {
  public:
   GlyphRenderer();
@@ -40,6 +42,7 @@ class GlyphRenderer {
   bool OpenFace();
 
   std::map<int, FontSpec> fonts_;
+  std::map<int, int> advance_;  // a half-width cell's width, as asked
   int next_font_ = 1;
   std::unique_ptr<Face> face_;
   bool tried_ = false;

@@ -175,6 +175,47 @@ kill -TERM "$pid"
 wait "$pid" || true
 trap - EXIT
 
+# A page of Japanese text in the framed window, over the scene, until a click.
+printf 'DrawSw( 0 )\r\nLoadPutBMP( RED , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 1 )\r\nMesWindowCreate( w )\r\n' > "$work/pictures/quill.plt"
+printf 'MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 0 , 4 , 2 )\r\n' >> "$work/pictures/quill.plt"
+printf '\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\r\n\r\nWaitClick\r\nWaitClick\r\n' >> "$work/pictures/quill.plt"
+trace="$work/page.jsonl"
+"$quillo" --game "$work/pictures" --scale 1 --trace "$trace" &
+pid=$!
+trap 'kill -TERM $pid 2>/dev/null || true' EXIT
+wait_trace '"call":"Page"' || fail "no page"
+wait_trace '"call":"EnableMenuItem","id":40001,"enabled":true' || fail "the page did not wait for its click"
+sleep 0.3
+window=$(xdotool search --class quillo 2>/dev/null | head -n 1 || true)
+position=$(xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}')
+gx=${position%,*}
+gy=$((${position#*,} + menu))
+# The share of white pixels in a rectangle of the picture (x, y, w, h in 640x480).
+white() {
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -crop "$3x$4+$((gx + $1))+$((gy + $2))" -fill black +opaque white -format '%[fx:mean]' info:
+}
+cells_ok=1
+for i in 0 1 2 3 4; do
+  w=$(white $((120 + 16 * i)) 380 16 16)
+  awk -v w="$w" 'BEGIN { exit !(w > 0.1) }' || cells_ok=0
+done
+[ $cells_ok = 1 ] && pass "five characters stand in their five cells from (120, 380)" || fail "text missing from its cells"
+after=$(white 200 380 40 16)
+awk -v w="$after" 'BEGIN { exit !(w < 0.01) }' && pass "nothing after the fifth cell" || fail "text after the fifth cell ($after)"
+inside=$(convert "$work/shot.png" -crop "40x20+$((gx + 300))+$((gy + 430))" -format '%[fx:mean.r]' info:)
+awk -v r="$inside" 'BEGIN { exit !(r > 0.95) }' && pass "the scene shows through the window's mask (red $inside)" || fail "the scene is hidden ($inside)"
+outline=$(white 96 368 448 1)
+awk -v w="$outline" 'BEGIN { exit !(w > 0.95) }' && pass "the window's outline is drawn at (96, 368)" || fail "no outline ($outline)"
+xdotool mousemove --window "$window" 20 $((menu + 20)) click 1
+wait_trace '"kind":"lbuttondown","x":20,"y":20' || fail "the click did not arrive"
+sleep 0.3
+gone=$(white 120 380 80 16)
+awk -v w="$gone" 'BEGIN { exit !(w < 0.01) }' && pass "a click removes the page" || fail "the page is still there ($gone)"
+kill -TERM "$pid"
+wait "$pid" || true
+trap - EXIT
+
 # Without a display the program says how to play headless.
 if out=$(env -u DISPLAY SDL_VIDEODRIVER= "$quillo" --game "$work/game" 2>&1); then
   fail "started without a display"
