@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "graphics/x256.h"
 #include "platform/file_store.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/trace.h"
@@ -22,11 +24,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryFileStore files;
   std::string script(reinterpret_cast<const char*>(data), size);
   files.Put("quill.plt", script);
-  // A second script for switches and returns to land in.
+  // A second script for switches and returns to land in, and a picture
+  // where the picture commands look for "A".
   files.Put("other.plt", ":START___\r\nSetFlag( 1 )\r\nPop\r\n:OMAKE___\r\nGOTO START___\r\n");
+  static const std::string picture = [] {
+    std::vector<uint8_t> pixels(16 * 8);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 3);
+    std::vector<uint8_t> f = EncodeX256(16, 8, {0, 0, 0, 255, 255, 255, 255, 0, 0}, pixels, true);
+    return std::string(f.begin(), f.end());
+  }();
+  for (const char* name : {"A.BMP", "trap\\A.BMP", "inga\\A.BMP"}) files.Put(name, picture);
   Trace trace;
   HeadlessPlatform platform(files, trace);
   platform.SetTimeLimit(kVirtualMs);
+  platform.SetStepCost(1);  // transitions cost little virtual time
   Engine engine(platform);
   platform.Create([&](const Message& m) { return WindowProc(engine, m); });
   platform.Advance(kVirtualMs);
