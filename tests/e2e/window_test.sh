@@ -37,6 +37,15 @@ brightness() {
   convert "$work/shot.png" -crop "$1" -colorspace Gray -format '%[fx:mean]' info:
 }
 
+# Passes when a number went up by more than `step` ("what", before, after, step).
+expect_rise() {
+  if awk -v a="$2" -v b="$3" -v d="$4" 'BEGIN { exit !(b > a + d) }'; then
+    pass "$1 (brightness $2 -> $3)"
+  else
+    fail "$1 (brightness $2 -> $3)"
+  fi
+}
+
 # A scenario that plays and then waits for a click.
 printf 'SetMode( PLAY )\r\nWaitClick\r\nLoopTilClick\r\nIncFlag2( 0 )\r\n}\r\n' > "$work/game/quill.plt"
 
@@ -82,12 +91,7 @@ before=$(brightness 120x100+300+230)
 xdotool key Escape
 expect_trace '"kind":"keydown","code":27' "Esc arrives as 0x1B"
 sleep 0.5
-during=$(brightness 120x100+300+230)
-if awk -v a="$before" -v b="$during" 'BEGIN { exit !(b > a + 0.3) }'; then
-  pass "Esc opens the pop-up menu with its right edge at the pointer (brightness $before -> $during)"
-else
-  fail "no pop-up menu left of the pointer (brightness $before -> $during)"
-fi
+expect_rise "Esc opens the pop-up menu with its right edge at the pointer" "$before" "$(brightness 120x100+300+230)" 0.3
 xdotool key Escape
 expect_trace '"call":"PopupMenu","x":108,"y":50,"choice":-1' "Esc closes the pop-up menu without a choice"
 xdotool mousemove --window "$window" 640 $((menu + 900)) click 1
@@ -98,12 +102,7 @@ before=$(brightness 320x80+640+560)
 xdotool type --delay 40 kwyxh
 expect_trace '"kind":"keydown","code":72' "the typed letters arrive"
 sleep 0.5
-during=$(brightness 320x80+640+560)
-if awk -v a="$before" -v b="$during" 'BEGIN { exit !(b > a + 0.1) }'; then
-  pass "the message box is drawn over the game (brightness $before -> $during)"
-else
-  fail "no message box on screen (brightness $before -> $during)"
-fi
+expect_rise "the message box is drawn over the game" "$before" "$(brightness 320x80+640+560)" 0.1
 xdotool key n
 expect_trace '"text":"デバッグ・モードをＯＮにしますか？".*"answer":"no"' "the debug question is answered No by keyboard"
 
