@@ -14,24 +14,44 @@
 namespace quillo {
 namespace {
 
-// The font file, looked up once per process (fontconfig is slow to start).
-const std::string& JapaneseFontFile() {
-  static std::once_flag once;
-  static std::string path;
-  std::call_once(once, [] { path = FindJapaneseFont(); });
-  return path;
-}
+struct Glyph {
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<uint8_t> bits;  // width x height, 1 where the glyph is
+};
+
+// The installed font and the glyphs drawn from it, shared by every renderer
+// of the process: opening the font and finding it through fontconfig are
+// slow, and a glyph depends only on its size, weight and code point.
+class Face {
+ public:
+  static Face& Shared() {
+    static Face face;
+    return face;
+  }
+  ~Face() {
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+  }
+  bool ok() {
+    std::call_once(open_, [this] {
+      std::string path = FindJapaneseFont();
+      if (path.empty() || FT_Init_FreeType(&library_) != 0) return;
+      if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) face_ = nullptr;
+    });
+    return face_ != nullptr;
+  }
+  const Glyph& GlyphFor(const FontSpec& spec, char32_t cp);
+  std::mutex& mutex() { return mutex_; }
+
+ private:
+  std::once_flag open_;
+  std::mutex mutex_;
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+  std::map<std::tuple<int, int, int, char32_t>, Glyph> cache_;  // height, width, bold, code point
+};
 
 }  // namespace
-
-struct GlyphRenderer::Face {
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-  ~Face() {
-    if (face) FT_Done_Face(face);
-    if (library) FT_Done_FreeType(library);
-  }
-};
 
 GlyphRenderer::GlyphRenderer() = default;
 GlyphRenderer::~GlyphRenderer() = default;
@@ -53,17 +73,6 @@ bool GlyphRenderer::RemoveFont(int font) {
   return fonts_.erase(font) != 0;
 }
 
-bool GlyphRenderer::OpenFace() {
-  if (tried_) return face_ != nullptr;
-  tried_ = true;
-  const std::string& path = JapaneseFontFile();
-  if (path.empty()) return false;
-  auto f = std::make_unique<Face>();
-  if (FT_Init_FreeType(&f->library) != 0 || FT_New_Face(f->library, path.c_str(), 0, &f->face) != 0) return false;
-  face_ = std::move(f);
-  return true;
-}
-
 char32_t SjisCodePoint(std::string_view sjis_char) {
   std::string utf8 = SjisToUtf8(sjis_char);
   if (utf8.empty() || utf8 == "\xEF\xBF\xBD") return 0;
@@ -74,22 +83,22 @@ char32_t SjisCodePoint(std::string_view sjis_char) {
   return cp;
 }
 
-const GlyphRenderer::Glyph* GlyphRenderer::GlyphFor(const FontSpec& spec, char32_t cp) {
+const Glyph& Face::GlyphFor(const FontSpec& spec, char32_t cp) {
   bool bold = spec.weight >= 600;
   auto key = std::make_tuple(spec.height, spec.width, bold ? 1 : 0, cp);
-  if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   Glyph& g = cache_[key];
-  FT_Face face = face_->face;
+  FT_Face face = face_;
   // The cell is `height` pixels high and a half-width character `width`
   // pixels wide: the em is scaled to both.
   if (spec.width <= 0 ||
       FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(spec.width * 2), static_cast<FT_UInt>(spec.height)) != 0) {
-    return &g;
+    return g;
   }
   FT_UInt index = FT_Get_Char_Index(face, cp);
-  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return &g;
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return g;
   if (bold && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) FT_Outline_EmboldenXY(&face->glyph->outline, 64, 0);
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return &g;
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return g;
   const FT_Bitmap& bm = face->glyph->bitmap;
   int ascender = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
   g.left = face->glyph->bitmap_left;
@@ -101,19 +110,21 @@ const GlyphRenderer::Glyph* GlyphRenderer::GlyphFor(const FontSpec& spec, char32
     const uint8_t* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
     for (int x = 0; x < g.width; ++x) g.bits[static_cast<size_t>(y * g.width + x)] = (row[x >> 3] >> (7 - (x & 7))) & 1;
   }
-  return &g;
+  return g;
 }
 
 bool GlyphRenderer::Draw(int font, Surface& target, int x, int y, std::string_view sjis, uint32_t xrgb) {
   auto it = fonts_.find(font);
-  if (it == fonts_.end() || !OpenFace()) return false;
+  Face& shared = Face::Shared();
+  if (it == fonts_.end() || !shared.ok()) return false;
+  std::lock_guard<std::mutex> lock(shared.mutex());
   const FontSpec& spec = it->second;
   int pen = x;
   for (size_t i = 0; i < sjis.size();) {
     size_t n = std::min<size_t>(static_cast<size_t>(SjisCharLength(static_cast<unsigned char>(sjis[i]))), sjis.size() - i);
     char32_t cp = SjisCodePoint(sjis.substr(i, n));
     if (cp > 0x20) {
-      const Glyph* g = GlyphFor(spec, cp);
+      const Glyph* g = &shared.GlyphFor(spec, cp);
       for (int gy = 0; gy < g->height; ++gy) {
         int ty = y + g->top + gy;
         if (ty < 0 || ty >= target.height) continue;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -33,20 +32,9 @@ class GlyphRenderer {
   bool Draw(int font, Surface& target, int x, int y, std::string_view sjis, uint32_t xrgb);
 
  private:
-  struct Glyph {
-    int left = 0, top = 0, width = 0, height = 0;
-    std::vector<uint8_t> bits;  // width x height, 1 where the glyph is
-  };
-  struct Face;
-  const Glyph* GlyphFor(const FontSpec& spec, char32_t cp);
-  bool OpenFace();
-
   std::map<int, FontSpec> fonts_;
   std::map<int, int> advance_;  // a half-width cell's width, as asked
   int next_font_ = 1;
-  std::unique_ptr<Face> face_;
-  bool tried_ = false;
-  std::map<std::tuple<int, int, int, char32_t>, Glyph> cache_;  // height, width, bold, code point
 };
 
 // The code point of one Shift-JIS character (1 or 2 bytes), or 0 for bytes
