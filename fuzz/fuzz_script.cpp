@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint64_t kVirtualMs = 20000;
+constexpr uint64_t kVirtualMs = 8000;
 
 }  // namespace
 

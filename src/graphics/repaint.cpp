@@ -1,5 +1,8 @@
 #include "graphics/repaint.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "graphics/surface_ops.h"
 
 namespace quillo {
@@ -24,11 +27,19 @@ void Dissolve(Engine& e, Surface& surface) {
   GridSetting g = SettingFor(e.graphics.grid);
   const Surface& back = e.graphics.hbmp;
   uint64_t repeats = uint64_t{e.graphics.DrawSpeed} + 1;
+  // Every grid's cells lie inside 640 x 480; other sizes take the clipped copy.
+  bool whole = back.width == kScreenWidth && back.height == kScreenHeight && surface.width == kScreenWidth &&
+               surface.height == kScreenHeight;
   for (const Cell& c : kDissolveOrder) {
     for (int j = 0; j < g.ny; ++j) {
+      int y0 = (c.y + 5 * j) * g.cell;
       for (int i = 0; i < g.nx; ++i) {
-        int x = (c.x + 5 * i) * g.cell, y = (c.y + 5 * j) * g.cell;
-        Blit(surface, x, y, back, x, y, g.cell, g.cell);
+        int x = (c.x + 5 * i) * g.cell;
+        if (!whole) {
+          Blit(surface, x, y0, back, x, y0, g.cell, g.cell);
+          continue;
+        }
+        for (int y = y0; y < y0 + g.cell; ++y) std::memcpy(surface.row(y) + x, back.row(y) + x, sizeof(uint32_t) * static_cast<size_t>(g.cell));
       }
     }
     uint64_t micros = uint64_t{static_cast<uint32_t>(g.nx * g.ny)} * repeats * kSquareMicros100 / 100;

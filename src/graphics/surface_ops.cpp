@@ -48,10 +48,12 @@ void Blit(Surface& dst, int dx_in, int dy_in, const Surface& src, int sx_in, int
 void FillRect(Surface& dst, int x, int y, int w, int h, uint32_t xrgb) {
   int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
   int64_t x1 = std::min<int64_t>(int64_t{x} + w, dst.width), y1 = std::min<int64_t>(int64_t{y} + h, dst.height);
-  for (int64_t r = y0; r < y1; ++r) {
-    uint32_t* row = dst.row(static_cast<int>(r));
-    std::fill(row + x0, row + std::max(x0, x1), xrgb);
-  }
+  if (x1 <= x0 || y1 <= y0) return;
+  size_t n = static_cast<size_t>(x1 - x0);
+  // The first row pixel by pixel, the others as copies of it.
+  uint32_t* first = dst.row(static_cast<int>(y0)) + x0;
+  std::fill_n(first, n, xrgb);
+  for (int64_t r = y0 + 1; r < y1; ++r) std::memcpy(dst.row(static_cast<int>(r)) + x0, first, n * sizeof(uint32_t));
 }
 
 }  // namespace quillo
