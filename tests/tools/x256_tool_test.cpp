@@ -79,7 +79,9 @@ TEST(X256Tool, RefusesPicturesTheEngineCannotLoad) {
 class X256Command : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / "quillo-x256-tool";
+    // One folder per test: CTest runs them side by side.
+    dir_ = fs::temp_directory_path() /
+           ("quillo-x256-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir_);
     tool_ = QUILLO_X256_TOOL;
   }
