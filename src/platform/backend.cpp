@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/media.h"
 #include "platform/wave_file.h"
 
 namespace quillo {
@@ -344,6 +345,77 @@ void Backend::Invalidate(const Rect* rect) {
   r.right = std::min(r.right, kScreenWidth);
   r.bottom = std::min(r.bottom, kScreenHeight);
   if (!r.empty()) update_ = Union(update_, r);
+}
+
+// ---- music
+
+namespace {
+// The music-notify codes, as the old interface sent them.
+constexpr uint32_t kNotifySuccessful = 1;
+constexpr uint32_t kNotifySuperseded = 2;
+constexpr uint32_t kNotifyAborted = 4;
+}  // namespace
+
+void Backend::NotifyMusic(uint32_t code) { PostInput(Message{MsgKind::MusicNotify, code, 0}); }
+
+bool Backend::PlayerOpen(const std::string&, const std::string& host) { return files_.Size(host).has_value(); }
+
+std::optional<std::string> Backend::PlayingMusic() const {
+  for (const auto& [key, piece] : pieces_) {
+    if (piece.playing) return key;
+  }
+  return std::nullopt;
+}
+
+void Backend::MediaCommand(std::string_view command) {
+  trace_.Write(Now(), "Media", {Text("command", command)});
+  MediaRequest r = ParseMediaCommand(command, CurrentDirectory());
+  auto it = pieces_.find(r.key);
+  bool open = it != pieces_.end();
+  switch (r.verb) {
+    case MediaRequest::Verb::Open:
+      if (!open && PlayerOpen(r.key, files_.Resolve(r.path))) pieces_[r.key] = Piece{};
+      break;
+    case MediaRequest::Verb::Play: {
+      if (!open) break;
+      Piece& p = it->second;
+      if (p.playing && p.notify) NotifyMusic(kNotifySuperseded);
+      PlayerPlay(r.key, p.from_start);
+      p.playing = true;
+      p.notify = r.notify;
+      p.from_start = false;
+      break;
+    }
+    case MediaRequest::Verb::Stop:
+    case MediaRequest::Verb::SeekStart:
+    case MediaRequest::Verb::Close: {
+      if (!open) break;
+      Piece& p = it->second;
+      if (p.playing) {
+        PlayerStop(r.key);
+        if (p.notify) NotifyMusic(kNotifyAborted);
+      }
+      p.playing = false;
+      p.notify = false;
+      if (r.verb == MediaRequest::Verb::SeekStart) p.from_start = true;
+      if (r.verb == MediaRequest::Verb::Close) {
+        PlayerClose(r.key);
+        pieces_.erase(it);
+      }
+      break;
+    }
+    case MediaRequest::Verb::Unknown: break;
+  }
+}
+
+void Backend::MusicEnded(const std::string& key) {
+  auto it = pieces_.find(key);
+  if (it == pieces_.end() || !it->second.playing) return;
+  Piece& p = it->second;
+  p.playing = false;
+  p.from_start = true;  // played to its end: a new play starts again
+  if (p.notify) NotifyMusic(kNotifySuccessful);
+  p.notify = false;
 }
 
 // ---- dialogs

@@ -69,6 +69,11 @@ class Backend : public Platform {
   Surface& WindowSurface() override { return surface_; }
   void Invalidate(const Rect* rect) override;
   void Note(std::string_view call, NoteFields fields) override { trace_.Write(Now(), call, fields); }
+  void MediaCommand(std::string_view command) override;
+  std::string CurrentDirectory() override { return files_.Root(); }
+
+  // The piece of music that plays now, if any (its key).
+  std::optional<std::string> PlayingMusic() const;
 
  protected:
   // The backend's clock in milliseconds.
@@ -77,6 +82,15 @@ class Backend : public Platform {
   virtual void ShowWindow() {}
   // Called when the window has been destroyed.
   virtual void WindowDestroyed() {}
+
+  // The music player underneath the media commands. Open is false when the
+  // file cannot be played; Play starts from the beginning or resumes.
+  virtual bool PlayerOpen(const std::string& key, const std::string& host);
+  virtual void PlayerPlay(const std::string& /*key*/, bool /*from_start*/) {}
+  virtual void PlayerStop(const std::string& /*key*/) {}
+  virtual void PlayerClose(const std::string& /*key*/) {}
+  // The player reached the end of a piece.
+  void MusicEnded(const std::string& key);
 
   // Queues an input message behind those already waiting.
   void PostInput(const Message& m);
@@ -118,6 +132,13 @@ class Backend : public Platform {
   std::map<uint32_t, Timer> timers_;
   std::map<int, std::string> text_files_;  // open text files: their host paths
   GlyphRenderer glyphs_;
+  struct Piece {
+    bool playing = false;
+    bool notify = false;
+    bool from_start = true;  // the next play starts at the beginning
+  };
+  std::map<std::string, Piece> pieces_;  // the open pieces of music, by key
+  void NotifyMusic(uint32_t code);
   Rect update_{};
   uint64_t timer_order_ = 0;
   int next_text_file_ = 1;

@@ -175,6 +175,15 @@ bool DiskFileStore::Append(const std::string& host, const void* data, size_t siz
   return ok;
 }
 
+std::string DiskFileStore::Root() const {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(root_.empty() ? "." : root_, ec);
+  if (ec) return root_.empty() ? "." : root_;
+  std::string s = p.lexically_normal().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
 std::optional<uint64_t> DiskFileStore::Size(const std::string& host) {
   std::error_code ec;
   if (host.empty() || !std::filesystem::is_regular_file(host, ec)) return std::nullopt;

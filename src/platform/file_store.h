@@ -28,6 +28,8 @@ class FileStore {
   virtual std::optional<uint64_t> Size(const std::string& host) = 0;
   // Adds bytes at the end of a file, creating it.
   virtual bool Append(const std::string& host, const void* data, size_t size) = 0;
+  // The folder relative names start at, as the host names it.
+  virtual std::string Root() const = 0;
 };
 
 class DiskFileStore final : public FileStore {
@@ -39,6 +41,7 @@ class DiskFileStore final : public FileStore {
   bool Replace(const std::string& host, const void* data, size_t size) override;
   std::optional<uint64_t> Size(const std::string& host) override;
   bool Append(const std::string& host, const void* data, size_t size) override;
+  std::string Root() const override;
 
  private:
   void Remember(const std::string& host);
@@ -63,6 +66,7 @@ class MemoryFileStore final : public FileStore {
   bool Replace(const std::string& host, const void* data, size_t size) override;
   std::optional<uint64_t> Size(const std::string& host) override;
   bool Append(const std::string& host, const void* data, size_t size) override;
+  std::string Root() const override { return "."; }
 
  private:
   static std::string Key(std::string_view name);

@@ -148,6 +148,16 @@ class Platform {
   // Draws an icon into the window surface with its top-left corner at (x, y).
   virtual void DrawIcon(const Icon& icon, int x, int y) = 0;
 
+  // ---- Music: a small media command interpreter. Commands are "open
+  // FILE", "play FILE notify", "stop FILE", "close FILE" and "seek FILE to
+  // start"; FILE may carry the current folder in front ("FOLDER\\NAME") or
+  // not, and names the same piece either way. A play that asked for notify
+  // posts the music-notify message when it ends, or when it is stopped or
+  // replaced. No answer comes back.
+  virtual void MediaCommand(std::string_view command) = 0;
+  // The current folder, as the media commands name it.
+  virtual std::string CurrentDirectory() = 0;
+
   // ---- Wave sound: one sound at a time
   // Plays a wave file (snd flags); kSync returns when it has played. True
   // when the file could be played.

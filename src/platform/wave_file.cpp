@@ -24,6 +24,12 @@ bool Decodable(const WaveFormat& f) {
 
 }  // namespace
 
+uint64_t WaveMillis(const WaveFormat& f) {
+  // Compressed formats give their bits per sample too, close enough.
+  uint64_t bytes_per_second = uint64_t{f.rate} * f.channels * f.bits / 8;
+  return bytes_per_second ? uint64_t{f.data_bytes} * 1000 / bytes_per_second : 0;
+}
+
 std::optional<WaveFormat> ReadWaveFormat(const uint8_t* bytes, size_t size) {
   if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) return std::nullopt;
   WaveFormat f;

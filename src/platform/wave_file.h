@@ -16,6 +16,9 @@ struct WaveFormat {
   uint32_t data_bytes = 0;
 };
 
+// How long the wave data sounds, in milliseconds.
+uint64_t WaveMillis(const WaveFormat& f);
+
 // The format of a playable wave file, or nothing.
 std::optional<WaveFormat> ReadWaveFormat(const uint8_t* bytes, size_t size);
 

@@ -10,6 +10,8 @@
 #include "script/flags.h"
 #include "script/labels.h"
 #include "script/unbuilt.h"
+#include "sound/music.h"
+#include "sound/wave.h"
 
 namespace quillo {
 namespace {

@@ -16,9 +16,6 @@ void ReadOwnLine(Engine& e, const char* format) { ScanArgs(LineText(e), format);
 
 }  // namespace
 
-void ChangeMusic(Engine& e, const ScanResult&) { NotImplemented(e, "ChangeMusic"); }
-void ContMusic(Engine& e, const ScanResult&) { NotImplemented(e, "ContMusic"); }
-void ContSound(Engine& e, const ScanResult&) { NotImplemented(e, "ContSound"); }
 void EndMepati(Engine& e, const ScanResult&) { NotImplemented(e, "EndMepati"); }
 void InputName(Engine& e, const ScanResult&) { NotImplemented(e, "InputName"); }
 void KillAnime(Engine& e, const ScanResult&) { NotImplemented(e, "KillAnime"); }
@@ -54,8 +51,6 @@ void menu(Engine& e, const ScanResult&) {
   NotImplemented(e, "menu");
 }
 
-void PauseMusic(Engine& e, const ScanResult&) { NotImplemented(e, "PauseMusic"); }
-void PauseSound(Engine& e, const ScanResult&) { NotImplemented(e, "PauseSound"); }
 
 
 void StartMepati(Engine& e, const ScanResult&) {
@@ -71,8 +66,5 @@ void StartAnime(Engine& e, const ScanResult&) {
   NotImplemented(e, "StartAnime");
 }
 
-void StopMusic(Engine& e, const ScanResult&) { NotImplemented(e, "StopMusic"); }
-void Wave(Engine& e, const ScanResult&) { NotImplemented(e, "Wave"); }
-void WaveOnly(Engine& e, const ScanResult&) { NotImplemented(e, "WaveOnly"); }
 
 }  // namespace quillo

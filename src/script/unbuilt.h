@@ -8,9 +8,6 @@
 
 namespace quillo {
 
-void ChangeMusic(Engine& e, const ScanResult& a);
-void ContMusic(Engine& e, const ScanResult& a);
-void ContSound(Engine& e, const ScanResult& a);
 void EndMepati(Engine& e, const ScanResult& a);
 void InputName(Engine& e, const ScanResult& a);
 void KillAnime(Engine& e, const ScanResult& a);
@@ -20,14 +17,9 @@ void LoopAnime(Engine& e, const ScanResult& a);
 void MeshMenu(Engine& e, const ScanResult& a);
 void MainMenu(Engine& e, const ScanResult& a);
 void menu(Engine& e, const ScanResult& a);
-void PauseMusic(Engine& e, const ScanResult& a);
-void PauseSound(Engine& e, const ScanResult& a);
 void StartMepati(Engine& e, const ScanResult& a);
 void StartKutipaku2(Engine& e, const ScanResult& a);
 void StartKutipaku(Engine& e, const ScanResult& a);
 void StartAnime(Engine& e, const ScanResult& a);
-void StopMusic(Engine& e, const ScanResult& a);
-void Wave(Engine& e, const ScanResult& a);
-void WaveOnly(Engine& e, const ScanResult& a);
 
 }  // namespace quillo

@@ -71,7 +71,7 @@ class Run {
       case K::Answer: platform_.QueueAnswer(a.answer, a.ms); return;
       case K::Choose: platform_.QueueChoice(a.choice, a.ms); return;
       case K::Focus: input(a.on ? MsgKind::SetFocus : MsgKind::KillFocus, 0, 0); break;
-      case K::MusicEnd: platform_.Note("MusicEnd", {}); break;
+      case K::MusicEnd: platform_.MusicReachedEnd(); break;
       case K::Screenshot: {
         std::vector<uint8_t> png = EncodePng(platform_.WindowSurface());
         std::string path = a.file;

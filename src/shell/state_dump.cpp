@@ -91,6 +91,11 @@ void GraphicsRecords(const Engine& e, JsonWriter& w) {
   w.Key("hGPal").Bool(g.hGPal);
 }
 
+void SoundRecords(const Engine& e, JsonWriter& w) {
+  Field(w, "MusicName", e.sound.MusicName);
+  w.Key("MusicOpen").Int(e.sound.MusicOpen);
+}
+
 void TextRecords(const Engine& e, JsonWriter& w) {
   const TextState& t = e.text;
   w.Key("TextFlg").Int(t.TextFlg);
@@ -122,6 +127,7 @@ std::string DumpState(const Engine& e) {
   ShellRecords(e, w);
   ScriptRecords(e, w);
   GraphicsRecords(e, w);
+  SoundRecords(e, w);
   TextRecords(e, w);
   w.EndObject();
   return w.take();

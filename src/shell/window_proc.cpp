@@ -8,6 +8,7 @@
 #include "shell/input.h"
 #include "shell/lifecycle.h"
 #include "shell/menus.h"
+#include "sound/music.h"
 
 namespace quillo {
 namespace {
@@ -103,7 +104,7 @@ std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
       MenuCommand(e, m.wparam);
       return 0;
     case MsgKind::MusicNotify:
-      NotImplemented(e, "RestartMusic");
+      RestartMusic(e);
       return 0;
     case MsgKind::Close:
       return std::nullopt;

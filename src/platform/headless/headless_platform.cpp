@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/wave_file.h"
+
 namespace quillo {
 
 HeadlessPlatform::HeadlessPlatform(FileStore& files, Trace& trace) : Backend(files, trace) {}
@@ -71,6 +73,23 @@ void HeadlessPlatform::TrackPopupMenu(const std::vector<MenuItem>& items, int x,
                 Bool("default", !queued)});
   if (hold > 0) ModalLoop(now_ + hold);
   if (choice) PostInput(Message{MsgKind::Command, *choice, 0});
+}
+
+void HeadlessPlatform::MusicReachedEnd() {
+  trace_.Write(now_, "MusicEnd", {});
+  if (std::optional<std::string> key = PlayingMusic()) MusicEnded(*key);
+}
+
+bool HeadlessPlatform::PlayWave(std::string_view name, uint32_t flags) {
+  bool ok = Backend::PlayWave(name, flags);
+  // A sound played through holds the program for as long as it sounds.
+  if (ok && (flags & snd::kAsync) == 0) {
+    std::vector<uint8_t> bytes;
+    if (files_.Read(files_.Resolve(name), bytes, kMaxFileBytes)) {
+      if (std::optional<WaveFormat> f = ReadWaveFormat(bytes.data(), bytes.size())) Spend(WaveMillis(*f));
+    }
+  }
+  return ok;
 }
 
 void HeadlessPlatform::PresentAndPace(uint32_t micros) {

@@ -37,6 +37,8 @@ class HeadlessPlatform final : public Backend {
   void QueueChoice(std::optional<uint32_t> id, uint64_t hold_ms = 0) {
     choices_.push_back(Held<std::optional<uint32_t>>{id, hold_ms});
   }
+  // The music that plays reaches its end.
+  void MusicReachedEnd();
   // Never deliver anything after this virtual time (the end of the run).
   void SetTimeLimit(uint64_t t) { limit_ = t; }
   // Calendar time at virtual time 0.
@@ -56,6 +58,7 @@ class HeadlessPlatform final : public Backend {
   CalendarTime LocalTime() override;
   void Present() override { ++presents_; }
   void PresentAndPace(uint32_t micros) override;
+  bool PlayWave(std::string_view name, uint32_t flags) override;
   // Every transition step costs this many virtual ms instead of its paced time.
   void SetStepCost(std::optional<uint64_t> ms) { step_cost_ = ms; }
   int steps() const { return steps_; }

@@ -1,0 +1,67 @@
+#include "platform/media.h"
+
+#include <cstdint>
+
+namespace quillo {
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string Slashes(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+}  // namespace
+
+MediaRequest ParseMediaCommand(std::string_view command, std::string_view cwd) {
+  MediaRequest r;
+  // The verb, then the file, then the verb's own trailing words; the file
+  // may hold blanks (a current folder can).
+  size_t blank = command.find(' ');
+  if (blank == std::string_view::npos) return r;
+  std::string verb = Lower(command.substr(0, blank));
+  std::string_view file = command.substr(blank + 1);
+  auto ends_with = [&file](std::string_view tail) {
+    if (file.size() <= tail.size() || Lower(file.substr(file.size() - tail.size())) != tail) return false;
+    file.remove_suffix(tail.size());
+    return true;
+  };
+  if (verb == "open") {
+    r.verb = MediaRequest::Verb::Open;
+  } else if (verb == "play") {
+    r.verb = MediaRequest::Verb::Play;
+    r.notify = ends_with(" notify");
+  } else if (verb == "stop") {
+    r.verb = MediaRequest::Verb::Stop;
+  } else if (verb == "close") {
+    r.verb = MediaRequest::Verb::Close;
+  } else if (verb == "seek" && ends_with(" to start")) {
+    r.verb = MediaRequest::Verb::SeekStart;
+  } else {
+    return r;
+  }
+  if (file.empty()) {
+    r.verb = MediaRequest::Verb::Unknown;
+    return r;
+  }
+  r.path = Slashes(file);
+  // The same piece with or without the current folder in front.
+  std::string_view name = file;
+  if (!cwd.empty() && name.size() > cwd.size() && name.substr(0, cwd.size()) == cwd && name[cwd.size()] == '\\') {
+    name = name.substr(cwd.size() + 1);
+  }
+  r.key = Lower(Slashes(name));
+  return r;
+}
+
+}  // namespace quillo
