@@ -14,6 +14,7 @@ const char kUsage[] =
     "  --game DIR      play the game in DIR (it becomes the current folder)\n"
     "  --scale N       the window shows the picture N times its size (default: as large as fits)\n"
     "  --fullscreen    start in full screen (Alt+Enter or F11 switch)\n"
+    "  --soundfont F   the General MIDI soundfont for MIDI music\n"
     "  --trace FILE    write every platform call as JSON lines (docs/trace.md)\n"
     "  --headless      run without a window, on a virtual clock\n"
     "  --input FILE    headless: the input script to play (docs/input-script.md)\n"
@@ -49,6 +50,8 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
         o.error = "--scale needs a whole number from 1 to 16";
         break;
       }
+    } else if (a == "--soundfont") {
+      if (!value(o.soundfont)) break;
     } else if (a == "--autoplay") {
       o.run.autoplay = true;
     } else if (a == "--game") {

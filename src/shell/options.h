@@ -14,6 +14,7 @@ struct ProgramOptions {
   std::string game_dir;  // empty: stay in the current folder
   int scale = 0;         // the window's scale; 0: the largest that fits
   bool fullscreen = false;
+  std::string soundfont;  // empty: Debian's default General MIDI soundfont
   HeadlessOptions run;   // run.command_line: the program's own argument
   std::string error;     // empty when the line was understood
 };

@@ -28,6 +28,7 @@ int RunWindowed(const ProgramOptions& o) {
   SdlOptions sdl;
   sdl.scale = o.scale;
   sdl.fullscreen = o.fullscreen;
+  if (!o.soundfont.empty()) sdl.soundfont = o.soundfont;
   sdl.instance = &instance;
   SdlPlatform platform(files, trace, sdl);
   std::string error;

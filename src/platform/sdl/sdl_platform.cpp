@@ -16,6 +16,7 @@
 #include "platform/png.h"
 #include "imgui_impl_sdl.h"
 #include "imgui_impl_sdlrenderer.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_ui.h"
 #include "platform/sdl/single_instance.h"
@@ -58,6 +59,8 @@ struct SdlPlatform::Impl {
   uint64_t title_note_until = 0; // the title shows a note until then (ms)
   std::string screenshot_prefix;
   int screenshot_number = 0;
+  uint32_t music_event = 0;
+  std::unique_ptr<SdlAudio> audio;
 };
 
 namespace {
@@ -73,6 +76,7 @@ SdlPlatform::SdlPlatform(FileStore& files, Trace& trace, const SdlOptions& optio
 
 SdlPlatform::~SdlPlatform() {
   Impl& m = *impl_;
+  m.audio.reset();
   if (m.imgui_ready) {
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -109,7 +113,9 @@ bool SdlPlatform::Open(std::string& error) {
     return false;
   }
   m.start = SDL_GetTicks64();
-  m.raise_event = SDL_RegisterEvents(1);
+  m.raise_event = SDL_RegisterEvents(2);
+  m.music_event = m.raise_event + 1;
+  m.audio = std::make_unique<SdlAudio>(m.options.soundfont, m.music_event);
   if (m.options.instance) {
     uint32_t raise = m.raise_event;
     m.options.instance->Listen([raise] {
@@ -282,6 +288,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
       PostClose();
     }
   };
+  if (ev.type == m.music_event) {
+    if (std::optional<std::string> key = m.audio->Finished(static_cast<uint32_t>(ev.user.code))) MusicEnded(*key);
+    return;
+  }
   if (ev.type == m.raise_event) {
     SDL_RestoreWindow(m.window);
     SDL_RaiseWindow(m.window);
@@ -365,6 +375,11 @@ void SdlPlatform::WaitForEvents() {
     timeout = *next <= now ? 0 : static_cast<int>(std::min<uint64_t>(*next - now, INT_MAX));
   }
   if (m.settle > 0) timeout = timeout < 0 ? 16 : std::min(timeout, 16);
+  if (std::optional<uint64_t> end = m.audio->NextEnd()) {
+    uint64_t now = Now();
+    int left = *end <= now ? 0 : static_cast<int>(std::min<uint64_t>(*end - now, INT_MAX));
+    timeout = timeout < 0 ? left : std::min(timeout, left);
+  }
   if (m.title_note_until) {
     uint64_t now = Now();
     if (now >= m.title_note_until) {
@@ -380,6 +395,29 @@ void SdlPlatform::WaitForEvents() {
     HandleEvent(ev);
     while (SDL_PollEvent(&ev)) HandleEvent(ev);
   }
+  CheckMusicEnd();
+}
+
+void SdlPlatform::CheckMusicEnd() {
+  if (std::optional<std::string> key = impl_->audio->EndDue(Now())) MusicEnded(*key);
+}
+
+// ---- sound
+
+bool SdlPlatform::PlayerOpen(const std::string& key, const std::string& host) { return impl_->audio->Open(key, host); }
+void SdlPlatform::PlayerPlay(const std::string& key, bool from_start) { impl_->audio->Play(key, from_start, Now()); }
+void SdlPlatform::PlayerStop(const std::string& key) { impl_->audio->Stop(key, Now()); }
+void SdlPlatform::PlayerClose(const std::string& key) { impl_->audio->Close(key); }
+
+bool SdlPlatform::PlayWave(std::string_view name, uint32_t flags) {
+  bool ok = impl_->audio->PlayWave(files_.Resolve(name), (flags & snd::kAsync) == 0);
+  Note("Wave", {Text("file", name), Int("flags", flags), Bool("ok", ok)});
+  return ok;
+}
+
+void SdlPlatform::StopWave() {
+  impl_->audio->StopWave();
+  Note("Wave", {Utf8("file", ""), Int("flags", 0), Bool("stop", true)});
 }
 
 // ---- drawing

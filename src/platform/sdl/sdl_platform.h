@@ -20,6 +20,7 @@ struct SdlOptions {
   std::string class_name = "quillo";  // the window class (WM_CLASS on X11)
   int scale = 0;            // window scale; 0: the largest that fits the screen
   bool fullscreen = false;
+  std::string soundfont = "/usr/share/sounds/sf2/default-GM.sf2";  // for MIDI music
   SingleInstance* instance = nullptr;  // raise requests from later copies arrive here
 };
 
@@ -48,10 +49,16 @@ class SdlPlatform final : public Backend {
   void PresentAndPace(uint32_t micros) override;
   // Where F12 saves its screenshots: a folder prefix, like the save files'.
   void SetScreenshotPrefix(std::string prefix);
+  bool PlayWave(std::string_view name, uint32_t flags) override;
+  void StopWave() override;
 
  protected:
   uint64_t Now() const override;
   void WindowDestroyed() override;
+  bool PlayerOpen(const std::string& key, const std::string& host) override;
+  void PlayerPlay(const std::string& key, bool from_start) override;
+  void PlayerStop(const std::string& key) override;
+  void PlayerClose(const std::string& key) override;
 
  private:
   struct Impl;
@@ -68,6 +75,8 @@ class SdlPlatform final : public Backend {
   bool ToClient(int wx, int wy, int& cx, int& cy) const;
   void ToggleFullscreen();
   void SaveScreenshot();
+  // A MIDI piece whose last event has passed ends now.
+  void CheckMusicEnd();
   void SetTitleNote(const std::string& note);
 
   std::unique_ptr<Impl> impl_;

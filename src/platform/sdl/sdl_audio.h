@@ -1,0 +1,63 @@
+#pragma once
+// Music and wave sounds on SDL_mixer. The audio device opens at the first
+// sound (so a game without sound never wakes the audio thread); without a
+// device SDL's dummy driver stands in. MIDI plays through FluidSynth with a
+// General MIDI soundfont.
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+struct _Mix_Music;
+struct Mix_Chunk;
+
+namespace quillo {
+
+class SdlAudio {
+ public:
+  SdlAudio(std::string soundfont, uint32_t finished_event);
+  ~SdlAudio();
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // ---- Music, by key
+  bool Open(const std::string& key, const std::string& host);
+  void Play(const std::string& key, bool from_start, uint64_t now_ms);
+  void Stop(const std::string& key, uint64_t now_ms);
+  void Close(const std::string& key);
+  // The finished event of SDL_mixer arrived with this generation: the key
+  // of the piece that played to its end, if it is the current play.
+  std::optional<std::string> Finished(uint32_t generation);
+  // A MIDI piece ends at its last event, not when its notes have faded:
+  // when that is, and the key once it has come.
+  std::optional<uint64_t> NextEnd() const;
+  std::optional<std::string> EndDue(uint64_t now_ms);
+
+  // ---- Wave sounds: one at a time
+  bool PlayWave(const std::string& host, bool wait);
+  void StopWave();
+
+ private:
+  struct Piece {
+    _Mix_Music* music = nullptr;
+    std::optional<double> midi_seconds;  // a MIDI file's length
+  };
+  bool Ready();
+  void Halt();
+
+  std::string soundfont_;
+  uint32_t finished_event_;
+  bool tried_ = false;
+  bool ready_ = false;
+  std::map<std::string, Piece> pieces_;
+  std::string current_;           // the piece SDL_mixer plays or holds paused
+  bool paused_ = false;
+  std::atomic<uint32_t> generation_{0};
+  uint64_t started_ms_ = 0;       // when the current play started or resumed
+  double played_ms_ = 0;          // how much of the piece had played before that
+  Mix_Chunk* chunk_ = nullptr;
+};
+
+}  // namespace quillo

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Real audio through SDL's disk driver, which writes the mixed output to a
+# file: music sounds and loops, StopMusic silences it, a voice sounds.
+#   audio_test.sh QUILLO AUDIO_PROBE WORKDIR
+set -euo pipefail
+quillo="$1"
+probe="$2"
+work="$3"
+rm -rf "$work"
+mkdir -p "$work/game" "$work/runtime"
+chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# One run: the music named $1 plays 3.5 s (the Wait line sets the period of
+# every step after it) and stops; later a voice.
+run() {
+  local music="$1" raw="$2"
+  printf 'Wait(0050)\r\nChangeMusic( %s )\r\nWait(3500)\r\nStopMusic\r\nWait(1000)\r\n' "$music" > "$work/game/quill.plt"
+  printf 'Wave( v.SAY )\r\nWait(1500)\r\nFlushMap\r\n' >> "$work/game/quill.plt"
+  rm -f "$raw"
+  # The disk driver sleeps this long per buffer of 1024 frames: real time.
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" SDL_DISKAUDIODELAY=23 "$quillo" --game "$work/game" --scale 1 ../ >"$work/out.txt" 2>&1 || true
+}
+
+# The sounding stretches: "start end" lines in ms, the first is the music.
+check() {
+  local what="$1" raw="$2" seam_limit="$3"
+  "$probe" segments "$raw" > "$work/segments.txt"
+  mapfile -t lines < <(grep -v '^end' "$work/segments.txt")
+  if ((${#lines[@]} < 2)); then
+    fail "$what: expected music and a voice, heard: ${lines[*]:-nothing}"
+    return
+  fi
+  # The music's stretches run from the first sound to the last before the
+  # second-long silence of StopMusic; the gaps inside them are the loop seams.
+  local first_start first_end seam=0 prev_end="" voice=""
+  read -r first_start first_end <<<"${lines[0]}"
+  for line in "${lines[@]:1}"; do
+    read -r s e <<<"$line"
+    if ((s - first_end > 500)); then voice="$s $e"; break; fi
+    ((s - first_end > seam)) && seam=$((s - first_end))
+    first_end=$e
+  done
+  local music_ms=$((first_end - first_start))
+  ((music_ms > 3200 && music_ms < 3900)) && pass "$what: music sounded for $music_ms ms (the script gave it 3500)" \
+    || fail "$what: music sounded for $music_ms ms"
+  ((seam <= seam_limit)) && pass "$what: the longest silence while it looped was $seam ms" \
+    || fail "$what: a loop seam of $seam ms"
+  if [ -n "$voice" ]; then
+    read -r vs ve <<<"$voice"
+    local quiet=$((vs - first_end)) length=$((ve - vs))
+    ((quiet > 800)) && pass "$what: StopMusic silenced it ($quiet ms until the voice)" || fail "$what: only $quiet ms of silence"
+    ((length > 400 && length < 700)) && pass "$what: the voice sounded $length ms" || fail "$what: the voice sounded $length ms"
+  else
+    fail "$what: no voice after the music"
+  fi
+}
+
+"$probe" tone "$work/game/loop.wav" 1.0 440
+"$probe" tone "$work/game/v.SAY" 0.5 880
+run loop.wav "$work/wav.raw"
+check "a 1 s WAV loop" "$work/wav.raw" 100
+"$probe" midi "$work/game/organ.mid" 1.0
+run organ.mid "$work/midi.raw"
+check "a 1 s MIDI piece" "$work/midi.raw" 100
+exit $((failures > 0))

@@ -1,0 +1,172 @@
+// demo_sound: writes the demo game's music, voices and effect, all
+// synthesised here.
+//   demo_sound GAME_DIR
+// title.mid   a short MIDI piece, looped by the engine
+// hall.wav    a six-second drone that loops without a seam
+// v001.SAY... voices: vowel-like babble
+// knock.wav   two knocks on a door
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kRate = 22050;
+
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void Put16(std::vector<uint8_t>& b, uint16_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+std::vector<uint8_t> Wav(const std::vector<double>& samples) {
+  std::vector<uint8_t> b = {'R', 'I', 'F', 'F'};
+  Put32(b, static_cast<uint32_t>(36 + samples.size() * 2));
+  for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<uint8_t>(c));
+  Put32(b, 16);
+  Put16(b, 1);
+  Put16(b, 1);
+  Put32(b, kRate);
+  Put32(b, kRate * 2);
+  Put16(b, 2);
+  Put16(b, 16);
+  for (char c : std::string("data")) b.push_back(static_cast<uint8_t>(c));
+  Put32(b, static_cast<uint32_t>(samples.size() * 2));
+  for (double s : samples) {
+    double v = s < -1 ? -1 : s > 1 ? 1 : s;
+    Put16(b, static_cast<uint16_t>(static_cast<int16_t>(v * 32000)));
+  }
+  return b;
+}
+
+bool Write(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// A drone of whole cycles over six seconds, so its end meets its start.
+std::vector<double> Drone() {
+  int n = 6 * kRate;
+  std::vector<double> s(static_cast<size_t>(n));
+  const double freqs[] = {55.0, 82.5, 110.0, 165.0};
+  for (int i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double swell = 0.6 + 0.4 * std::sin(2 * kPi * t / 6.0);
+    double v = 0;
+    for (double f : freqs) v += std::sin(2 * kPi * f * t) / 4;
+    s[static_cast<size_t>(i)] = 0.5 * swell * v;
+  }
+  return s;
+}
+
+// Babble: a few syllables, each a voiced tone through two vowel formants.
+std::vector<double> Voice(int seed, int syllables) {
+  std::vector<double> s;
+  const double formants[][2] = {{800, 1200}, {300, 2300}, {350, 800}, {500, 1900}, {450, 1000}};
+  uint32_t r = static_cast<uint32_t>(seed) * 2654435761u;
+  for (int k = 0; k < syllables; ++k) {
+    r = r * 1103515245u + 12345u;
+    const double* f = formants[(r >> 16) % 5];
+    double pitch = 190 + (r >> 8) % 60;
+    int n = kRate / 6 + static_cast<int>((r >> 4) % (kRate / 10));
+    for (int i = 0; i < n; ++i) {
+      double t = static_cast<double>(i) / kRate;
+      double env = std::sin(kPi * i / n);
+      double v = 0;
+      for (int h = 1; h * pitch < 3500; ++h) {
+        double fh = h * pitch;
+        double gain = std::exp(-std::pow((fh - f[0]) / 200, 2)) + 0.6 * std::exp(-std::pow((fh - f[1]) / 300, 2));
+        v += gain * std::sin(2 * kPi * fh * t) / h;
+      }
+      s.push_back(0.4 * env * v);
+    }
+    s.insert(s.end(), static_cast<size_t>(kRate / 25), 0.0);
+  }
+  return s;
+}
+
+std::vector<double> Knock() {
+  std::vector<double> s(static_cast<size_t>(kRate * 6 / 10), 0.0);
+  uint32_t r = 7;
+  for (int at : {0, kRate / 4}) {
+    for (int i = 0; i < kRate / 12; ++i) {
+      r = r * 1103515245u + 12345u;
+      double noise = static_cast<double>((r >> 16) & 0x7FFF) / 16384.0 - 1.0;
+      double t = static_cast<double>(i) / kRate;
+      s[static_cast<size_t>(at + i)] = std::exp(-t * 60) * (0.6 * noise + 0.8 * std::sin(2 * kPi * 120 * t));
+    }
+  }
+  return s;
+}
+
+// A format-0 MIDI file: a melody over chords, 96 ticks a beat, 84 beats a minute.
+std::vector<uint8_t> Midi() {
+  std::vector<uint8_t> track;
+  auto var = [&track](uint32_t v) {
+    uint8_t bytes[4];
+    int n = 0;
+    do {
+      bytes[n++] = static_cast<uint8_t>(v & 0x7F);
+      v >>= 7;
+    } while (v);
+    for (int i = n - 1; i >= 0; --i) track.push_back(static_cast<uint8_t>(bytes[i] | (i ? 0x80 : 0)));
+  };
+  auto event = [&](uint32_t delta, std::initializer_list<uint8_t> bytes) {
+    var(delta);
+    track.insert(track.end(), bytes);
+  };
+  const uint32_t tempo = 60000000 / 84;
+  event(0, {0xFF, 0x51, 0x03, static_cast<uint8_t>(tempo >> 16), static_cast<uint8_t>(tempo >> 8), static_cast<uint8_t>(tempo)});
+  event(0, {0xC0, 0});   // piano
+  event(0, {0xC1, 48});  // strings
+  const int melody[] = {64, 67, 69, 67, 64, 62, 60, 62, 64, 67, 72, 71, 69, 67, 69, 64};
+  const int chords[][3] = {{48, 52, 55}, {45, 48, 52}, {41, 45, 48}, {43, 47, 50}};
+  uint32_t pending = 0;
+  for (int bar = 0; bar < 4; ++bar) {
+    const int* c = chords[bar];
+    for (int n = 0; n < 3; ++n) {
+      event(pending, {0x91, static_cast<uint8_t>(c[n]), 60});
+      pending = 0;
+    }
+    for (int beat = 0; beat < 4; ++beat) {
+      int note = melody[bar * 4 + beat];
+      event(0, {0x90, static_cast<uint8_t>(note), 90});
+      event(90, {0x80, static_cast<uint8_t>(note), 0});
+      pending = 6;
+    }
+    for (int n = 0; n < 3; ++n) {
+      event(n == 0 ? pending : 0, {0x81, static_cast<uint8_t>(c[n]), 0});
+      pending = 0;
+    }
+  }
+  event(0, {0xFF, 0x2F, 0x00});
+  std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k'};
+  uint32_t len = static_cast<uint32_t>(track.size());
+  for (int i = 3; i >= 0; --i) file.push_back(static_cast<uint8_t>(len >> (8 * i)));
+  file.insert(file.end(), track.begin(), track.end());
+  return file;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: demo_sound GAME_DIR\n";
+    return 2;
+  }
+  std::filesystem::path dir = argv[1];
+  std::filesystem::create_directories(dir);
+  bool ok = Write(dir / "title.mid", Midi()) && Write(dir / "hall.wav", Wav(Drone())) &&
+            Write(dir / "knock.wav", Wav(Knock())) && Write(dir / "v001.SAY", Wav(Voice(1, 6))) &&
+            Write(dir / "v002.SAY", Wav(Voice(2, 9))) && Write(dir / "v003.SAY", Wav(Voice(3, 5)));
+  return ok ? 0 : 1;
+}
