@@ -128,6 +128,10 @@ std::vector<uint8_t> Midi() {
   event(0, {0xFF, 0x51, 0x03, static_cast<uint8_t>(tempo >> 16), static_cast<uint8_t>(tempo >> 8), static_cast<uint8_t>(tempo)});
   event(0, {0xC0, 0});   // piano
   event(0, {0xC1, 48});  // strings
+  // Channel volumes a little under the General MIDI default, so the chords
+  // and the melody together stay clear of full scale.
+  event(0, {0xB0, 7, 80});
+  event(0, {0xB1, 7, 70});
   const int melody[] = {64, 67, 69, 67, 64, 62, 60, 62, 64, 67, 72, 71, 69, 67, 69, 64};
   const int chords[][3] = {{48, 52, 55}, {45, 48, 52}, {41, 45, 48}, {43, 47, 50}};
   uint32_t pending = 0;
