@@ -60,6 +60,10 @@ MediaRequest ParseMediaCommand(std::string_view command, std::string_view cwd) {
   if (!cwd.empty() && name.size() > cwd.size() && name.substr(0, cwd.size()) == cwd && name[cwd.size()] == '\\') {
     name = name.substr(cwd.size() + 1);
   }
+  if (name.empty()) {  // the folder alone names no piece
+    r.verb = MediaRequest::Verb::Unknown;
+    return r;
+  }
   r.key = Lower(Slashes(name));
   return r;
 }
