@@ -66,4 +66,7 @@ check "a 1 s WAV loop" "$work/wav.raw" 100
 "$probe" midi "$work/game/organ.mid" 1.0
 run organ.mid "$work/midi.raw"
 check "a 1 s MIDI piece" "$work/midi.raw" 100
+oggenc -Q -o "$work/game/loop.ogg" "$work/game/loop.wav"
+run loop.ogg "$work/ogg.raw"
+check "a 1 s Ogg loop" "$work/ogg.raw" 100
 exit $((failures > 0))
