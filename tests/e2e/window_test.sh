@@ -37,6 +37,19 @@ brightness() {
   convert "$work/shot.png" -crop "$1" -colorspace Gray -format '%[fx:mean]' info:
 }
 
+# The program's shown window, waited for up to 10 s. The renderer may
+# replace the first, hidden window it is created with, so only a shown one
+# counts.
+find_window() {
+  local w=""
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --class quillo 2>/dev/null | head -n 1 || true)
+    [ -n "$w" ] && break
+    sleep 0.1
+  done
+  echo "$w"
+}
+
 # Passes when a number went up by more than `step` ("what", before, after, step).
 expect_rise() {
   if awk -v a="$2" -v b="$3" -v d="$4" 'BEGIN { exit !(b > a + d) }'; then
@@ -55,12 +68,7 @@ pid=$!
 trap 'kill -TERM $pid 2>/dev/null || true' EXIT
 
 # The window: found by its class, at twice the picture's size with the menu bar above.
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --class quillo 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(find_window)
 [ -n "$window" ] || { echo "FAIL: no window of class quillo"; exit 1; }
 wait_trace '"call":"EnableMenuItem","id":40001,"enabled":true' || fail "the script did not reach its click wait"
 geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
@@ -124,8 +132,8 @@ else
   fail "the second start failed"
 fi
 expect_trace '"call":"Raise"' "the first copy was asked to come to the front"
-windows=$(xdotool search --class quillo 2>/dev/null | wc -l)
-[ "$windows" -le 2 ] && pass "no second window" || fail "$windows windows of class quillo"
+windows=$(xdotool search --onlyvisible --class quillo 2>/dev/null | wc -l)
+[ "$windows" -le 1 ] && pass "no second window" || fail "$windows shown windows of class quillo"
 
 # Closing the window shuts down in order and writes the configuration file.
 kill -TERM "$pid"
@@ -151,7 +159,7 @@ trace="$work/pictures.jsonl"
 pid=$!
 trap 'kill -TERM $pid 2>/dev/null || true' EXIT
 wait_trace '"call":"Open","path":"RED.BMP"' || fail "the picture was not loaded"
-window=$(xdotool search --class quillo 2>/dev/null | head -n 1 || true)
+window=$(find_window)
 position=$(xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}')
 wx=${position%,*}
 wy=${position#*,}
@@ -185,7 +193,7 @@ trap 'kill -TERM $pid 2>/dev/null || true' EXIT
 wait_trace '"call":"Page"' || fail "no page"
 wait_trace '"call":"EnableMenuItem","id":40001,"enabled":true' || fail "the page did not wait for its click"
 sleep 0.3
-window=$(xdotool search --class quillo 2>/dev/null | head -n 1 || true)
+window=$(find_window)
 position=$(xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}')
 gx=${position%,*}
 gy=$((${position#*,} + menu))
