@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/media.h"
-#include "platform/wave_file.h"
 
 namespace quillo {
 namespace {
@@ -259,13 +258,15 @@ void Backend::DrawIcon(const Icon& icon, int x, int y) {
 
 // ---- wave sound
 
-bool Backend::PlayWave(std::string_view name, uint32_t flags) {
-  std::string host = files_.Resolve(name);
+std::optional<WaveFormat> Backend::ExamineWave(std::string_view name, uint32_t flags) {
   std::vector<uint8_t> bytes;
-  bool ok = files_.Read(host, bytes, kMaxFileBytes) && ReadWaveFormat(bytes.data(), bytes.size()).has_value();
-  trace_.Write(Now(), "Wave", {Text("file", name), Int("flags", flags), Bool("ok", ok)});
-  return ok;
+  std::optional<WaveFormat> format;
+  if (files_.Read(files_.Resolve(name), bytes, kMaxFileBytes)) format = ReadWaveFormat(bytes.data(), bytes.size());
+  trace_.Write(Now(), "Wave", {Text("file", name), Int("flags", flags), Bool("ok", format.has_value())});
+  return format;
 }
+
+bool Backend::PlayWave(std::string_view name, uint32_t flags) { return ExamineWave(name, flags).has_value(); }
 
 void Backend::StopWave() { trace_.Write(Now(), "Wave", {Utf8("file", ""), Int("flags", 0), Bool("stop", true)}); }
 

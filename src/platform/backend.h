@@ -20,6 +20,7 @@
 #include "platform/glyphs.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
+#include "platform/wave_file.h"
 
 namespace quillo {
 
@@ -91,6 +92,9 @@ class Backend : public Platform {
   virtual void PlayerClose(const std::string& /*key*/) {}
   // The player reached the end of a piece.
   void MusicEnded(const std::string& key);
+  // Reads and checks a wave file for the wave service, with its trace line:
+  // its format when it is a playable wave file.
+  std::optional<WaveFormat> ExamineWave(std::string_view name, uint32_t flags);
 
   // Queues an input message behind those already waiting.
   void PostInput(const Message& m);

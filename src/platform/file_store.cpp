@@ -9,15 +9,16 @@
 #include <unistd.h>
 
 namespace quillo {
-namespace {
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
+std::string FoldCase(std::string_view name) {
+  std::string out(name);
   for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
 }
+
+namespace {
 
 std::vector<std::string> SplitComponents(std::string_view normalized) {
   std::vector<std::string> parts;
@@ -61,7 +62,7 @@ const DiskFileStore::Listing& DiskFileStore::ListFolder(const std::string& folde
   std::filesystem::directory_iterator dir(folder.empty() ? "." : folder, ec);
   for (; !ec && dir != std::filesystem::directory_iterator(); dir.increment(ec)) {
     std::string name = dir->path().filename().string();
-    listing[Lower(name)].push_back(std::move(name));
+    listing[FoldCase(name)].push_back(std::move(name));
   }
   for (auto& [key, names] : listing) std::sort(names.begin(), names.end());
   auto& slot = folders_[folder];
@@ -80,7 +81,7 @@ std::string DiskFileStore::Resolve(std::string_view name) {
       continue;
     }
     auto pick = [&](const Listing& listing) -> const std::string* {
-      auto found = listing.find(Lower(part));
+      auto found = listing.find(FoldCase(part));
       if (found == listing.end()) return nullptr;
       for (const std::string& n : found->second) {
         if (n == part) return &n;
@@ -157,7 +158,7 @@ void DiskFileStore::Remember(const std::string& host) {
   auto it = folders_.find(folder);
   if (it != folders_.end()) {
     std::string leaf = hp.filename().string();
-    auto& names = it->second[Lower(leaf)];
+    auto& names = it->second[FoldCase(leaf)];
     if (std::find(names.begin(), names.end(), leaf) == names.end()) {
       names.push_back(leaf);
       std::sort(names.begin(), names.end());
@@ -194,7 +195,7 @@ std::optional<uint64_t> DiskFileStore::Size(const std::string& host) {
 
 // ---- memory
 
-std::string MemoryFileStore::Key(std::string_view name) { return Lower(NormalizeName(name)); }
+std::string MemoryFileStore::Key(std::string_view name) { return FoldCase(NormalizeName(name)); }
 
 void MemoryFileStore::Put(std::string_view name, std::string_view bytes) {
   files_[Key(name)] = File{NormalizeName(name), std::string(bytes)};

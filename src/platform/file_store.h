@@ -80,5 +80,8 @@ class MemoryFileStore final : public FileStore {
 
 // `\` becomes `/`, a leading "./" and repeated separators go.
 std::string NormalizeName(std::string_view name);
+// A name as it is matched in any letter case: ASCII letters in lower case
+// (Shift-JIS bytes are left alone).
+std::string FoldCase(std::string_view name);
 
 }  // namespace quillo

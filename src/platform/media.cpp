@@ -1,27 +1,8 @@
 #include "platform/media.h"
 
-#include <cstdint>
+#include "platform/file_store.h"
 
 namespace quillo {
-namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-std::string Slashes(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c == '\\') c = '/';
-  }
-  return out;
-}
-
-}  // namespace
 
 MediaRequest ParseMediaCommand(std::string_view command, std::string_view cwd) {
   MediaRequest r;
@@ -29,10 +10,10 @@ MediaRequest ParseMediaCommand(std::string_view command, std::string_view cwd) {
   // may hold blanks (a current folder can).
   size_t blank = command.find(' ');
   if (blank == std::string_view::npos) return r;
-  std::string verb = Lower(command.substr(0, blank));
+  std::string verb = FoldCase(command.substr(0, blank));
   std::string_view file = command.substr(blank + 1);
   auto ends_with = [&file](std::string_view tail) {
-    if (file.size() <= tail.size() || Lower(file.substr(file.size() - tail.size())) != tail) return false;
+    if (file.size() <= tail.size() || FoldCase(file.substr(file.size() - tail.size())) != tail) return false;
     file.remove_suffix(tail.size());
     return true;
   };
@@ -50,21 +31,14 @@ MediaRequest ParseMediaCommand(std::string_view command, std::string_view cwd) {
   } else {
     return r;
   }
-  if (file.empty()) {
-    r.verb = MediaRequest::Verb::Unknown;
-    return r;
-  }
-  r.path = Slashes(file);
+  r.path = NormalizeName(file);
   // The same piece with or without the current folder in front.
   std::string_view name = file;
   if (!cwd.empty() && name.size() > cwd.size() && name.substr(0, cwd.size()) == cwd && name[cwd.size()] == '\\') {
     name = name.substr(cwd.size() + 1);
   }
-  if (name.empty()) {  // the folder alone names no piece
-    r.verb = MediaRequest::Verb::Unknown;
-    return r;
-  }
-  r.key = Lower(Slashes(name));
+  r.key = FoldCase(NormalizeName(name));
+  if (r.key.empty()) r.verb = MediaRequest::Verb::Unknown;  // the folder alone names no piece
   return r;
 }
 

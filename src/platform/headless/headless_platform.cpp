@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/wave_file.h"
-
 namespace quillo {
 
 HeadlessPlatform::HeadlessPlatform(FileStore& files, Trace& trace) : Backend(files, trace) {}
@@ -81,15 +79,10 @@ void HeadlessPlatform::MusicReachedEnd() {
 }
 
 bool HeadlessPlatform::PlayWave(std::string_view name, uint32_t flags) {
-  bool ok = Backend::PlayWave(name, flags);
+  std::optional<WaveFormat> format = ExamineWave(name, flags);
   // A sound played through holds the program for as long as it sounds.
-  if (ok && (flags & snd::kAsync) == 0) {
-    std::vector<uint8_t> bytes;
-    if (files_.Read(files_.Resolve(name), bytes, kMaxFileBytes)) {
-      if (std::optional<WaveFormat> f = ReadWaveFormat(bytes.data(), bytes.size())) Spend(WaveMillis(*f));
-    }
-  }
-  return ok;
+  if (format && (flags & snd::kAsync) == 0) Spend(WaveMillis(*format));
+  return format.has_value();
 }
 
 void HeadlessPlatform::PresentAndPace(uint32_t micros) {

@@ -369,26 +369,19 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
 
 void SdlPlatform::WaitForEvents() {
   Impl& m = *impl_;
-  int timeout = -1;
-  if (std::optional<uint64_t> next = NextTick()) {
-    uint64_t now = Now();
-    timeout = *next <= now ? 0 : static_cast<int>(std::min<uint64_t>(*next - now, INT_MAX));
-  }
-  if (m.settle > 0) timeout = timeout < 0 ? 16 : std::min(timeout, 16);
-  if (std::optional<uint64_t> end = m.audio->NextEnd()) {
-    uint64_t now = Now();
-    int left = *end <= now ? 0 : static_cast<int>(std::min<uint64_t>(*end - now, INT_MAX));
+  uint64_t now = Now();
+  if (m.title_note_until && now >= m.title_note_until) SetTitleNote("");
+  // The wait ends at the earliest deadline: a timer, the end of a MIDI
+  // piece, the title's note, or the next frame while menus settle.
+  int timeout = -1;  // none: until an event comes
+  auto wake_at = [&](uint64_t at) {
+    int left = at <= now ? 0 : static_cast<int>(std::min<uint64_t>(at - now, INT_MAX));
     timeout = timeout < 0 ? left : std::min(timeout, left);
-  }
-  if (m.title_note_until) {
-    uint64_t now = Now();
-    if (now >= m.title_note_until) {
-      SetTitleNote("");
-    } else {
-      int left = static_cast<int>(m.title_note_until - now);
-      timeout = timeout < 0 ? left : std::min(timeout, left);
-    }
-  }
+  };
+  if (std::optional<uint64_t> next = NextTick()) wake_at(*next);
+  if (std::optional<uint64_t> end = m.audio->NextEnd()) wake_at(*end);
+  if (m.title_note_until) wake_at(m.title_note_until);
+  if (m.settle > 0) wake_at(now + 16);
   trace_.Flush();  // the trace is read while the program runs
   SDL_Event ev;
   if (SDL_WaitEventTimeout(&ev, timeout)) {
