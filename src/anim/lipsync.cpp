@@ -9,4 +9,11 @@ void StopLipSync(Engine& e) {
   e.anim.LipSyncOn = 0;
 }
 
+void StopTalking(Engine& e) {
+  if (!e.anim.LipSyncOn) return;
+  StopLipSync(e);
+  if (e.anim.OshaberiTimer != 0) e.platform.KillTimer(static_cast<uint32_t>(e.anim.OshaberiTimer));
+  e.anim.OshaberiTimer = 0;
+}
+
 }  // namespace quillo

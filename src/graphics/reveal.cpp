@@ -21,9 +21,8 @@ void Begin(Engine& e, const BlitRecord& sprite, uint32_t period) {
   r.k = 0;
   r.row = 0;
   // Timer 5 stands in the step timer's place until the last row.
-  ScriptState& s = e.script;
-  if (s.ActiveTimer != 0) e.platform.KillTimer(static_cast<uint32_t>(s.ActiveTimer));
-  s.ActiveTimer = e.platform.SetTimer(kTimerReveal, period) ? static_cast<int32_t>(kTimerReveal) : 0;
+  StopStepTimer(e);
+  e.script.ActiveTimer = e.platform.SetTimer(kTimerReveal, period) ? static_cast<int32_t>(kTimerReveal) : 0;
 }
 
 }  // namespace

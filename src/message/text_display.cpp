@@ -115,10 +115,7 @@ void ClearText(Engine& e) {
   }
   e.text.TextFlg = 0;
   DebugLog(e, texts::kLogClearText);
-  if (e.text.AutoDelay != 0 && e.control.ScenarioNo != 1) {
-    e.text.AutoDelay = 0;
-    StopWaveSound(e);
-  }
+  if (StopPageVoice(e)) e.text.AutoDelay = 0;
 }
 
 void SetFontColor(Engine& e, const ScanResult& a) { e.text.TextColor = ColorFromRgb(a.Hex(0)); }

@@ -6,7 +6,6 @@
 
 #include "anim/lipsync.h"
 #include "message/text_display.h"
-#include "resources/menu.h"
 #include "resources/texts.h"
 #include "screens/unbuilt_screens.h"
 #include "script/dispatcher.h"
@@ -14,7 +13,7 @@
 #include "script/script_file.h"
 #include "shell/bytes.h"
 #include "shell/debug_mode.h"
-#include "shell/input.h"
+#include "shell/menus.h"
 #include "sound/wave.h"
 
 namespace quillo {
@@ -29,7 +28,7 @@ void Wait(Engine& e, const ScanResult& a) {
 void WaitClick(Engine& e, const ScanResult&) {
   if (e.shell.CtrlSkip == 1 || e.shell.MsgWait == 0) {
     // No wait: the page goes and the script runs on at the next tick.
-    if (e.text.AutoDelay != 0 && e.control.ScenarioNo != 1) StopWaveSound(e);
+    StopPageVoice(e);
     if (e.anim.LipSyncOn) {
       StopLipSync(e);
       for (int32_t* timer : {&e.anim.KutipakuTimer, &e.anim.OshaberiTimer}) {
@@ -45,7 +44,7 @@ void WaitClick(Engine& e, const ScanResult&) {
   EraseClickIndicator(e);
   e.control.ClickWaiting = 1;
   DebugLog(e, texts::kLogWaitClickMouse);
-  for (uint32_t id = cmd::kSave1; id < cmd::kSave1 + 5; ++id) e.platform.EnableMenuItem(id, true);
+  EnableSaveItems(e, true);
 }
 
 void LoopTilClick(Engine& e, const ScanResult&) {

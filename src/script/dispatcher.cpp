@@ -12,8 +12,13 @@ void StartStepTimer(Engine& e, int32_t period) {
   e.script.ActiveTimer = e.platform.SetTimer(kTimerStep, static_cast<uint32_t>(period)) ? kTimerStep : 0;
 }
 
-void RestartStepTimer(Engine& e, int32_t period) {
+void StopStepTimer(Engine& e) {
   if (e.script.ActiveTimer != 0) e.platform.KillTimer(static_cast<uint32_t>(e.script.ActiveTimer));
+  e.script.ActiveTimer = 0;
+}
+
+void RestartStepTimer(Engine& e, int32_t period) {
+  StopStepTimer(e);
   StartStepTimer(e, period);
 }
 

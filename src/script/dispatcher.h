@@ -21,6 +21,8 @@ struct Command {
 // Executes the next meaningful line: a command, or a text page.
 void Step(Engine& e);
 
+// Stops the step timer (1, or 5 during a line reveal) and forgets its id.
+void StopStepTimer(Engine& e);
 // Stops the running step timer, if any, and starts timer 1 with `period`.
 void RestartStepTimer(Engine& e, int32_t period);
 // Starts timer 1 with `period`, replacing it if it runs, and records it in ActiveTimer.

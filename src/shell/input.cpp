@@ -20,10 +20,6 @@ constexpr uint32_t kBackEvent = 0x205;
 
 bool IsTitleMode(int32_t m) { return m >= mode::kMainMenu && m <= mode::kBonusSelect; }
 
-void EnableSaveItems(Engine& e, bool enabled) {
-  for (uint32_t id = cmd::kSave1; id < cmd::kSave1 + 5; ++id) e.platform.EnableMenuItem(id, enabled);
-}
-
 // A click that ends a click wait, removes the page or takes a menu choice.
 void GeneralClick(Engine& e) {
   e.shell.EventBusy = 1;
@@ -33,12 +29,8 @@ void GeneralClick(Engine& e) {
     StopStepTimer(e);
     EraseClickIndicator(e);
     RestartStepTimer(e, e.script.StepPeriod);
-    if (e.anim.LipSyncOn) {
-      StopLipSync(e);
-      if (e.anim.OshaberiTimer != 0) e.platform.KillTimer(static_cast<uint32_t>(e.anim.OshaberiTimer));
-      e.anim.OshaberiTimer = 0;
-    }
-    if (e.text.AutoDelay != 0 && e.control.ScenarioNo != 1) StopWaveSound(e);
+    StopTalking(e);
+    StopPageVoice(e);
   }
   if (e.choice.MenuCount == 0) {
     if (e.text.TextFlg == 1 && e.shell.MsgWait != 0) {
@@ -63,11 +55,6 @@ void AddToKeyTrail(Engine& e, uint32_t key) {
 }
 
 }  // namespace
-
-void StopStepTimer(Engine& e) {
-  if (e.script.ActiveTimer != 0) e.platform.KillTimer(static_cast<uint32_t>(e.script.ActiveTimer));
-  e.script.ActiveTimer = 0;
-}
 
 void OnMouseMove(Engine& e, uint32_t lparam) {
   if (e.shell.EventBusy) return;

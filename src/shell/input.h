@@ -15,7 +15,4 @@ void OnRightButtonUp(Engine& e, uint32_t wparam, uint32_t lparam);
 void OnKeyDown(Engine& e, uint32_t key);
 void OnKeyUp(Engine& e, uint32_t key);
 
-// Stops the step timer (1, or 5 during a line reveal) and forgets its id.
-void StopStepTimer(Engine& e);
-
 }  // namespace quillo

@@ -7,7 +7,6 @@
 #include "screens/unbuilt_screens.h"
 #include "script/dispatcher.h"
 #include "shell/diagnostics.h"
-#include "shell/input.h"
 #include "sound/music.h"
 #include "sound/wave.h"
 
@@ -30,15 +29,11 @@ void MessageWaitOff(Engine& e) {
       e.control.ClickWaiting = 0;
       e.cursor.ClickFrame = 0;
       StopStepTimer(e);
-      if (e.anim.LipSyncOn) {
-        StopLipSync(e);
-        if (e.anim.OshaberiTimer != 0) e.platform.KillTimer(static_cast<uint32_t>(e.anim.OshaberiTimer));
-        e.anim.OshaberiTimer = 0;
-      }
-      if (e.text.AutoDelay != 0 && e.control.ScenarioNo != 1) StopWaveSound(e);
+      StopTalking(e);
+      StopPageVoice(e);
     }
     if (e.text.TextFlg != 0 && e.choice.MenuCount == 0) ClearText(e);
-    for (uint32_t id = cmd::kSave1; id < cmd::kSave1 + 5; ++id) e.platform.EnableMenuItem(id, false);
+    EnableSaveItems(e, false);
   }
   e.shell.MsgWait = 0;
 }
@@ -72,6 +67,10 @@ std::vector<MenuItem> PopupMenuItems(const Engine& e) {
                                         item(cmd::kWaitOff, texts::kMenuWaitOff, false, !wait)}),
       item(cmd::kExit, texts::kMenuExit, false, false),
   };
+}
+
+void EnableSaveItems(Engine& e, bool enabled) {
+  for (uint32_t id = cmd::kSave1; id < cmd::kSave1 + 5; ++id) e.platform.EnableMenuItem(id, enabled);
 }
 
 void PopupMenu(Engine& e, int x, int y) { e.platform.TrackPopupMenu(PopupMenuItems(e), x, y); }

@@ -16,6 +16,8 @@ std::vector<MenuItem> PopupMenuItems(const Engine& e);
 // Shows the pop-up menu with its right edge at the client point.
 void PopupMenu(Engine& e, int x, int y);
 
+// Greys or enables the five save items of the menu bar.
+void EnableSaveItems(Engine& e, bool enabled);
 // A command from the menu bar or the pop-up menu.
 void MenuCommand(Engine& e, uint32_t id);
 

@@ -8,6 +8,12 @@ namespace quillo {
 
 void StopWaveSound(Engine& e) { e.platform.StopWave(); }
 
+bool StopPageVoice(Engine& e) {
+  if (e.text.AutoDelay == 0 || e.control.ScenarioNo == 1) return false;
+  StopWaveSound(e);
+  return true;
+}
+
 void Wave(Engine& e, const ScanResult& a) {
   if (e.shell.SoundOn != 1) return;
   std::string name(a.Word(0));

@@ -8,6 +8,9 @@ namespace quillo {
 
 // Stops the wave sound that is playing, if any.
 void StopWaveSound(Engine& e);
+// A page that goes silences its voice (a page with AutoDelay), except in the
+// second scenario, whose voices play on. True when it stopped the sound.
+bool StopPageVoice(Engine& e);
 
 // "Wave( %s )": a voice (a name with ".SAY", from VoiceDir, its length into
 // AutoDelay) or an effect, played on while the script goes on.
