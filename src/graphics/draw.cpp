@@ -1,6 +1,7 @@
 #include "graphics/draw.h"
 
 #include "graphics/surface_ops.h"
+#include "shell/bytes.h"
 
 namespace quillo {
 
@@ -37,7 +38,8 @@ void DrawShadowText(Engine& e, Surface& surface, int x, int y, std::string_view 
   text = text.substr(0, n);
   int font = e.text.GameFont;
   for (Surface* target : {&e.graphics.hbmp, &surface}) {
-    e.platform.DrawText(*target, font, x + 1, y + 1, text, FromColorRef(shadow_colorref));
+    e.platform.DrawText(*target, font, Wrapping(int64_t{x} + 1), Wrapping(int64_t{y} + 1), text,
+                        FromColorRef(shadow_colorref));
     e.platform.DrawText(*target, font, x, y, text, FromColorRef(colorref));
     if (target == &surface) break;  // the back buffer itself was the surface
   }

@@ -17,13 +17,14 @@ int32_t U16(int32_t v) { return static_cast<uint16_t>(v); }
 
 void ShadowCells(Engine& e, Surface& target, int x0, int y, std::string_view line) {
   const MessageWindowState& w = e.window;
-  int step = e.text.CharSize + w.CharGap;
+  int32_t step = Wrapping(int64_t{e.text.CharSize} + w.CharGap);
   size_t end = line.find_first_of("\r\n");
   line = line.substr(0, end);
   for (size_t i = 0, cell = 0; i < line.size(); i += 2, ++cell) {
     std::string_view bytes = line.substr(i, 2);
-    int x = x0 + step * static_cast<int>(cell);
-    e.platform.DrawText(target, e.text.GameFont, x + 1, y + 1, bytes, FromColorRef(w.TextShadowColor));
+    int32_t x = Wrapping(x0 + int64_t{step} * static_cast<int64_t>(cell));
+    e.platform.DrawText(target, e.text.GameFont, Wrapping(int64_t{x} + 1), Wrapping(int64_t{y} + 1), bytes,
+                        FromColorRef(w.TextShadowColor));
     e.platform.DrawText(target, e.text.GameFont, x, y, bytes, FromColorRef(e.text.TextColor));
   }
 }
@@ -68,7 +69,8 @@ void ApplyWindowLayout(Engine& e) {
     case 1: text = Point16{U16(v[2]), U16(v[3])}; break;
     case 2: text = Point16{U16(win_x + v[2]), U16(win_y + v[3])}; break;
     default:  // centred, and any other placement
-      text = Point16{U16((640 - v[4] * e.text.CharSize) / 2), U16((480 - v[5] * e.text.CharSize) / 2)};
+      text = Point16{U16(Wrapping(640 - int64_t{v[4]} * e.text.CharSize) / 2),
+                     U16(Wrapping(480 - int64_t{v[5]} * e.text.CharSize) / 2)};
       break;
   }
   w.PageTextOrigin = w.RedrawTextOrigin = text;
@@ -117,7 +119,7 @@ void RedrawWindowOverSprite(Engine& e, int x, int y, int width, int height) {
   int line_y = e.window.RedrawTextOrigin.y;
   for (int i = 0; i < e.text.PageLineCount && i < kPageLineCapacity; ++i) {
     ShadowCells(e, g.hbmp, e.window.RedrawTextOrigin.x, line_y, FieldText(e.text.PageLines[i]));
-    line_y += e.window.LineGap + e.text.CharSize;
+    line_y = Wrapping(int64_t{line_y} + e.window.LineGap + e.text.CharSize);
   }
 }
 

@@ -40,7 +40,7 @@ void ShowTextLine(Engine& e, std::string_view line, int y, std::vector<std::stri
   int x = w.PageTextOrigin.x;
   for (size_t i = 0; i < text.size(); i += 2) {
     DrawShadowText(e, window, x, y, text.substr(i, 2), t.TextColor, w.TextShadowColor);
-    x += t.CharSize + w.CharGap;
+    x = Wrapping(int64_t{x} + t.CharSize + w.CharGap);
   }
   if (t.PageLineCount < kPageLineCapacity) CopyField(t.PageLines[t.PageLineCount++], kPageLineSize, line);
   shown.emplace_back(text);
@@ -86,7 +86,7 @@ void ShowTextPage(Engine& e) {
     } else if (line[0] != '/') {
       std::string text = ReplaceNameMarker(LineText(e), FieldText(t.HeroName));
       ShowTextLine(e, text, y, shown);
-      y += t.CharSize + e.window.LineGap;
+      y = Wrapping(int64_t{y} + t.CharSize + e.window.LineGap);
     }
     if (!ReadScriptLine(e)) {
       ended = false;

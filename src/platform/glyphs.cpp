@@ -119,23 +119,23 @@ bool GlyphRenderer::Draw(int font, Surface& target, int x, int y, std::string_vi
   if (it == fonts_.end() || !shared.ok()) return false;
   std::lock_guard<std::mutex> lock(shared.mutex());
   const FontSpec& spec = it->second;
-  int pen = x;
+  int64_t pen = x;
   for (size_t i = 0; i < sjis.size();) {
     size_t n = std::min<size_t>(static_cast<size_t>(SjisCharLength(static_cast<unsigned char>(sjis[i]))), sjis.size() - i);
     char32_t cp = SjisCodePoint(sjis.substr(i, n));
     if (cp > 0x20) {
       const Glyph* g = &shared.GlyphFor(spec, cp);
       for (int gy = 0; gy < g->height; ++gy) {
-        int ty = y + g->top + gy;
+        int64_t ty = int64_t{y} + g->top + gy;
         if (ty < 0 || ty >= target.height) continue;
-        uint32_t* row = target.row(ty);
+        uint32_t* row = target.row(static_cast<int>(ty));
         for (int gx = 0; gx < g->width; ++gx) {
-          int tx = pen + g->left + gx;
+          int64_t tx = pen + g->left + gx;
           if (tx >= 0 && tx < target.width && g->bits[static_cast<size_t>(gy * g->width + gx)]) row[tx] = xrgb;
         }
       }
     }
-    pen += static_cast<int>(n) * advance_[font];
+    pen += static_cast<int64_t>(n) * advance_[font];
     i += n;
   }
   return true;

@@ -10,6 +10,7 @@
 #include "script/labels.h"
 #include "script/script_file.h"
 #include "screens/staff_roll.h"
+#include "shell/bytes.h"
 #include "shell/diagnostics.h"
 
 namespace quillo {
@@ -29,8 +30,6 @@ bool ScenarioOk(Engine& e, std::string_view what) {
   Refused(e, what, "ScenarioNo " + std::to_string(s) + " outside 0-4");
   return false;
 }
-
-int32_t Wrapping(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
 // The branch block after a condition line: each line up to the brace gives
 // the tag of the next menutbl entry, the 8 bytes from its fifth character.

@@ -1,8 +1,10 @@
 #pragma once
 // Bounded copies into the engine's fixed-size fields: a longer text is cut,
-// the field is always terminated, nothing is written past it.
+// the field is always terminated, nothing is written past it. And the
+// engine's 32-bit arithmetic, which wraps as it always did.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -26,5 +28,8 @@ template <size_t N>
 inline std::string_view FieldText(const char (&field)[N]) {
   return std::string_view(field, strnlen(field, N));
 }
+
+// A sum or product worked out in 64 bits, kept as the 32-bit value it wraps to.
+constexpr int32_t Wrapping(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
 }  // namespace quillo

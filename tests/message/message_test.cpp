@@ -9,6 +9,7 @@
 #include "graphics/surface_ops.h"
 #include "message/message_window.h"
 #include "message/text_display.h"
+#include "shell/bytes.h"
 
 #include "support/harness.h"
 
@@ -116,6 +117,23 @@ TEST(Page, CommentColourAndFontLines) {
   Play(empty, {"SetFont( 20 )", ""}, 1);
   EXPECT_EQ(empty.e.text.AutoDelay, 0) << "a page without text lines";
   EXPECT_EQ(empty.e.text.PageLineCount, 0);
+}
+
+// A font line may ask for any size: the layout works it out in the old
+// 32-bit arithmetic, which wraps, and glyphs far off the surface draw nothing.
+TEST(Page, AFontLineOfAnySizeLaysOutInWrappingArithmetic) {
+  Harness h;
+  Play(h, {"SetFont( 2147483647 )", "あい", "う", "", "MesWindowCustum( 10 , 20 , 5 , 6 , 30 , 4 , 0 , 0 , 0 )"}, 2);
+  EXPECT_EQ(h.e.text.CharSize, 2147483647);
+  EXPECT_EQ(h.e.text.PageLineCount, 2);
+  EXPECT_EQ(h.e.text.AutoDelay, 6 * 20 + 4 * 20);
+  h.Key(vk::kSpace);  // hides the page
+  h.Key(vk::kSpace);  // and draws it again from its stored lines
+  EXPECT_EQ(h.e.text.WindowShown, 1);
+  // Centred: (640 - 30 * size) / 2 in 32 bits, kept as 16.
+  h.e.text.TextFlg = 0;
+  ApplyWindowLayout(h.e);
+  EXPECT_EQ(h.e.window.PageTextOrigin.x, static_cast<uint16_t>(Wrapping(640 - int64_t{30} * 2147483647) / 2));
 }
 
 TEST(Page, MoreThanFiveLinesAreAllShownAndFiveKept) {
