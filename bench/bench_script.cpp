@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "core/engine.h"
 #include "platform/file_store.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/trace.h"
-#include "script/labels.h"
-#include "script/scan.h"
-#include "script/script_file.h"
-#include "shell/engine.h"
+#include "reader/labels.h"
+#include "reader/scan.h"
+#include "reader/script_file.h"
 #include "shell/window_proc.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/engine.h"
 #include "graphics/x256.h"
 #include "platform/file_store.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/trace.h"
-#include "shell/engine.h"
 #include "shell/window_proc.h"
 
 namespace {

@@ -1,8 +1,20 @@
 #include "anim/lipsync.h"
 
-#include "shell/diagnostics.h"
+#include "core/diagnostics.h"
 
 namespace quillo {
+
+void StartKutipaku(Engine& e, const ScanResult&) { NotImplemented(e, "StartKutipaku"); }
+void StartKutipaku2(Engine& e, const ScanResult&) { NotImplemented(e, "StartKutipaku2"); }
+
+void DrawMouthFrame(Engine& e) { NotImplemented(e, "DrawMouthFrame"); }
+void TalkTimeTick(Engine& e) { NotImplemented(e, "OshaberiTick"); }
+
+void StartTalkTime(Engine& e) {
+  if (!e.anim.LipSyncOn) return;
+  bool ok = e.platform.SetTimer(timer::kTalk, static_cast<uint32_t>(e.core.AutoDelay));
+  e.anim.OshaberiTimer = ok ? static_cast<int32_t>(timer::kTalk) : 0;
+}
 
 void StopLipSync(Engine& e) {
   NotImplemented(e, "StopLipSync");

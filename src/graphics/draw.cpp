@@ -1,7 +1,7 @@
 #include "graphics/draw.h"
 
+#include "core/bytes.h"
 #include "graphics/surface_ops.h"
-#include "shell/bytes.h"
 
 namespace quillo {
 
@@ -16,7 +16,7 @@ void PutPicture(Engine& e, int slot, int destX, int destY, int srcLeft, int srcT
   if (slot < 0 || slot >= kPictureSlots) return;
   int w = static_cast<int>(int64_t{srcRight} - srcLeft + 1), h = static_cast<int>(int64_t{srcBottom} - srcTop + 1);
   Blit(e.graphics.hbmp, destX, destY, e.graphics.hbmpBak[slot], srcLeft, srcTop, w, h);
-  if (e.shell.EngineMode != mode::kNameInput) InvalidateRect(e, destX, destY, w, h);
+  if (e.core.EngineMode != mode::kNameInput) InvalidateRect(e, destX, destY, w, h);
 }
 
 void ClearScreen(Engine& e) {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/engine.h"
 #include "platform/surface.h"
-#include "shell/engine.h"
 
 namespace quillo {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "core/bytes.h"
+#include "core/diagnostics.h"
 #include "graphics/draw.h"
 #include "graphics/picture_load.h"
 #include "graphics/surface_ops.h"
-#include "script/script_file.h"
-#include "shell/bytes.h"
-#include "shell/diagnostics.h"
+#include "reader/script_file.h"
 
 namespace quillo {
 namespace {
@@ -118,6 +118,10 @@ void g_boxfill(Engine& e, const ScanResult& a) { FillBox(e, a.Int(0), a.Int(1), 
 
 void g_str(Engine& e, const ScanResult& a) {
   DrawShadowText(e, e.platform.WindowSurface(), a.Int(0), a.Int(1), a.Word(2), a.Hex(3), a.Hex(4));
+}
+
+void ForgetSlotPictures(Engine& e) {
+  for (SlotRecord& slot : e.graphics.slots) slot.name[0] = '\0';
 }
 
 }  // namespace quillo

@@ -2,8 +2,8 @@
 // The picture commands: load pictures into slots, put them into the back
 // buffer, compose masked sprites, clear, fill and write.
 
-#include "script/scan.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "reader/scan.h"
 
 namespace quillo {
 
@@ -32,5 +32,8 @@ void MaskPut2(Engine& e, const ScanResult& a);    // two records and a line neve
 void GCLS(Engine& e, const ScanResult& a);
 void g_boxfill(Engine& e, const ScanResult& a);   // "g_boxfill( %d , %d , %d , %d , %lX )"
 void g_str(Engine& e, const ScanResult& a);       // "g_str( %d , %d , %s , %lX , %lX )"
+
+// A switch to another script (LoadPilot): the slot records name no picture.
+void ForgetSlotPictures(Engine& e);
 
 }  // namespace quillo

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "graphics/x256.h"
 #include "resources/texts.h"
-#include "shell/diagnostics.h"
 
 namespace quillo {
 
@@ -20,9 +20,9 @@ void ShowWarning(Engine& e, const char* text) { ShowMessage(e, text, texts::kTit
 
 std::string PicturePath(Engine& e, std::string_view name) {
   std::string path;
-  int32_t m = e.shell.EngineMode;
+  int32_t m = e.core.EngineMode;
   if (m == mode::kPlay || m == mode::kBonus) {
-    int32_t s = e.control.ScenarioNo;
+    int32_t s = e.core.ScenarioNo;
     if (s >= 0 && s < kScenarioCount) {
       path = kScenarioFolders[s];
     } else {

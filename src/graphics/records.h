@@ -47,6 +47,7 @@ struct GraphicsState {
   Surface hbmpParts02;               // its save-under picture
   SlotRecord slots[kScriptSlots] = {};
   int32_t PictureChanged = 0;
+  int32_t DrawSw = 1;  // the next repaint's transition: 0 none, 1 the dissolve, 2 the sweep
   uint16_t DrawSpeed = 0;
   int32_t Calibrated = 0;
   Grid grid = Grid::Fine;

@@ -73,8 +73,8 @@ void Sweep(Engine& e, Surface& surface) {
 
 void Repaint(Engine& e, Surface& surface) {
   GraphicsState& g = e.graphics;
-  int32_t sw = e.control.DrawSw;
-  if (sw != 0 && (e.shell.RefreshOnly == 0 || g.PictureChanged == 1)) {
+  int32_t sw = e.graphics.DrawSw;
+  if (sw != 0 && (e.core.RefreshOnly == 0 || g.PictureChanged == 1)) {
     int64_t t0 = g.Calibrated ? 0 : e.platform.CalendarSeconds();
     if (sw == 1) Dissolve(e, surface);
     if (sw == 2) Sweep(e, surface);
@@ -87,11 +87,15 @@ void Repaint(Engine& e, Surface& surface) {
     }
   } else {
     Blit(surface, 0, 0, g.hbmp, 0, 0, kScreenWidth, kScreenHeight);
-    e.shell.RefreshOnly = 0;
+    e.core.RefreshOnly = 0;
   }
   g.PictureChanged = 0;
 }
 
 void SetDrawSpeed(Engine& e, const ScanResult& a) { e.graphics.DrawSpeed = static_cast<uint16_t>(a.Int(0)); }
+
+void DrawSw(Engine& e, const ScanResult& a) { SetTransition(e, a.Int(0)); }
+
+void SetTransition(Engine& e, int32_t draw_sw) { e.graphics.DrawSw = draw_sw; }
 
 }  // namespace quillo

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "core/engine.h"
 #include "platform/surface.h"
-#include "script/scan.h"
-#include "shell/engine.h"
+#include "reader/scan.h"
 
 namespace quillo {
 
@@ -30,5 +30,8 @@ constexpr uint32_t kSquareMicros100 = 3125;  // hundredths of a microsecond: 31.
 constexpr uint32_t kStripMicros100 = 1302;   // 13.02 us
 
 void SetDrawSpeed(Engine& e, const ScanResult& a);  // "SetDrawSpeed(%d)"
+void DrawSw(Engine& e, const ScanResult& a);        // "DrawSw( %d )"
+// Chooses the next repaint's transition (DrawSw): 0 none, 1 the dissolve, 2 the sweep.
+void SetTransition(Engine& e, int32_t draw_sw);
 
 }  // namespace quillo

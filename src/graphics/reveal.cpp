@@ -2,8 +2,8 @@
 
 #include "graphics/picture_commands.h"
 #include "graphics/surface_ops.h"
-#include "script/dispatcher.h"
-#include "script/script_file.h"
+#include "reader/script_file.h"
+#include "reader/step_timer.h"
 
 namespace quillo {
 namespace {
@@ -22,7 +22,7 @@ void Begin(Engine& e, const BlitRecord& sprite, uint32_t period) {
   r.row = 0;
   // Timer 5 stands in the step timer's place until the last row.
   StopStepTimer(e);
-  e.script.ActiveTimer = e.platform.SetTimer(kTimerReveal, period) ? static_cast<int32_t>(kTimerReveal) : 0;
+  e.script.ActiveTimer = e.platform.SetTimer(timer::kReveal, period) ? static_cast<int32_t>(timer::kReveal) : 0;
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ void RevealStep(Engine& e) {
   }
   r.row = r.pass + r.k;
   if (r.row >= r.height || r.pass >= 2) {
-    e.platform.KillTimer(kTimerReveal);
+    e.platform.KillTimer(timer::kReveal);
     e.script.ActiveTimer = 0;
     RestartStepTimer(e, e.script.StepPeriod);
   }

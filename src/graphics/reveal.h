@@ -2,12 +2,10 @@
 // The line reveal: a rectangle reaches the screen one pixel row per tick of
 // timer 5, the even rows first, then the odd ones, while the script waits.
 
-#include "script/scan.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "reader/scan.h"
 
 namespace quillo {
-
-constexpr uint32_t kTimerReveal = 5;
 
 void SlowPutBMP(Engine& e, const ScanResult& a);   // "SlowPutBMP(%1d,%3d,%3d,%3d,%3d,%3d,%3d)"
 void SlowMaskPut(Engine& e, const ScanResult& a);  // mask and sprite records, then a line never read

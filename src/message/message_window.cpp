@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "core/bytes.h"
+#include "core/diagnostics.h"
 #include "graphics/draw.h"
+#include "graphics/repaint.h"
+#include "graphics/start_stop.h"
 #include "graphics/surface_ops.h"
+#include "reader/scan.h"
 #include "resources/parts_pictures.h"
-#include "script/scan.h"
-#include "shell/bytes.h"
-#include "shell/diagnostics.h"
 
 namespace quillo {
 namespace {
@@ -39,15 +41,13 @@ void MesWindowCreate(Engine& e, const ScanResult& a) {
   if (name.find(".bmp") == std::string::npos && name.find(".BMP") == std::string::npos) name += ".bmp";
   CopyField(e.window.WindowName, name);
   // The name is kept for saved games; the scenario chooses the picture.
-  e.graphics.hbmpParts01 = Surface{};
-  e.graphics.hbmpParts02 = Surface{};
-  const PartsPicture* parts = BuiltInPartsPicture(kFirstPartsPicture + e.control.ScenarioNo);
+  SetPartsPictures(e, nullptr);
+  const PartsPicture* parts = BuiltInPartsPicture(kFirstPartsPicture + e.core.ScenarioNo);
   if (!parts) {
-    Refused(e, "MesWindowCreate", "ScenarioNo " + std::to_string(e.control.ScenarioNo) + " has no window picture");
+    Refused(e, "MesWindowCreate", "ScenarioNo " + std::to_string(e.core.ScenarioNo) + " has no window picture");
     return;
   }
-  e.graphics.hbmpParts01 = parts->picture;
-  e.graphics.hbmpParts02 = Surface(parts->picture.width, parts->picture.height);
+  SetPartsPictures(e, &parts->picture);
 }
 
 void MesWindowCustum(Engine& e, const ScanResult& a) {
@@ -125,7 +125,7 @@ void RedrawWindowOverSprite(Engine& e, int x, int y, int width, int height) {
 
 void RedrawMessageWindow(Engine& e) {
   RedrawWindowOverSprite(e, e.window.PageOrigin.x, e.window.PageOrigin.y, WindowWidth(e), WindowHeight(e));
-  e.control.DrawSw = 0;
+  SetTransition(e, 0);
   e.platform.Invalidate(nullptr);
 }
 

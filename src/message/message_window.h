@@ -2,9 +2,9 @@
 // The message window: a shaped, partly see-through panel from a parts
 // picture and its mask, with a save-under picture of what it covers.
 
+#include "core/engine.h"
 #include "platform/surface.h"
-#include "script/scan.h"
-#include "shell/engine.h"
+#include "reader/scan.h"
 
 namespace quillo {
 

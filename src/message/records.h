@@ -30,7 +30,6 @@ struct MessageWindowState {
 
 struct TextState {
   int32_t TextFlg = 0;
-  int32_t AutoDelay = 0;
   int32_t WindowShown = 0;
   uint32_t TextColor = 0xFFFFFF;  // 0xBBGGRR
   int32_t CharSize = 16;

@@ -3,15 +3,16 @@
 #include <cstring>
 #include <vector>
 
+#include "core/bytes.h"
+#include "core/debug_log.h"
 #include "graphics/draw.h"
 #include "graphics/surface_ops.h"
 #include "message/message_window.h"
+#include "reader/scan.h"
+#include "reader/script_file.h"
+#include "reader/step_timer.h"
+#include "reader/wait_marker.h"
 #include "resources/texts.h"
-#include "script/control.h"
-#include "script/dispatcher.h"
-#include "script/script_file.h"
-#include "shell/bytes.h"
-#include "shell/debug_mode.h"
 #include "sound/wave.h"
 
 namespace quillo {
@@ -44,7 +45,7 @@ void ShowTextLine(Engine& e, std::string_view line, int y, std::vector<std::stri
   }
   if (t.PageLineCount < kPageLineCapacity) CopyField(t.PageLines[t.PageLineCount++], kPageLineSize, line);
   shown.emplace_back(text);
-  t.AutoDelay += static_cast<int32_t>(20 * line.size());
+  e.core.AutoDelay += static_cast<int32_t>(20 * line.size());
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ std::string ReplaceNameMarker(std::string_view line, std::string_view hero_name)
   return out;
 }
 
-void ShowTextPage(Engine& e) {
+bool ShowTextPage(Engine& e) {
   ScriptState& s = e.script;
   TextState& t = e.text;
   if (e.window.CustumPending) ApplyWindowLayout(e);
@@ -72,7 +73,7 @@ void ShowTextPage(Engine& e) {
   DrawMessageWindow(e, e.platform.WindowSurface(), e.window.PageOrigin.x, e.window.PageOrigin.y, kScreenWidth,
                     kScreenHeight);
   bool marker = ApplyWaitMarker(e) >= 0;
-  t.AutoDelay = 0;
+  e.core.AutoDelay = 0;
   t.PageLineCount = 0;
   int y = e.window.PageTextOrigin.y;
   std::vector<std::string> shown;
@@ -93,16 +94,14 @@ void ShowTextPage(Engine& e) {
       break;
     }
   }
-  e.platform.Note("Page", {Lines("lines", shown), Int("AutoDelay", t.AutoDelay)});
+  e.platform.Note("Page", {Lines("lines", shown), Int("AutoDelay", e.core.AutoDelay)});
   if (!ended) {
     e.platform.SendClose();
-    return;
+    return false;
   }
-  if (e.window.FrameMode == 0 && !marker) RestartStepTimer(e, t.AutoDelay);
+  if (e.window.FrameMode == 0 && !marker) RestartStepTimer(e, e.core.AutoDelay);
   if (e.window.FrameMode == 1) t.TextFlg = 1;
-  if (e.anim.LipSyncOn) {
-    e.anim.OshaberiTimer = e.platform.SetTimer(8, static_cast<uint32_t>(t.AutoDelay)) ? 8 : 0;
-  }
+  return true;
 }
 
 void ClearText(Engine& e) {
@@ -115,13 +114,23 @@ void ClearText(Engine& e) {
   }
   e.text.TextFlg = 0;
   DebugLog(e, texts::kLogClearText);
-  if (StopPageVoice(e)) e.text.AutoDelay = 0;
+  if (StopPageVoice(e)) e.core.AutoDelay = 0;
+}
+
+void ToggleWindowShown(Engine& e) {
+  if (e.text.WindowShown) {
+    ClearText(e);
+  } else {
+    e.text.TextFlg = 1;
+    RedrawMessageWindow(e);
+  }
+  e.text.WindowShown = !e.text.WindowShown;
 }
 
 void SetFontColor(Engine& e, const ScanResult& a) { e.text.TextColor = ColorFromRgb(a.Hex(0)); }
 
 void ShowDebugFlags(Engine& e, Surface& surface) {
-  if (e.shell.DebugMode != 1) return;
+  if (e.core.DebugMode != 1) return;
   auto row = [](const int32_t* flags) {
     std::string s(kFlagCount, ' ');
     for (int i = 0; i < kFlagCount; ++i) s[static_cast<size_t>(i)] = static_cast<char>(static_cast<uint8_t>(flags[i]) + 48);

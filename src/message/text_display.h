@@ -6,15 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "core/engine.h"
 #include "platform/surface.h"
-#include "script/scan.h"
-#include "shell/engine.h"
+#include "reader/scan.h"
 
 namespace quillo {
 
 // Shows the page that starts with the line in LineBuf and reads the rest of
-// it; on return LineBuf holds the empty line that ended it.
-void ShowTextPage(Engine& e);
+// it; on return LineBuf holds the empty line that ended it. False when the
+// script ended inside the page (the window is then closed).
+bool ShowTextPage(Engine& e);
+
+// Space: the page and its window go, or come back.
+void ToggleWindowShown(Engine& e);
 
 // Removes the page and the framed window from the screen.
 void ClearText(Engine& e);

@@ -1,6 +1,7 @@
 #include "screens/staff_roll.h"
 
-#include "shell/diagnostics.h"
+#include "core/diagnostics.h"
+#include "resources/texts.h"
 
 namespace quillo {
 
@@ -10,5 +11,11 @@ void StartStaffRoll(Engine& e, std::string_view by) {
 }
 
 void Readystaff(Engine& e, const ScanResult&) { StartStaffRoll(e, "Readystaff"); }
+
+void StaffRollStep(Engine& e) { NotImplemented(e, "StaffRollStep"); }
+
+void KillStaffRollTimerAtShutdown(Engine& e) {
+  KillTimerAtShutdown(e, e.staff.SCROLLTIMER, texts::kScrollNotKilled);
+}
 
 }  // namespace quillo

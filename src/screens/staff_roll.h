@@ -1,10 +1,10 @@
 #pragma once
-// The staff roll.
+// The staff roll: the names of "staff.dat" scrolling up on timer 12.
 
 #include <string_view>
 
-#include "script/scan.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "reader/scan.h"
 
 namespace quillo {
 
@@ -13,5 +13,11 @@ void StartStaffRoll(Engine& e, std::string_view by);
 
 // "Readystaff"
 void Readystaff(Engine& e, const ScanResult& a);
+
+// One step of the roll, on a tick of timer 12.
+void StaffRollStep(Engine& e);
+
+// Shut-down: stops the roll's timer, with its warning when the platform refuses.
+void KillStaffRollTimerAtShutdown(Engine& e);
 
 }  // namespace quillo

@@ -1,15 +1,21 @@
 #include "script/commands.h"
 
+#include "anim/blink.h"
+#include "anim/lipsync.h"
+#include "anim/sprite.h"
 #include "graphics/picture_commands.h"
 #include "graphics/repaint.h"
 #include "graphics/reveal.h"
 #include "message/message_window.h"
 #include "message/text_display.h"
+#include "reader/step_timer.h"
+#include "save/save_slots.h"
+#include "screens/choice_menu.h"
+#include "screens/name_input.h"
 #include "screens/staff_roll.h"
+#include "screens/title_menu.h"
 #include "script/control.h"
 #include "script/flags.h"
-#include "script/labels.h"
-#include "script/unbuilt.h"
 #include "sound/music.h"
 #include "sound/wave.h"
 
@@ -97,8 +103,22 @@ constexpr Command kCommands[] = {
     {"}", 1, nullptr, LoopBrace},
 };
 
+constexpr CommandSet kScriptCommands{kCommands, StoryText};
+
 }  // namespace
 
 std::span<const Command> CommandTable() { return kCommands; }
+const CommandSet& ScriptCommands() { return kScriptCommands; }
+
+const Command* FindCommand(std::string_view line) { return FindCommand(CommandTable(), line); }
+
+void StoryText(Engine& e) {
+  ScriptState& s = e.script;
+  if (s.LoadingFlag == 0) s.ResumeOffset = s.LineStart;
+  if (s.LineBuf[0] == '\r') return;
+  if (e.text.TextFlg != 0) ClearText(e);
+  if (ShowTextPage(e)) StartTalkTime(e);
+  if (e.settings.MsgWait == 0) StartStepTimer(e, e.core.AutoDelay);
+}
 
 }  // namespace quillo

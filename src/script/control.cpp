@@ -5,15 +5,17 @@
 #include <string>
 
 #include "anim/lipsync.h"
+#include "core/bytes.h"
+#include "core/debug_log.h"
+#include "core/menu_bar.h"
 #include "message/text_display.h"
+#include "reader/dispatcher.h"
+#include "reader/labels.h"
+#include "reader/script_file.h"
+#include "reader/step_timer.h"
 #include "resources/texts.h"
-#include "screens/unbuilt_screens.h"
-#include "script/dispatcher.h"
-#include "script/labels.h"
-#include "script/script_file.h"
-#include "shell/bytes.h"
-#include "shell/debug_mode.h"
-#include "shell/menus.h"
+#include "screens/pointer.h"
+#include "script/commands.h"
 #include "sound/wave.h"
 
 namespace quillo {
@@ -21,28 +23,22 @@ namespace quillo {
 void Wait(Engine& e, const ScanResult& a) {
   // The number is read straight into StepPeriod: a line without one restarts
   // the timer with the period it had.
-  if (a.Has(0)) e.script.StepPeriod = a.Int(0);
+  if (a.Has(0)) SetStepPeriod(e, a.Int(0));
   RestartStepTimer(e, e.script.StepPeriod);
 }
 
 void WaitClick(Engine& e, const ScanResult&) {
-  if (e.shell.CtrlSkip == 1 || e.shell.MsgWait == 0) {
+  if (e.core.CtrlSkip == 1 || e.settings.MsgWait == 0) {
     // No wait: the page goes and the script runs on at the next tick.
     StopPageVoice(e);
-    if (e.anim.LipSyncOn) {
-      StopLipSync(e);
-      for (int32_t* timer : {&e.anim.KutipakuTimer, &e.anim.OshaberiTimer}) {
-        if (*timer != 0) e.platform.KillTimer(static_cast<uint32_t>(*timer));
-        *timer = 0;
-      }
-    }
+    StopTalking(e);
     ClearText(e);
     return;
   }
   StopStepTimer(e);
   DebugLog(e, texts::kLogWaitClickStopped);
   EraseClickIndicator(e);
-  e.control.ClickWaiting = 1;
+  e.core.ClickWaiting = 1;
   DebugLog(e, texts::kLogWaitClickMouse);
   EnableSaveItems(e, true);
 }
@@ -63,22 +59,21 @@ void LoopBrace(Engine& e, const ScanResult&) {
 }
 
 void Push(Engine& e, const ScanResult&) {
-  e.script.ResumeOffset = ScriptTell(e);
+  SetResumeOffset(e, ScriptTell(e));
   e.flag.FlagBase = 0;
   CopyField(e.control.PushedScript, FieldText(e.script.CurrentScript));
 }
 
 void Pop(Engine& e, const ScanResult&) {
-  ScriptState& s = e.script;
-  if (FieldText(e.control.PushedScript) != FieldText(s.CurrentScript)) {
-    CopyField(s.RequestedScript, FieldText(e.control.PushedScript));
+  if (FieldText(e.control.PushedScript) != FieldText(e.script.CurrentScript)) {
+    RequestScript(e, FieldText(e.control.PushedScript));
     SwitchScript(e);
   }
-  ScriptSeek(e, s.ResumeOffset);
+  ScriptSeek(e, e.script.ResumeOffset);
 }
 
 void SetStackGoLabel(Engine& e, const ScanResult& a) {
-  if (std::optional<int32_t> offset = FindLabelExact(e, a.Word(0))) e.script.ResumeOffset = *offset;
+  if (std::optional<int32_t> offset = FindLabelExact(e, a.Word(0))) SetResumeOffset(e, *offset);
 }
 
 void SetMode(Engine& e, const ScanResult& a) {
@@ -93,27 +88,10 @@ void SetMode(Engine& e, const ScanResult& a) {
   static constexpr Name kNames[] = {
       {"LOGO", mode::kLogo}, {"MMENU", mode::kMainMenu}, {"PLAY", mode::kPlay}, {"OMAKE", mode::kBonus}};
   for (const Name& n : kNames) {
-    if (word == n.word) e.shell.EngineMode = n.mode;
+    if (word == n.word) e.core.EngineMode = n.mode;
   }
 }
 
-int ApplyWaitMarker(Engine& e) {
-  char* line = e.script.LineBuf;
-  size_t length = strnlen(line, kLineBufSize);
-  if (length < 5) return -1;
-  // The first marker that starts before the line's last five bytes.
-  for (size_t at = 0; at + 5 <= length; ++at) {
-    if (std::memcmp(line + at, "WAIT", 4) != 0) continue;
-    int32_t ms = FixedNumber(std::string_view(line, length), at + 5, 4);
-    RestartStepTimer(e, ms);
-    line[at] = '\0';
-    return static_cast<int>(at);
-  }
-  return -1;
-}
-
-void Custumup(Engine& e, const ScanResult& a) { e.control.ScenarioNo = a.Int(0) & 0xFFFF; }
-
-void DrawSw(Engine& e, const ScanResult& a) { e.control.DrawSw = a.Int(0); }
+void Custumup(Engine& e, const ScanResult& a) { e.core.ScenarioNo = a.Int(0) & 0xFFFF; }
 
 }  // namespace quillo

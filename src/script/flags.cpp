@@ -4,14 +4,16 @@
 #include <cstring>
 #include <string>
 
-
+#include "core/bytes.h"
+#include "core/diagnostics.h"
+#include "core/random.h"
 #include "graphics/draw.h"
-#include "script/dispatcher.h"
-#include "script/labels.h"
-#include "script/script_file.h"
+#include "graphics/picture_commands.h"
+#include "reader/labels.h"
+#include "reader/script_file.h"
+#include "reader/step_timer.h"
+#include "screens/choice_menu.h"
 #include "screens/staff_roll.h"
-#include "shell/bytes.h"
-#include "shell/diagnostics.h"
 
 namespace quillo {
 namespace {
@@ -25,7 +27,7 @@ bool FlagIndexOk(Engine& e, std::string_view what, int32_t n) {
 }
 
 bool ScenarioOk(Engine& e, std::string_view what) {
-  int32_t s = e.control.ScenarioNo;
+  int32_t s = e.core.ScenarioNo;
   if (s >= 0 && s < kScenarioCount) return true;
   Refused(e, what, "ScenarioNo " + std::to_string(s) + " outside 0-4");
   return false;
@@ -34,35 +36,28 @@ bool ScenarioOk(Engine& e, std::string_view what) {
 // The branch block after a condition line: each line up to the brace gives
 // the tag of the next menutbl entry, the 8 bytes from its fifth character.
 void ReadBranchBlock(Engine& e) {
-  ScriptState& s = e.script;
   int k = 0;
-  while (ReadScriptLine(e) && s.LineBuf[0] != '}') {
+  while (ReadScriptLine(e) && e.script.LineBuf[0] != '}') {
     if (k >= kMenuEntries) continue;  // the table has ten entries; later lines are read and dropped
-    char* tag = s.menutbl[k++].tag;
-    if (strnlen(s.LineBuf, kLineBufSize) >= 4) std::strncpy(tag, s.LineBuf + 4, 8);
-    tag[8] = '\0';
+    std::string_view line = LineText(e);
+    SetJumpTag(e, k++, line.size() >= 4 ? line.substr(4) : std::string_view());
   }
 }
 
 void RunCondition(Engine& e, const ScanResult& a, int check_mode, std::string_view what) {
-  ScriptState& s = e.script;
   std::string_view cond = a.Word(0);
   e.flag.CheckMode = check_mode;
-  for (MenuEntry& m : s.menutbl) m = MenuEntry{};
+  ClearMenuTable(e);
   ReadBranchBlock(e);
   if (cond.size() > kMaxConditionLength) {
     Refused(e, what, "condition of " + std::to_string(cond.size()) + " characters; at most 80");
   } else {
     bool met = ConditionMet(e, cond, check_mode);
-    if (e.shell.DebugMode) DrawShadowText(e, e.platform.WindowSurface(), 0, 63, cond, 0xFFFFFF, 0x000000);
-    s.MenuHover = met ? 1 : 0;
-    JumpToLabel(e);
+    if (e.core.DebugMode) DrawShadowText(e, e.platform.WindowSurface(), 0, 63, cond, 0xFFFFFF, 0x000000);
+    JumpThroughEntry(e, met ? 1 : 0);
   }
-  s.MenuHover = -1;
-  e.choice.MenuCount = 0;
-  e.choice.MenuLit = -1;
-  e.cursor.CursorShown = 0;
-  StartStepTimer(e, s.StepPeriod);
+  ResetChoiceMenu(e);
+  StartStepTimer(e, e.script.StepPeriod);
 }
 
 }  // namespace
@@ -94,12 +89,12 @@ void FlgShift(Engine& e, const ScanResult& a) {
 }
 
 void SetEndFlag(Engine& e, const ScanResult&) {
-  if (ScenarioOk(e, "SetEndFlag")) e.flag.EndFlags[e.control.ScenarioNo] = 1;
+  if (ScenarioOk(e, "SetEndFlag")) e.flag.EndFlags[e.core.ScenarioNo] = 1;
 }
 
 void SetLookFlag(Engine& e, const ScanResult& a) {
   if (ScenarioOk(e, "SetLookFlag") && FlagIndexOk(e, "SetLookFlag", a.Int(0))) {
-    e.flag.LookFlags[e.control.ScenarioNo][a.Int(0)] = 1;
+    e.flag.LookFlags[e.core.ScenarioNo][a.Int(0)] = 1;
   }
 }
 
@@ -125,25 +120,8 @@ void CheckFlg2(Engine& e, const ScanResult& a) { RunCondition(e, a, 1, "CheckFlg
 void GOTO(Engine& e, const ScanResult&) {
   // The name is taken raw from the sixth character: it keeps the line's end,
   // so it finds a label of any length written right after one blank.
-  ScriptState& s = e.script;
-  char* tag = s.menutbl[0].tag;
-  std::memset(tag, 0, kLabelNameSize);
-  if (strnlen(s.LineBuf, kLineBufSize) >= 5) std::strncpy(tag, s.LineBuf + 5, 8);
-  s.MenuHover = 0;
-  JumpToLabel(e);
-  s.MenuHover = -1;
-}
-
-int32_t NextRandom(Engine& e) {
-  e.flag.RandSeed = e.flag.RandSeed * 214013u + 2531011u;
-  return static_cast<int32_t>((e.flag.RandSeed >> 16) & 0x7FFF);
-}
-
-int32_t RandomInRange(Engine& e, int32_t low, int32_t high) {
-  int32_t n = Wrapping(int64_t{high} - low + 1);
-  if (n == 0) return low;
-  int32_t r = NextRandom(e);
-  return Wrapping(int64_t{low} + r % n);
+  std::string_view line = LineText(e);
+  JumpToTag(e, line.size() >= 5 ? line.substr(5) : std::string_view());
 }
 
 bool FormatLabelPattern(std::string_view pattern, int32_t value, std::string& out) {
@@ -206,20 +184,30 @@ void RandJump(Engine& e, const ScanResult& a) {
 }
 
 void LastJuge(Engine& e, const ScanResult&) {
-  if (e.control.ScenarioNo == 4) {
+  if (e.core.ScenarioNo == 4) {
     const int32_t* f = e.flag.flags2;
     int k = 0;
     if (f[k] < f[1]) k = 1;
     if (f[k] < f[2]) k = 2;
     e.flag.flags2[3 + k] = 1;
   }
-  e.choice.MeshMenuActive = 0;
-  e.cursor.CursorShown = 1;
+  EndListMenu(e);
 }
 
 void CheckAllEnd(Engine& e, const ScanResult&) {
   const uint16_t* f = e.flag.EndFlags;
   if ((f[0] & f[1] & f[2] & f[3] & f[4]) != 0) StartStaffRoll(e, "CheckAllEnd");
+}
+
+void LoadPilot(Engine& e, const ScanResult& a) {
+  // The words go straight into their fields: a word that was not read leaves
+  // its field as it was.
+  if (a.Has(0)) RequestScript(e, a.Word(0));
+  if (a.Has(1)) SetJumpTag(e, 0, a.Word(1));
+  SwitchScript(e);
+  JumpThroughEntry(e, 0);
+  ForgetSlotPictures(e);
+  e.core.CtrlSkip = 0;
 }
 
 }  // namespace quillo

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "script/scan.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "reader/scan.h"
 
 namespace quillo {
 
@@ -27,14 +27,10 @@ void GOTO(Engine& e, const ScanResult& a);         // the label from the sixth c
 void RandJump(Engine& e, const ScanResult& a);     // "RandJump( %s , %d , %d )"
 void LastJuge(Engine& e, const ScanResult& a);
 void CheckAllEnd(Engine& e, const ScanResult& a);
+void LoadPilot(Engine& e, const ScanResult& a);    // "LoadPilot( %s , %s )"
 
 // Whether `cond` is met by the flags (mode 0) or flags2 (mode 1).
 bool ConditionMet(const Engine& e, std::string_view cond, int check_mode);
-
-// The engine's generator: the next value, 0 to 32767.
-int32_t NextRandom(Engine& e);
-// low + (next value mod (high - low + 1)), or low when that count is 0.
-int32_t RandomInRange(Engine& e, int32_t low, int32_t high);
 
 // Formats `value` into a pattern that holds at most one integer conversion
 // (flags, width and precision allowed; %% is a literal percent sign). False

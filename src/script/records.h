@@ -1,79 +1,17 @@
 #pragma once
-// The interpreter's records: the open script and its label table, the jump
-// table, the stepping state, the flags and the control switches.
+// The control commands' records: the loop mark and the one-level return.
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace quillo {
 
-constexpr size_t kLineBufSize = 128;
-constexpr size_t kScriptNameSize = 40;
 constexpr size_t kPushedScriptSize = 128;
-constexpr int kLabelCapacity = 1000;
-constexpr size_t kLabelNameSize = 9;  // 8 bytes and the terminating zero
-constexpr int kMenuEntries = 10;
-constexpr int kFlagCount = 80;
-constexpr int kScenarioCount = 5;
-constexpr int kTimerStep = 1;  // ActiveTimer's id
-
-// The one open script, held whole in memory with a byte position, so that
-// the line reader, tell and seek behave as the standard stream functions did.
-struct ScriptFile {
-  bool open = false;
-  std::vector<uint8_t> data;
-  size_t pos = 0;
-};
-
-struct LabelEntry {
-  char name[kLabelNameSize] = {};
-  int32_t offset = 0;
-};
-
-struct MenuEntry {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  int32_t textX = 0, textY = 0;
-  char text[80] = {};
-  char tag[kLabelNameSize] = {};
-};
-
-struct ScriptState {
-  ScriptFile file;
-  char LineBuf[kLineBufSize] = {};
-  char CurrentScript[kScriptNameSize] = "quill.plt";
-  char RequestedScript[kScriptNameSize] = "quill.plt";
-  LabelEntry tagtbl[kLabelCapacity] = {};
-  int32_t tagcount = 0;
-  MenuEntry menutbl[kMenuEntries] = {};
-  int32_t MenuHover = -1;
-
-  // Stepping.
-  int32_t StepPeriod = 50;
-  int32_t ActiveTimer = 0;  // the running step timer's id, 0 when stopped
-  int32_t LoadingFlag = 0;
-  int32_t ResumeOffset = 0;
-  int32_t LineStart = 0;  // where the line in LineBuf began, for story text
-};
-
-struct FlagState {
-  int32_t flags[kFlagCount] = {};
-  int32_t flags2[kFlagCount] = {};
-  int32_t FlagBase = 0;
-  uint16_t EndFlags[kScenarioCount] = {};
-  uint16_t LookFlags[kScenarioCount][kFlagCount] = {};
-  int32_t ReplayFlg = 0;
-  int32_t CheckMode = 0;
-  uint32_t RandSeed = 0;
-};
 
 struct ControlState {
-  int32_t ClickWaiting = 0;
   int32_t LoopMarkSet = 0;
   int32_t LoopMark = 0;
   char PushedScript[kPushedScriptSize] = {};
-  int32_t DrawSw = 1;
-  int32_t ScenarioNo = 0;
 };
 
 }  // namespace quillo

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/bytes.h"
+#include "core/bytes.h"
 
 namespace quillo {
 namespace {
 
-std::string ConfigPath(const Engine& e) { return std::string(FieldText(e.shell.BaseDir)) + kConfigName; }
+std::string ConfigPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kConfigName; }
 
 void Put16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
@@ -30,8 +30,8 @@ std::vector<uint8_t> Encode(const Engine& e) {
   for (int s = 0; s < kScenarioCount; ++s) {
     for (int n = 0; n < kFlagCount; ++n) Put16(&b[10 + 160 * s + 2 * n], e.flag.LookFlags[s][n]);
   }
-  Put32(&b[810], e.shell.MusicOn);
-  Put32(&b[814], e.shell.MsgWait);
+  Put32(&b[810], e.settings.MusicOn);
+  Put32(&b[814], e.settings.MsgWait);
   return b;
 }
 
@@ -40,8 +40,8 @@ void Decode(Engine& e, const std::vector<uint8_t>& b) {
   for (int s = 0; s < kScenarioCount; ++s) {
     for (int n = 0; n < kFlagCount; ++n) e.flag.LookFlags[s][n] = Get16(&b[10 + 160 * s + 2 * n]);
   }
-  e.shell.MusicOn = Get32(&b[810]);
-  e.shell.MsgWait = Get32(&b[814]);
+  e.settings.MusicOn = Get32(&b[810]);
+  e.settings.MsgWait = Get32(&b[814]);
 }
 
 }  // namespace

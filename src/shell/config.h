@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "shell/engine.h"
+#include "core/engine.h"
 
 namespace quillo {
 

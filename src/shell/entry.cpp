@@ -26,8 +26,8 @@ WindowSpec MainWindowSpec(bool tall) {
 void OpenMainWindow(Engine& e, std::string_view command_line) {
   WindowSpec spec = MainWindowSpec(IsTallScreen(e.platform.Display()));
   ApplyCommandLine(e, command_line);
-  e.shell.MusicOn = 1;
-  e.shell.MsgWait = 1;
+  e.settings.MusicOn = 1;
+  e.settings.MsgWait = 1;
   e.platform.CreateMainWindow(spec, [&e](const Message& m) { return WindowProc(e, m); });
 }
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
+#include "core/engine.h"
 #include "platform/platform.h"
-#include "shell/engine.h"
 
 namespace quillo {
 

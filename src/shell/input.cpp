@@ -2,38 +2,28 @@
 
 #include <cstring>
 
-#include "anim/lipsync.h"
-#include "message/message_window.h"
+#include "core/menu_bar.h"
 #include "message/text_display.h"
-#include "resources/menu.h"
-#include "screens/unbuilt_screens.h"
-#include "script/dispatcher.h"
+#include "reader/step_timer.h"
+#include "screens/choice_menu.h"
+#include "screens/click_wait.h"
+#include "screens/name_input.h"
+#include "screens/pointer.h"
+#include "screens/title_menu.h"
 #include "shell/debug_mode.h"
 #include "shell/menus.h"
-#include "sound/wave.h"
 
 namespace quillo {
 namespace {
-
-constexpr uint32_t kClickEvent = 0x202;
-constexpr uint32_t kBackEvent = 0x205;
 
 bool IsTitleMode(int32_t m) { return m >= mode::kMainMenu && m <= mode::kBonusSelect; }
 
 // A click that ends a click wait, removes the page or takes a menu choice.
 void GeneralClick(Engine& e) {
   e.shell.EventBusy = 1;
-  if (e.control.ClickWaiting) {
-    e.control.ClickWaiting = 0;
-    e.cursor.ClickFrame = 0;
-    StopStepTimer(e);
-    EraseClickIndicator(e);
-    RestartStepTimer(e, e.script.StepPeriod);
-    StopTalking(e);
-    StopPageVoice(e);
-  }
+  EndClickWait(e, true);
   if (e.choice.MenuCount == 0) {
-    if (e.text.TextFlg == 1 && e.shell.MsgWait != 0) {
+    if (e.text.TextFlg == 1 && e.settings.MsgWait != 0) {
       EnableSaveItems(e, false);
       ClearText(e);
     }
@@ -66,41 +56,42 @@ void OnMouseMove(Engine& e, uint32_t lparam) {
 }
 
 void OnLeftButtonDown(Engine& e, uint32_t wparam, uint32_t lparam) {
-  int32_t m = e.shell.EngineMode;
+  int32_t m = e.core.EngineMode;
   if (IsTitleMode(m)) {
     TitleScreenEvent(e, kClickEvent, wparam, lparam);
   } else if (m == mode::kNameInput) {
     NameInputEvent(e, kClickEvent, wparam, lparam);
   } else if (m == mode::kPopup) {
     // The pop-up menu was left without a choice: the click only restores the mode.
-    e.shell.EngineMode = e.shell.SavedMode;
-    if (e.shell.MsgWait == 0 || e.control.ClickWaiting == 0) RestartStepTimer(e, e.script.StepPeriod);
-    if (e.shell.EngineMode == mode::kBonus) RestartStepTimer(e, e.script.StepPeriod);
+    e.core.EngineMode = e.core.SavedMode;
+    if (e.settings.MsgWait == 0 || e.core.ClickWaiting == 0) RestartStepTimer(e, e.script.StepPeriod);
+    if (e.core.EngineMode == mode::kBonus) RestartStepTimer(e, e.script.StepPeriod);
   } else {
     GeneralClick(e);
   }
 }
 
 bool OnRightButtonDown(Engine& e, uint32_t, uint32_t lparam) {
-  if (e.shell.CtrlSkip) return false;
-  int32_t m = e.shell.EngineMode;
+  if (e.core.CtrlSkip) return false;
+  int32_t m = e.core.EngineMode;
   if (m == mode::kPlay || m == mode::kListMenu || m == mode::kMainMenu || m == mode::kBonus || m == mode::kPopup) {
-    if (m != mode::kPopup) e.shell.SavedMode = m;
+    if (m != mode::kPopup) e.core.SavedMode = m;
     StopStepTimer(e);
-    e.shell.EngineMode = mode::kPopup;
+    e.core.EngineMode = mode::kPopup;
     PopupMenu(e, SignedLowWord(lparam), SignedHighWord(lparam));
   }
   return true;
 }
 
 void OnRightButtonUp(Engine& e, uint32_t wparam, uint32_t lparam) {
-  int32_t m = e.shell.EngineMode;
+  int32_t m = e.core.EngineMode;
   if (IsTitleMode(m)) TitleScreenEvent(e, kBackEvent, wparam, lparam);
   else if (m == mode::kNameInput) NameInputEvent(e, kBackEvent, wparam, lparam);
 }
 
 void OnKeyDown(Engine& e, uint32_t key) {
   ShellState& s = e.shell;
+  CoreState& c = e.core;
   Point p = e.platform.PointerPos();
   switch (key) {
     case vk::kReturn:
@@ -110,17 +101,11 @@ void OnKeyDown(Engine& e, uint32_t key) {
       OnRightButtonDown(e, 0, PackPoint(p.x, p.y));
       return;
     case vk::kControl:
-      s.CtrlSkip = s.EngineMode == mode::kPlay ? 1 : 0;
+      c.CtrlSkip = c.EngineMode == mode::kPlay ? 1 : 0;
       break;
     case vk::kSpace:
-      if (s.CtrlSkip == 0 && s.MsgWait != 0 && s.EngineMode == mode::kPlay && e.text.TextFlg != 0) {
-        if (e.text.WindowShown) {
-          ClearText(e);
-        } else {
-          e.text.TextFlg = 1;
-          RedrawMessageWindow(e);
-        }
-        e.text.WindowShown = !e.text.WindowShown;
+      if (c.CtrlSkip == 0 && e.settings.MsgWait != 0 && c.EngineMode == mode::kPlay && e.text.TextFlg != 0) {
+        ToggleWindowShown(e);
       }
       break;
     case vk::kLeft:
@@ -142,7 +127,7 @@ void OnKeyDown(Engine& e, uint32_t key) {
 }
 
 void OnKeyUp(Engine& e, uint32_t key) {
-  if (key == vk::kControl) e.shell.CtrlSkip = 0;
+  if (key == vk::kControl) e.core.CtrlSkip = 0;
   if (key == vk::kEscape) {
     Point p = e.platform.PointerPos();
     OnRightButtonUp(e, 0, PackPoint(p.x, p.y));

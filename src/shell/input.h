@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/engine.h"
+#include "core/engine.h"
 
 namespace quillo {
 

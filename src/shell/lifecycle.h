@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "shell/engine.h"
+#include "core/engine.h"
 
 namespace quillo {
 

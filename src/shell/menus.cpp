@@ -1,20 +1,20 @@
 #include "shell/menus.h"
 
-#include "anim/lipsync.h"
+#include "core/diagnostics.h"
+#include "core/menu_bar.h"
 #include "message/text_display.h"
+#include "reader/step_timer.h"
 #include "resources/menu.h"
 #include "resources/texts.h"
-#include "screens/unbuilt_screens.h"
-#include "script/dispatcher.h"
-#include "shell/diagnostics.h"
+#include "save/save_slots.h"
+#include "screens/click_wait.h"
 #include "sound/music.h"
-#include "sound/wave.h"
 
 namespace quillo {
 namespace {
 
 void RestoreMode(Engine& e) {
-  if (e.shell.EngineMode == mode::kPopup) e.shell.EngineMode = e.shell.SavedMode;
+  if (e.core.EngineMode == mode::kPopup) e.core.EngineMode = e.core.SavedMode;
 }
 
 void CheckPair(Engine& e, uint32_t on, uint32_t off) {
@@ -24,26 +24,20 @@ void CheckPair(Engine& e, uint32_t on, uint32_t off) {
 
 // "ウエイト無": a click wait in progress ends, the page goes and saving is off.
 void MessageWaitOff(Engine& e) {
-  if (e.shell.MsgWait != 0 && (e.shell.EngineMode == mode::kPlay || e.shell.EngineMode == mode::kPopup)) {
-    if (e.control.ClickWaiting) {
-      e.control.ClickWaiting = 0;
-      e.cursor.ClickFrame = 0;
-      StopStepTimer(e);
-      StopTalking(e);
-      StopPageVoice(e);
-    }
+  if (e.settings.MsgWait != 0 && (e.core.EngineMode == mode::kPlay || e.core.EngineMode == mode::kPopup)) {
+    EndClickWait(e, false);
     if (e.text.TextFlg != 0 && e.choice.MenuCount == 0) ClearText(e);
     EnableSaveItems(e, false);
   }
-  e.shell.MsgWait = 0;
+  e.settings.MsgWait = 0;
 }
 
 }  // namespace
 
 std::vector<MenuItem> PopupMenuItems(const Engine& e) {
-  int32_t saved = e.shell.SavedMode;
+  int32_t saved = e.core.SavedMode;
   bool save_gray = saved == mode::kMainMenu || saved == mode::kBonus || e.choice.MenuCount != 0 ||
-                   (saved == mode::kPlay && e.control.ClickWaiting == 0);
+                   (saved == mode::kPlay && e.core.ClickWaiting == 0);
   bool load_gray = saved == mode::kBonus;
   // A grayed item never shows its check mark.
   auto item = [](uint32_t id, const char* text, bool gray, bool check) {
@@ -57,7 +51,7 @@ std::vector<MenuItem> PopupMenuItems(const Engine& e) {
     save_items.push_back(item(cmd::kSave1 + i, saves[i], save_gray, false));
     load_items.push_back(item(cmd::kLoad1 + i, loads[i], load_gray, false));
   }
-  bool music = e.shell.MusicOn != 0, wait = e.shell.MsgWait != 0;
+  bool music = e.settings.MusicOn != 0, wait = e.settings.MsgWait != 0;
   return {
       submenu(texts::kMenuSave, std::move(save_items)),
       submenu(texts::kMenuLoad, std::move(load_items)),
@@ -69,31 +63,27 @@ std::vector<MenuItem> PopupMenuItems(const Engine& e) {
   };
 }
 
-void EnableSaveItems(Engine& e, bool enabled) {
-  for (uint32_t id = cmd::kSave1; id < cmd::kSave1 + 5; ++id) e.platform.EnableMenuItem(id, enabled);
-}
-
 void PopupMenu(Engine& e, int x, int y) { e.platform.TrackPopupMenu(PopupMenuItems(e), x, y); }
 
 void MenuCommand(Engine& e, uint32_t id) {
-  e.shell.CtrlSkip = 0;
+  e.core.CtrlSkip = 0;
   if (id >= cmd::kSave1 && id < cmd::kSave1 + 5) {
     SaveCommand(e, static_cast<int>(id - cmd::kSave1));
   } else if (id >= cmd::kLoad1 && id < cmd::kLoad1 + 5) {
     LoadSlot(e, static_cast<int>(id - cmd::kLoad1));
   } else if (id == cmd::kMusicOn) {
     CheckPair(e, cmd::kMusicOn, cmd::kMusicOff);
-    e.shell.MusicOn = 1;
+    e.settings.MusicOn = 1;
     RestoreMode(e);
   } else if (id == cmd::kMusicOff) {
     CheckPair(e, cmd::kMusicOff, cmd::kMusicOn);
     if (e.sound.MusicOpen) CloseMusic(e);
-    e.shell.MusicOn = 0;
+    e.settings.MusicOn = 0;
     RestoreMode(e);
   } else if (id == cmd::kWaitOn) {
     // A click wait in progress keeps waiting for its click.
     CheckPair(e, cmd::kWaitOn, cmd::kWaitOff);
-    e.shell.MsgWait = 1;
+    e.settings.MsgWait = 1;
     RestoreMode(e);
   } else if (id == cmd::kWaitOff) {
     CheckPair(e, cmd::kWaitOff, cmd::kWaitOn);
@@ -109,7 +99,7 @@ void MenuCommand(Engine& e, uint32_t id) {
   } else {
     return;
   }
-  if ((e.shell.EngineMode == mode::kPlay && e.control.ClickWaiting == 0) || e.shell.EngineMode == mode::kBonus) {
+  if ((e.core.EngineMode == mode::kPlay && e.core.ClickWaiting == 0) || e.core.EngineMode == mode::kBonus) {
     RestartStepTimer(e, e.script.StepPeriod);
   }
 }

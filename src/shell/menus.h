@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/engine.h"
 #include "platform/platform.h"
-#include "shell/engine.h"
 
 namespace quillo {
 
@@ -16,8 +16,6 @@ std::vector<MenuItem> PopupMenuItems(const Engine& e);
 // Shows the pop-up menu with its right edge at the client point.
 void PopupMenu(Engine& e, int x, int y);
 
-// Greys or enables the five save items of the menu bar.
-void EnableSaveItems(Engine& e, bool enabled);
 // A command from the menu bar or the pop-up menu.
 void MenuCommand(Engine& e, uint32_t id);
 

@@ -1,9 +1,9 @@
 #include "shell/state_dump.h"
 
+#include "core/bytes.h"
 #include "platform/codec.h"
 #include "platform/json.h"
-#include "script/script_file.h"
-#include "shell/bytes.h"
+#include "reader/script_file.h"
 
 namespace quillo {
 namespace {
@@ -22,18 +22,20 @@ void Field(JsonWriter& w, std::string_view key, const char (&field)[N]) {
 
 void ShellRecords(const Engine& e, JsonWriter& w) {
   const ShellState& s = e.shell;
-  w.Key("EngineMode").Int(s.EngineMode);
-  w.Key("SavedMode").Int(s.SavedMode);
+  const CoreState& c = e.core;
+  const Settings& set = e.settings;
+  w.Key("EngineMode").Int(c.EngineMode);
+  w.Key("SavedMode").Int(c.SavedMode);
   w.Key("EventBusy").Int(s.EventBusy);
-  w.Key("CtrlSkip").Int(s.CtrlSkip);
-  w.Key("DebugMode").Int(s.DebugMode);
+  w.Key("CtrlSkip").Int(c.CtrlSkip);
+  w.Key("DebugMode").Int(c.DebugMode);
   w.Key("CursorStep").Int(s.CursorStep);
   Field(w, "KeyTrail", s.KeyTrail);
-  w.Key("MsgWait").Int(s.MsgWait);
-  w.Key("MusicOn").Int(s.MusicOn);
-  w.Key("SoundOn").Int(s.SoundOn);
-  Field(w, "BaseDir", s.BaseDir);
-  Field(w, "VoiceDir", s.VoiceDir);
+  w.Key("MsgWait").Int(set.MsgWait);
+  w.Key("MusicOn").Int(set.MusicOn);
+  w.Key("SoundOn").Int(set.SoundOn);
+  Field(w, "BaseDir", set.BaseDir);
+  Field(w, "VoiceDir", set.VoiceDir);
 }
 
 void ScriptRecords(const Engine& e, JsonWriter& w) {
@@ -63,12 +65,12 @@ void ScriptRecords(const Engine& e, JsonWriter& w) {
   w.Key("ReplayFlg").Int(f.ReplayFlg);
 
   const ControlState& c = e.control;
-  w.Key("ScenarioNo").Int(c.ScenarioNo);
-  w.Key("ClickWaiting").Int(c.ClickWaiting);
+  w.Key("ScenarioNo").Int(e.core.ScenarioNo);
+  w.Key("ClickWaiting").Int(e.core.ClickWaiting);
   Field(w, "PushedScript", c.PushedScript);
   w.Key("LoopMarkSet").Int(c.LoopMarkSet);
   w.Key("LoopMark").Int(c.LoopMark);
-  w.Key("DrawSw").Int(c.DrawSw);
+  w.Key("DrawSw").Int(e.graphics.DrawSw);
 }
 
 void GraphicsRecords(const Engine& e, JsonWriter& w) {
@@ -87,7 +89,7 @@ void GraphicsRecords(const Engine& e, JsonWriter& w) {
   w.Key("Calibrated").Int(g.Calibrated);
   w.Key("Grid").String(g.grid == Grid::Fine ? "fine" : g.grid == Grid::Medium ? "medium" : "coarse");
   w.Key("PictureChanged").Int(g.PictureChanged);
-  w.Key("RefreshOnly").Int(e.shell.RefreshOnly);
+  w.Key("RefreshOnly").Int(e.core.RefreshOnly);
   w.Key("hGPal").Bool(g.hGPal);
 }
 
@@ -99,7 +101,7 @@ void SoundRecords(const Engine& e, JsonWriter& w) {
 void TextRecords(const Engine& e, JsonWriter& w) {
   const TextState& t = e.text;
   w.Key("TextFlg").Int(t.TextFlg);
-  w.Key("AutoDelay").Int(t.AutoDelay);
+  w.Key("AutoDelay").Int(e.core.AutoDelay);
   w.Key("WindowShown").Int(t.WindowShown);
   w.Key("TextColor").Int(t.TextColor);
   w.Key("CharSize").Int(t.CharSize);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/engine.h"
+#include "core/engine.h"
 
 namespace quillo {
 

@@ -1,38 +1,19 @@
 #include "shell/window_proc.h"
 
 #include "graphics/repaint.h"
-#include "graphics/reveal.h"
-#include "screens/unbuilt_screens.h"
-#include "script/dispatcher.h"
-#include "shell/diagnostics.h"
 #include "shell/input.h"
 #include "shell/lifecycle.h"
 #include "shell/menus.h"
+#include "shell/timers.h"
 #include "sound/music.h"
 
 namespace quillo {
 namespace {
 
-void RunTimer(Engine& e, uint32_t id) {
-  switch (id) {
-    case 1: Step(e); break;
-    case 2: NotImplemented(e, "ClickIndicatorStep"); break;
-    case 5: RevealStep(e); break;
-    case 6:
-    case 11: NotImplemented(e, "DrawBlinkFrame"); break;
-    case 7: NotImplemented(e, "DrawMouthFrame"); break;
-    case 8: NotImplemented(e, "OshaberiTick"); break;
-    case 9: NotImplemented(e, "DrawAnimFrame"); break;
-    case 10: NotImplemented(e, "MouseTimerStep"); break;
-    case 12: NotImplemented(e, "StaffRollStep"); break;
-    default: break;  // ids 3, 4 and any other: nothing
-  }
-}
-
 // The palette messages. Pictures are kept in true colour, so realizing the
 // game palette changes no entry and nothing needs repainting.
 int32_t OnQueryNewPalette(Engine& e) {
-  if (e.graphics.hGPal) e.shell.RefreshOnly = 1;
+  if (e.graphics.hGPal) e.core.RefreshOnly = 1;
   return 0;
 }
 
@@ -57,17 +38,17 @@ std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
       e.platform.PostQuit(0);
       return 0;
     case MsgKind::Move:
-      e.shell.RefreshOnly = 1;
+      e.core.RefreshOnly = 1;
       e.platform.Invalidate(nullptr);
       return 0;
     case MsgKind::SetFocus:
       e.shell.EventBusy = 0;
-      e.shell.RefreshOnly = 0;
+      e.core.RefreshOnly = 0;
       return 0;
     case MsgKind::KillFocus:
       e.shell.EventBusy = 1;
-      e.shell.RefreshOnly = 1;
-      e.shell.CtrlSkip = 0;
+      e.core.RefreshOnly = 1;
+      e.core.CtrlSkip = 0;
       return 0;
     case MsgKind::Paint:
       if (!e.graphics.hbmp.empty()) Repaint(e, e.platform.WindowSurface());

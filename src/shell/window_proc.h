@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/engine.h"
 #include "platform/message.h"
-#include "shell/engine.h"
 
 namespace quillo {
 

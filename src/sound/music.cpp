@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/bytes.h"
+#include "core/bytes.h"
 
 namespace quillo {
 namespace {
@@ -29,7 +29,7 @@ void SendWithFolder(Engine& e, const char* format, std::string_view name) {
 
 void OpenMusic(Engine& e, std::string_view name) {
   SendWithFolder(e, "open %s\\%s", name);
-  if (e.shell.MusicOn == 1) SendWithFolder(e, "play %s\\%s notify", name);
+  if (e.settings.MusicOn == 1) SendWithFolder(e, "play %s\\%s notify", name);
   e.sound.MusicOpen = 1;  // whatever the player made of it
 }
 
@@ -45,7 +45,7 @@ void RestartMusic(Engine& e) {
   // A script command that stopped or replaced the music is still in the line
   // buffer when its notification comes: that one must not start it again.
   const char* line = e.script.LineBuf;
-  if (e.sound.MusicOpen != 1 || e.shell.MusicOn != 1) return;
+  if (e.sound.MusicOpen != 1 || e.settings.MusicOn != 1) return;
   if (std::strncmp(line, "ChangeMusic", 11) == 0 || std::strncmp(line, "StopMusic", 9) == 0 ||
       std::strncmp(line, "PauseMusic", 10) == 0) {
     return;
@@ -69,15 +69,15 @@ void StopMusic(Engine& e, const ScanResult&) {
 }
 
 void PauseMusic(Engine& e, const ScanResult&) {
-  if (e.shell.MusicOn != 1) return;
+  if (e.settings.MusicOn != 1) return;
   Send(e, "stop %s", FieldText(e.sound.MusicName));
-  e.shell.MusicOn = 0;
+  e.settings.MusicOn = 0;
 }
 
 void ContMusic(Engine& e, const ScanResult&) {
-  if (e.shell.MusicOn != 0) return;
+  if (e.settings.MusicOn != 0) return;
   Send(e, "play %s notify", FieldText(e.sound.MusicName));
-  e.shell.MusicOn = 1;
+  e.settings.MusicOn = 1;
 }
 
 }  // namespace quillo

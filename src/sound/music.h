@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "script/scan.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "reader/scan.h"
 
 namespace quillo {
 

@@ -2,36 +2,36 @@
 
 #include <string>
 
-#include "shell/bytes.h"
+#include "core/bytes.h"
 
 namespace quillo {
 
 void StopWaveSound(Engine& e) { e.platform.StopWave(); }
 
 bool StopPageVoice(Engine& e) {
-  if (e.text.AutoDelay == 0 || e.control.ScenarioNo == 1) return false;
+  if (e.core.AutoDelay == 0 || e.core.ScenarioNo == 1) return false;
   StopWaveSound(e);
   return true;
 }
 
 void Wave(Engine& e, const ScanResult& a) {
-  if (e.shell.SoundOn != 1) return;
+  if (e.settings.SoundOn != 1) return;
   std::string name(a.Word(0));
   std::string path = name;
   if (name.find(".SAY") != std::string::npos) {
-    path = std::string(FieldText(e.shell.VoiceDir)) + name;
+    path = std::string(FieldText(e.settings.VoiceDir)) + name;
     // A voice file that cannot be examined keeps the length of the last one.
     if (std::optional<uint64_t> size = e.platform.FileSize(path)) e.sound.LastVoiceSize = static_cast<int64_t>(*size);
-    e.text.AutoDelay = VoiceMillis(e.sound.LastVoiceSize);
+    e.core.AutoDelay = VoiceMillis(e.sound.LastVoiceSize);
   }
   e.platform.PlayWave(path, snd::kAsync);
 }
 
 void WaveOnly(Engine& e, const ScanResult& a) {
-  if (e.shell.SoundOn == 1) e.platform.PlayWave(a.Word(0), snd::kSync);
+  if (e.settings.SoundOn == 1) e.platform.PlayWave(a.Word(0), snd::kSync);
 }
 
-void ContSound(Engine& e, const ScanResult&) { e.shell.SoundOn = 1; }
-void PauseSound(Engine& e, const ScanResult&) { e.shell.SoundOn = 0; }
+void ContSound(Engine& e, const ScanResult&) { e.settings.SoundOn = 1; }
+void PauseSound(Engine& e, const ScanResult&) { e.settings.SoundOn = 0; }
 
 }  // namespace quillo

@@ -1,8 +1,8 @@
 #pragma once
 // Voices and effects: wave files, one at a time.
 
-#include "script/scan.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "reader/scan.h"
 
 namespace quillo {
 

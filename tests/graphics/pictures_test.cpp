@@ -220,10 +220,10 @@ TEST(Pictures, PutPictureInNameInputAsksForNoRepaint) {
   h.Script("quill.plt", {"end"});
   h.Start();
   h.e.graphics.hbmpBak[1] = Surface(4, 4);
-  h.e.shell.EngineMode = mode::kNameInput;
+  h.e.core.EngineMode = mode::kNameInput;
   PutPicture(h.e, 1, 0, 0, 0, 0, 3, 3);
   EXPECT_TRUE(h.platform.update_region().empty());
-  h.e.shell.EngineMode = mode::kPlay;
+  h.e.core.EngineMode = mode::kPlay;
   PutPicture(h.e, 1, 0, 0, 0, 0, 3, 3);
   EXPECT_EQ(h.platform.update_region().right, 4);
 }

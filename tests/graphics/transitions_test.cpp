@@ -62,7 +62,7 @@ TEST(Sweep, CoversEveryPixelOnEveryGrid) {
   for (Grid grid : {Grid::Fine, Grid::Medium, Grid::Coarse}) {
     Harness h;
     Prepare(h, 0xFFFFFF);
-    h.e.control.DrawSw = 2;
+    h.e.graphics.DrawSw = 2;
     h.e.graphics.grid = grid;
     h.e.graphics.Calibrated = 1;
     Repaint(h.e, h.platform.WindowSurface());
@@ -79,8 +79,8 @@ TEST(Repaint, PlainWhenOffOrOnlyRefreshing) {
   for (const Case& c : kCases) {
     Harness h;
     Prepare(h, 0x00FF00);
-    h.e.control.DrawSw = c.drawsw;
-    h.e.shell.RefreshOnly = c.refresh_only;
+    h.e.graphics.DrawSw = c.drawsw;
+    h.e.core.RefreshOnly = c.refresh_only;
     h.e.graphics.PictureChanged = c.picture_changed;
     int steps = h.platform.steps();
     Repaint(h.e, h.platform.WindowSurface());
@@ -88,7 +88,7 @@ TEST(Repaint, PlainWhenOffOrOnlyRefreshing) {
     EXPECT_EQ(CountInRows(h.platform.WindowSurface(), 0, 480, 0x00FF00), 640 * 480);
     EXPECT_EQ(h.e.graphics.PictureChanged, 0);
     if (!c.transition) {
-      EXPECT_EQ(h.e.shell.RefreshOnly, 0);
+      EXPECT_EQ(h.e.core.RefreshOnly, 0);
     }
   }
 }
@@ -97,7 +97,7 @@ TEST(Repaint, AnUnknownSwitchDrawsNothingButStillCalibrates) {
   Harness h;
   Prepare(h, 0x00FF00);
   h.e.graphics.Calibrated = 0;
-  h.e.control.DrawSw = 3;
+  h.e.graphics.DrawSw = 3;
   Repaint(h.e, h.platform.WindowSurface());
   EXPECT_EQ(CountInRows(h.platform.WindowSurface(), 0, 480, 0x00FF00), 0);
   EXPECT_EQ(h.e.graphics.Calibrated, 1);
@@ -140,7 +140,7 @@ TEST(Pacing, AFineDissolveTakesSixTenthsOfASecondAndEachRepeatAsMuchAgain) {
   }
   Harness sweep;
   Prepare(sweep, 0xFFFFFF);
-  sweep.e.control.DrawSw = 2;
+  sweep.e.graphics.DrawSw = 2;
   sweep.e.graphics.Calibrated = 1;
   sweep.platform.SetStepCost(std::nullopt);
   uint64_t t0 = sweep.platform.now();

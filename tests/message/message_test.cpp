@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/bytes.h"
 #include "graphics/surface_ops.h"
 #include "message/message_window.h"
 #include "message/text_display.h"
-#include "shell/bytes.h"
 
 #include "support/harness.h"
 
@@ -50,7 +50,7 @@ int LitCells(Harness& h, int x0, int y, int step, int count) {
 TEST(Page, CellsDelayAndTheStoredLine) {
   Harness h;
   Play(h, {"あいうえおかきくけこ", "", "WaitClick"}, 1);
-  EXPECT_EQ(h.e.text.AutoDelay, 440) << "20 bytes and CR LF, 20 ms each";
+  EXPECT_EQ(h.e.core.AutoDelay, 440) << "20 bytes and CR LF, 20 ms each";
   EXPECT_EQ(LitCells(h, 0, 0, 16, 10), 10);
   EXPECT_FALSE(CellLit(h, 160, 0)) << "nothing after the tenth cell";
   EXPECT_EQ(h.e.text.PageLineCount, 1);
@@ -65,7 +65,7 @@ TEST(Page, AnOddLastByteIsACellOfItsOwn) {
   EXPECT_TRUE(CellLit(h, 0, 0));   // "AB"
   EXPECT_TRUE(CellLit(h, 16, 0));  // "C"
   EXPECT_FALSE(CellLit(h, 32, 0));
-  EXPECT_EQ(h.e.text.AutoDelay, 100);
+  EXPECT_EQ(h.e.core.AutoDelay, 100);
 }
 
 TEST(Page, TheNameMarkerBecomesTheHerosName) {
@@ -73,7 +73,7 @@ TEST(Page, TheNameMarkerBecomesTheHerosName) {
   std::string name = test::Sjis("太郎");
   std::memcpy(h.e.text.HeroName, name.data(), name.size() + 1);
   Play(h, {"＠＠＠さんです", ""}, 1);  // the marker, then eight bytes of text
-  EXPECT_EQ(h.e.text.AutoDelay, 280) << "4 + 8 bytes and CR LF";
+  EXPECT_EQ(h.e.core.AutoDelay, 280) << "4 + 8 bytes and CR LF";
   EXPECT_EQ(LitCells(h, 0, 0, 16, 6), 6);
   EXPECT_FALSE(CellLit(h, 96, 0));
   EXPECT_EQ(std::string(h.e.text.PageLines[0]), test::Sjis("太郎さんです") + "\r\n");
@@ -98,7 +98,7 @@ TEST(Page, CommentColourAndFontLines) {
   Play(h, {"SetFont( 24 )", "// a comment is neither drawn nor counted", "SetFontColor(FF8000)", "あ", "い", ""}, 1);
   EXPECT_EQ(h.e.text.TextColor, 0x0080FFu);
   EXPECT_EQ(h.e.text.CharSize, 24);
-  EXPECT_EQ(h.e.text.AutoDelay, 2 * 80);
+  EXPECT_EQ(h.e.core.AutoDelay, 2 * 80);
   EXPECT_EQ(h.e.text.PageLineCount, 2);
   EXPECT_TRUE(CellLit(h, 0, 0, 0xFF8000)) << "colour 0x0080FF is orange";
   EXPECT_TRUE(CellLit(h, 0, 24, 0xFF8000) || CellLit(h, 8, 30, 0xFF8000)) << "the second line 24 pixels down";
@@ -115,7 +115,7 @@ TEST(Page, CommentColourAndFontLines) {
 
   Harness empty;
   Play(empty, {"SetFont( 20 )", ""}, 1);
-  EXPECT_EQ(empty.e.text.AutoDelay, 0) << "a page without text lines";
+  EXPECT_EQ(empty.e.core.AutoDelay, 0) << "a page without text lines";
   EXPECT_EQ(empty.e.text.PageLineCount, 0);
 }
 
@@ -126,7 +126,7 @@ TEST(Page, AFontLineOfAnySizeLaysOutInWrappingArithmetic) {
   Play(h, {"SetFont( 2147483647 )", "あい", "う", "", "MesWindowCustum( 10 , 20 , 5 , 6 , 30 , 4 , 0 , 0 , 0 )"}, 2);
   EXPECT_EQ(h.e.text.CharSize, 2147483647);
   EXPECT_EQ(h.e.text.PageLineCount, 2);
-  EXPECT_EQ(h.e.text.AutoDelay, 6 * 20 + 4 * 20);
+  EXPECT_EQ(h.e.core.AutoDelay, 6 * 20 + 4 * 20);
   h.Key(vk::kSpace);  // hides the page
   h.Key(vk::kSpace);  // and draws it again from its stored lines
   EXPECT_EQ(h.e.text.WindowShown, 1);
@@ -141,7 +141,7 @@ TEST(Page, MoreThanFiveLinesAreAllShownAndFiveKept) {
   Play(h, {"一", "二", "三", "四", "五", "六", "七", ""}, 1);
   EXPECT_EQ(h.e.text.PageLineCount, 5);
   EXPECT_TRUE(CellLit(h, 0, 16 * 6));
-  EXPECT_EQ(h.e.text.AutoDelay, 7 * 80);
+  EXPECT_EQ(h.e.core.AutoDelay, 7 * 80);
 }
 
 TEST(Window, MesWindowCustumLaysOutTheFramedWindow) {
@@ -314,11 +314,11 @@ TEST(Window, TheFiveLooks) {
 TEST(WaitMarker, SetsThePeriodAndIsNotShown) {
   for (int msg_wait : {1, 0}) {
     Harness h;
-    h.e.shell.MsgWait = msg_wait;
+    h.e.settings.MsgWait = msg_wait;
     Play(h, {"あいWAIT(1500)", "", "SetFlag( 3 )"}, 1);
     uint64_t shown_at = h.platform.now();
     EXPECT_EQ(h.Pages(), std::vector<std::string>{"あい"});
-    EXPECT_EQ(h.e.text.AutoDelay, 80) << "the line counts up to the marker";
+    EXPECT_EQ(h.e.core.AutoDelay, 80) << "the line counts up to the marker";
     EXPECT_FALSE(CellLit(h, 32, 0));
     h.Steps(1);
     EXPECT_EQ(h.platform.now() - shown_at, msg_wait ? 1500u : 80u);
@@ -335,7 +335,7 @@ TEST(Keys, SpaceHidesAndShowsTheFramedPage) {
   Harness h;
   Play(h, {"MesWindowCreate( w )", "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "あ", "", "WaitClick"},
        4);
-  ASSERT_EQ(h.e.control.ClickWaiting, 1);
+  ASSERT_EQ(h.e.core.ClickWaiting, 1);
   h.Key(vk::kSpace);
   EXPECT_EQ(h.e.text.TextFlg, 0);
   EXPECT_EQ(h.e.text.WindowShown, 0);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "script/script_file.h"
+#include "reader/script_file.h"
 #include "support/harness.h"
 
 namespace quillo {
@@ -129,9 +129,9 @@ TEST(Switches, SetModeCustumupAndDrawSw) {
     h.Script("quill.plt", {c.line, "end"});
     h.Start();
     h.Steps(1);
-    EXPECT_EQ(h.e.shell.EngineMode, c.mode) << c.line;
-    EXPECT_EQ(h.e.control.ScenarioNo, c.scenario) << c.line;
-    EXPECT_EQ(h.e.control.DrawSw, c.drawsw) << c.line;
+    EXPECT_EQ(h.e.core.EngineMode, c.mode) << c.line;
+    EXPECT_EQ(h.e.core.ScenarioNo, c.scenario) << c.line;
+    EXPECT_EQ(h.e.graphics.DrawSw, c.drawsw) << c.line;
   }
 }
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "reader/dispatcher.h"
+#include "reader/scan.h"
 #include "script/commands.h"
-#include "script/dispatcher.h"
-#include "script/scan.h"
 
 namespace quillo {
 namespace {

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/random.h"
+#include "reader/script_file.h"
 #include "script/flags.h"
-#include "script/script_file.h"
 #include "support/harness.h"
 
 namespace quillo {
@@ -208,7 +209,7 @@ TEST(Judgements, LastJugeMarksTheLargestCounterAndTiesGoLow) {
   };
   for (const Case& c : kCases) {
     Harness h;
-    h.e.control.ScenarioNo = c.scenario;
+    h.e.core.ScenarioNo = c.scenario;
     for (int i = 0; i < 3; ++i) h.e.flag.flags2[i] = c.counters[i];
     h.e.choice.MeshMenuActive = 1;
     LastJuge(h.e, {});

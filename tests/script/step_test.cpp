@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "script/dispatcher.h"
-#include "script/script_file.h"
-#include "shell/bytes.h"
+#include "core/bytes.h"
+#include "reader/dispatcher.h"
+#include "reader/script_file.h"
 #include "support/harness.h"
 
 namespace quillo {
@@ -46,7 +46,7 @@ TEST(Step, AStoryLineStartsAPageThatRunsToTheEmptyLine) {
   EXPECT_EQ(h.e.script.ResumeOffset, 12) << "the page's first line";
   EXPECT_EQ(h.e.text.TextColor, 0x0080FFu);
   EXPECT_EQ(h.e.text.CharSize, 24);
-  EXPECT_EQ(h.e.text.AutoDelay, 2 * 20 * 8);
+  EXPECT_EQ(h.e.core.AutoDelay, 2 * 20 * 8);
   EXPECT_EQ(h.e.text.PageLineCount, 2);
   EXPECT_EQ(std::string(h.e.text.PageLines[1]), test::Sjis("二行目") + "\r\n");
   EXPECT_EQ(LineText(h.e), "\r\n") << "the page ends on its empty line";
@@ -59,7 +59,7 @@ TEST(Step, WithoutTheMessageWaitTheNextLineComesAfterTheAutoDelay) {
   for (int msg_wait : {0, 1}) {
     Harness h;
     h.Script("quill.plt", {std::string(60, 'x').c_str(), "", "SetFlag( 2 )"});
-    h.e.shell.MsgWait = msg_wait;
+    h.e.settings.MsgWait = msg_wait;
     h.Start();
     h.Steps(1);
     EXPECT_EQ(h.platform.now(), 50u);
@@ -124,13 +124,13 @@ TEST(ScriptSwitch, LoadPilotSwitchesFilesAndJumps) {
   h.Script("other.plt", {":FIRST___", "first", ":SECOND__", "second"});
   h.Start();
   CopyField(h.e.graphics.slots[3].name, "BG.BMP");
-  h.e.shell.CtrlSkip = 1;
+  h.e.core.CtrlSkip = 1;
   h.Steps(1);
   EXPECT_EQ(std::string(h.e.script.CurrentScript), "other.plt");
   EXPECT_EQ(h.e.script.tagcount, 2);
   EXPECT_EQ(h.e.script.MenuHover, -1);
   EXPECT_EQ(h.e.graphics.slots[3].name[0], '\0');
-  EXPECT_EQ(h.e.shell.CtrlSkip, 0);
+  EXPECT_EQ(h.e.core.CtrlSkip, 0);
   ReadScriptLine(h.e);
   EXPECT_EQ(LineText(h.e), "second\r\n");
 }

@@ -19,7 +19,7 @@ using test::JsonField;
 void StartLooping(Harness& h, int32_t mode) {
   h.Script("quill.plt", {"LoopTilClick", "IncFlag2( 0 )", "}"});
   h.Start();
-  h.e.shell.EngineMode = mode;
+  h.e.core.EngineMode = mode;
 }
 
 TEST(RightButton, OpensThePopUpOnlyInItsModes) {
@@ -32,11 +32,11 @@ TEST(RightButton, OpensThePopUpOnlyInItsModes) {
   for (const Case& c : kCases) {
     Harness h;
     StartLooping(h, c.mode);
-    h.e.shell.SavedMode = 99;
+    h.e.core.SavedMode = 99;
     h.RightClick(200, 100);
     EXPECT_EQ(h.Count("PopupMenu"), c.opens ? 1 : 0) << "mode " << c.mode;
-    EXPECT_EQ(h.e.shell.EngineMode, c.opens ? 7 : c.mode);
-    EXPECT_EQ(h.e.shell.SavedMode, c.opens && c.mode != 7 ? c.mode : 99) << "mode " << c.mode;
+    EXPECT_EQ(h.e.core.EngineMode, c.opens ? 7 : c.mode);
+    EXPECT_EQ(h.e.core.SavedMode, c.opens && c.mode != 7 ? c.mode : 99) << "mode " << c.mode;
     EXPECT_EQ(h.e.script.ActiveTimer, c.opens ? 0 : 1);
   }
 }
@@ -45,11 +45,11 @@ TEST(RightButton, DoesNothingWhileCtrlIsHeld) {
   Harness h;
   StartLooping(h, mode::kPlay);
   h.Input(MsgKind::KeyDown, vk::kControl);
-  EXPECT_EQ(h.e.shell.CtrlSkip, 1);
+  EXPECT_EQ(h.e.core.CtrlSkip, 1);
   h.RightClick(10, 10);
-  EXPECT_EQ(h.e.shell.EngineMode, mode::kPlay);
+  EXPECT_EQ(h.e.core.EngineMode, mode::kPlay);
   h.Input(MsgKind::KeyUp, vk::kControl);
-  EXPECT_EQ(h.e.shell.CtrlSkip, 0);
+  EXPECT_EQ(h.e.core.CtrlSkip, 0);
 }
 
 TEST(RightButton, AfterThePopUpTheScriptWaitsForTheNextLeftClick) {
@@ -61,7 +61,7 @@ TEST(RightButton, AfterThePopUpTheScriptWaitsForTheNextLeftClick) {
   h.Run(1000);
   EXPECT_EQ(h.e.flag.flags2[0], counted) << "the script stands still";
   h.Click(5, 5);
-  EXPECT_EQ(h.e.shell.EngineMode, mode::kPlay);
+  EXPECT_EQ(h.e.core.EngineMode, mode::kPlay);
   EXPECT_EQ(h.Count("ClickIndicator"), 0);
   h.Run(1000);
   EXPECT_GT(h.e.flag.flags2[0], counted);
@@ -72,9 +72,9 @@ TEST(Keys, EnterClicksAndEscRightClicksAtThePointer) {
   StartLooping(h, mode::kPlay);
   h.Input(MsgKind::MouseMove, 0, PackPoint(123, 45));
   h.Key(vk::kEscape);
-  EXPECT_EQ(h.e.shell.EngineMode, mode::kPopup);
+  EXPECT_EQ(h.e.core.EngineMode, mode::kPopup);
   h.Key(vk::kReturn);
-  EXPECT_EQ(h.e.shell.EngineMode, mode::kPlay);
+  EXPECT_EQ(h.e.core.EngineMode, mode::kPlay);
   EXPECT_EQ(h.Count("SetPointerPos"), 0) << "Enter and Esc leave the pointer";
   EXPECT_EQ(h.e.shell.CursorStep, 8);
 }
@@ -109,9 +109,9 @@ TEST(Keys, CtrlSkipsOnlyWhilePlaying) {
     Harness h;
     StartLooping(h, m);
     h.Input(MsgKind::KeyDown, vk::kControl);
-    EXPECT_EQ(h.e.shell.CtrlSkip, m == 5 ? 1 : 0) << m;
+    EXPECT_EQ(h.e.core.CtrlSkip, m == 5 ? 1 : 0) << m;
     h.Input(MsgKind::KillFocus);
-    EXPECT_EQ(h.e.shell.CtrlSkip, 0);
+    EXPECT_EQ(h.e.core.CtrlSkip, 0);
   }
 }
 
@@ -139,17 +139,17 @@ TEST(DebugMode, TheWordAsksToSwitchOnAndThenOff) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(JsonField(boxes[0], "text"), "\"デバッグ・モードをＯＮにしますか？\"");
   EXPECT_EQ(JsonField(boxes[0], "style"), "52");
-  EXPECT_EQ(h.e.shell.DebugMode, 1);
+  EXPECT_EQ(h.e.core.DebugMode, 1);
   EXPECT_TRUE(h.files.Get("debug.log").has_value());
 
   h.platform.QueueAnswer(mb::kIdNo);
   Type(h, "kwyxh");
   EXPECT_EQ(JsonField(h.Calls("MessageBox").at(1), "text"), "\"デバッグ・モードをＯＦＦにしますか？\"");
-  EXPECT_EQ(h.e.shell.DebugMode, 1) << "No changes nothing";
+  EXPECT_EQ(h.e.core.DebugMode, 1) << "No changes nothing";
   h.platform.QueueAnswer(mb::kIdYes);
   Type(h, "kwyxh");
-  EXPECT_EQ(h.e.shell.DebugMode, 0);
-  EXPECT_EQ(h.e.shell.DebugLog, 0);
+  EXPECT_EQ(h.e.core.DebugMode, 0);
+  EXPECT_EQ(h.e.core.DebugLog, 0);
 }
 
 TEST(DebugMode, ALogThatCannotBeOpenedLeavesTheModeOnWithoutTraces) {
@@ -159,8 +159,8 @@ TEST(DebugMode, ALogThatCannotBeOpenedLeavesTheModeOnWithoutTraces) {
   h.Start();
   h.platform.QueueAnswer(mb::kIdYes);
   Type(h, "kwyxh");
-  EXPECT_EQ(h.e.shell.DebugMode, 1);
-  EXPECT_EQ(h.e.shell.DebugLog, 0);
+  EXPECT_EQ(h.e.core.DebugMode, 1);
+  EXPECT_EQ(h.e.core.DebugLog, 0);
   h.Steps(2);
   EXPECT_FALSE(h.files.Get("debug.log").has_value());
 }
@@ -172,14 +172,14 @@ TEST(ClickWait, WaitsForAClickThatRestartsTheScriptAndGraysSaveAgain) {
   h.platform.QueueAnswer(mb::kIdYes);
   Type(h, "kwyxh");  // with the debug log open
   h.Steps(2);
-  EXPECT_EQ(h.e.control.ClickWaiting, 1);
+  EXPECT_EQ(h.e.core.ClickWaiting, 1);
   EXPECT_EQ(h.e.script.ActiveTimer, 0);
   for (uint32_t id = cmd::kSave1; id < cmd::kSave1 + 5; ++id) EXPECT_FALSE(h.platform.FindMenuItem(id)->grayed);
   EXPECT_TRUE(h.platform.FindMenuItem(cmd::kLoad1)->grayed);
   h.Run(5000);
   EXPECT_EQ(h.e.flag.flags[1], 0) << "no line is read until the click";
   h.Key(vk::kReturn);
-  EXPECT_EQ(h.e.control.ClickWaiting, 0);
+  EXPECT_EQ(h.e.core.ClickWaiting, 0);
   EXPECT_EQ(h.e.script.ActiveTimer, 1);
   h.Steps(1);
   EXPECT_EQ(h.e.flag.flags[1], 1);
@@ -191,11 +191,11 @@ TEST(ClickWait, CtrlOrNoMessageWaitGoesStraightOn) {
     Harness h;
     h.Script("quill.plt", {"SetMode( PLAY )", "a page", "", "WaitClick", "SetFlag( 1 )", "end"});
     h.Start();
-    if (!ctrl) h.e.shell.MsgWait = 0;
+    if (!ctrl) h.e.settings.MsgWait = 0;
     h.Steps(1);
     if (ctrl) h.Input(MsgKind::KeyDown, vk::kControl);
     h.Steps(3);
-    EXPECT_EQ(h.e.control.ClickWaiting, 0) << ctrl;
+    EXPECT_EQ(h.e.core.ClickWaiting, 0) << ctrl;
     EXPECT_EQ(h.e.flag.flags[1], 1) << ctrl;
   }
 }
@@ -204,16 +204,16 @@ TEST(Window, MoveAndPaletteMessages) {
   Harness h;
   StartLooping(h, mode::kPlay);
   h.Input(MsgKind::Move);
-  EXPECT_EQ(h.e.shell.RefreshOnly, 0) << "the repaint that the move asked for cleared it again";
+  EXPECT_EQ(h.e.core.RefreshOnly, 0) << "the repaint that the move asked for cleared it again";
   EXPECT_EQ(h.platform.update_region().right, 0);
   h.e.graphics.hGPal = true;
   h.Input(MsgKind::QueryNewPalette);
-  EXPECT_EQ(h.e.shell.RefreshOnly, 1);
-  h.e.shell.RefreshOnly = 0;
+  EXPECT_EQ(h.e.core.RefreshOnly, 1);
+  h.e.core.RefreshOnly = 0;
   h.Input(MsgKind::PaletteChanged, 1);  // this window changed it: ignored
-  EXPECT_EQ(h.e.shell.RefreshOnly, 0);
+  EXPECT_EQ(h.e.core.RefreshOnly, 0);
   h.Input(MsgKind::PaletteChanged, 0);
-  EXPECT_EQ(h.e.shell.RefreshOnly, 1);
+  EXPECT_EQ(h.e.core.RefreshOnly, 1);
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ TEST(Config, ReadAtStartAndMovesTheCheckMarks) {
   EXPECT_EQ(h.e.flag.EndFlags[0], 1);
   EXPECT_EQ(h.e.flag.EndFlags[2], 1);
   EXPECT_EQ(h.e.flag.LookFlags[2][79], 1);
-  EXPECT_EQ(h.e.shell.MusicOn, 0);
-  EXPECT_EQ(h.e.shell.MsgWait, 0);
+  EXPECT_EQ(h.e.settings.MusicOn, 0);
+  EXPECT_EQ(h.e.settings.MsgWait, 0);
   EXPECT_TRUE(h.platform.FindMenuItem(cmd::kMusicOff)->checked);
   EXPECT_FALSE(h.platform.FindMenuItem(cmd::kMusicOn)->checked);
   EXPECT_TRUE(h.platform.FindMenuItem(cmd::kWaitOff)->checked);
@@ -49,8 +49,8 @@ TEST(Config, AShortFileFillsOnlyWhatItHolds) {
   h.Start();
   EXPECT_EQ(h.e.flag.EndFlags[4], 1);
   EXPECT_EQ(h.e.flag.LookFlags[4][3], 1);
-  EXPECT_EQ(h.e.shell.MusicOn, 1);
-  EXPECT_EQ(h.e.shell.MsgWait, 1);
+  EXPECT_EQ(h.e.settings.MusicOn, 1);
+  EXPECT_EQ(h.e.settings.MsgWait, 1);
 }
 
 TEST(Config, WrittenAtShutDownWithItsLayoutUnderBaseDir) {
@@ -59,7 +59,7 @@ TEST(Config, WrittenAtShutDownWithItsLayoutUnderBaseDir) {
   h.Start("save\\");
   h.Steps(3);
   EXPECT_FALSE(h.files.Get("save/config.qlx").has_value()) << "flags reach the disk only at shut-down";
-  h.e.shell.MsgWait = 0;
+  h.e.settings.MsgWait = 0;
   h.platform.PostClose();
   h.platform.Pump();
   std::optional<std::string> file = h.files.Get("save/config.qlx");
@@ -99,7 +99,7 @@ TEST(FirstRun, WarnsWhenOnly8BitSoundPlays) {
     if (c.keteimae) h.files.Put("keteimae.wav", test::WaveFile(16));
     h.Start();
     EXPECT_EQ(h.Count("MessageBox"), c.warned ? 1 : 0);
-    EXPECT_EQ(h.e.shell.SoundOn, c.warned ? 0 : 1);
+    EXPECT_EQ(h.e.settings.SoundOn, c.warned ? 0 : 1);
     EXPECT_EQ(h.Count("Wave"), 2);
   }
   Harness broken;  // a file that is not a wave file does not play

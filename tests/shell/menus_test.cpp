@@ -38,8 +38,8 @@ TEST(PopupMenu, ItemsAreGrayedByTheModeBeforeIt) {
   };
   for (const Case& c : kCases) {
     Harness h;
-    h.e.shell.SavedMode = c.saved;
-    h.e.control.ClickWaiting = c.click_waiting;
+    h.e.core.SavedMode = c.saved;
+    h.e.core.ClickWaiting = c.click_waiting;
     h.e.choice.MenuCount = c.menu_count;
     std::vector<MenuItem> items = PopupMenuItems(h.e);
     ASSERT_EQ(items.size(), 5u);
@@ -73,8 +73,8 @@ TEST(MenuCommands, MusicOffFromThePopUpResumesTheScript) {
   StartPlaying(h);
   h.platform.QueueChoice(cmd::kMusicOff);
   h.RightClick(300, 200);
-  EXPECT_EQ(h.e.shell.MusicOn, 0);
-  EXPECT_EQ(h.e.shell.EngineMode, mode::kPlay);
+  EXPECT_EQ(h.e.settings.MusicOn, 0);
+  EXPECT_EQ(h.e.core.EngineMode, mode::kPlay);
   EXPECT_EQ(h.e.script.ActiveTimer, 1) << "the script goes on at once";
   EXPECT_TRUE(h.platform.FindMenuItem(cmd::kMusicOff)->checked);
   EXPECT_FALSE(h.platform.FindMenuItem(cmd::kMusicOn)->checked);
@@ -90,7 +90,7 @@ TEST(MenuCommands, AGrayedItemCannotBeChosen) {
   h.platform.QueueChoice(cmd::kSave1);
   h.RightClick(300, 200);
   EXPECT_EQ(JsonField(h.Calls("PopupMenu").at(0), "choice"), "-1");
-  EXPECT_EQ(h.e.shell.EngineMode, mode::kPopup) << "waits for the next left click";
+  EXPECT_EQ(h.e.core.EngineMode, mode::kPopup) << "waits for the next left click";
 }
 
 TEST(MenuCommands, MessageWaitOffEndsAClickWaitAndClearsThePage) {
@@ -98,11 +98,11 @@ TEST(MenuCommands, MessageWaitOffEndsAClickWaitAndClearsThePage) {
   h.Script("quill.plt", {"SetMode( PLAY )", "a page", "", "WaitClick", "SetFlag( 5 )", "end"});
   h.Start();
   h.Steps(3);
-  ASSERT_EQ(h.e.control.ClickWaiting, 1);
+  ASSERT_EQ(h.e.core.ClickWaiting, 1);
   h.platform.QueueChoice(cmd::kWaitOff);
   h.RightClick(10, 10);
-  EXPECT_EQ(h.e.control.ClickWaiting, 0);
-  EXPECT_EQ(h.e.shell.MsgWait, 0);
+  EXPECT_EQ(h.e.core.ClickWaiting, 0);
+  EXPECT_EQ(h.e.settings.MsgWait, 0);
   EXPECT_TRUE(h.platform.FindMenuItem(cmd::kSave1)->grayed);
   h.Steps(1);
   EXPECT_EQ(h.e.flag.flags[5], 1) << "the script went on";
@@ -114,7 +114,7 @@ TEST(MenuCommands, MessageWaitOnLeavesAClickWaitWaiting) {
   h.Start();
   h.Steps(3);
   h.Input(MsgKind::Command, cmd::kWaitOn);
-  EXPECT_EQ(h.e.control.ClickWaiting, 1);
+  EXPECT_EQ(h.e.core.ClickWaiting, 1);
   EXPECT_EQ(h.e.script.ActiveTimer, 0);
 }
 
@@ -127,7 +127,7 @@ TEST(MenuCommands, ExitAsksAndNoResumesTheScript) {
   EXPECT_EQ(JsonField(no.Calls("MessageBox").at(0), "text"), "\"ゲームを終了します。よろしいですか？\"");
   EXPECT_EQ(JsonField(no.Calls("MessageBox").at(0), "style"), "4");
   EXPECT_TRUE(no.platform.WindowAlive());
-  EXPECT_EQ(no.e.shell.EngineMode, mode::kPlay);
+  EXPECT_EQ(no.e.core.EngineMode, mode::kPlay);
   EXPECT_EQ(no.e.script.ActiveTimer, 1);
 
   Harness yes;
@@ -141,9 +141,9 @@ TEST(MenuCommands, ExitAsksAndNoResumesTheScript) {
 TEST(MenuCommands, UnknownIdsChangeNothing) {
   Harness h;
   StartPlaying(h);
-  h.e.shell.CtrlSkip = 1;
+  h.e.core.CtrlSkip = 1;
   h.Input(MsgKind::Command, 12345);
-  EXPECT_EQ(h.e.shell.CtrlSkip, 0);
+  EXPECT_EQ(h.e.core.CtrlSkip, 0);
   EXPECT_EQ(h.Count("NotImplemented"), 0);
 }
 

@@ -49,7 +49,7 @@ TEST(Music, WithMusicOffChangeMusicOpensWithoutPlaying) {
   Harness h;
   h.files.Put("config.qlx", std::string(810, '\0') + std::string("\0\0\0\0\1\0\0\0", 8));
   Play(h, {"ChangeMusic( a.mid )", "end"}, 1);
-  EXPECT_EQ(h.e.shell.MusicOn, 0);
+  EXPECT_EQ(h.e.settings.MusicOn, 0);
   EXPECT_EQ(Media(h), std::vector<std::string>{"open .\\a.mid"});
   EXPECT_EQ(h.e.sound.MusicOpen, 1);
   EXPECT_STREQ(h.e.sound.MusicName, "a.mid");
@@ -86,7 +86,7 @@ TEST(Music, PauseTwiceSendsOneStopAndContinueResumes) {
   Harness h;
   Play(h, {"ChangeMusic( a.mid )", "PauseMusic", "PauseMusic", "ContMusic", "ContMusic", "end"}, 5);
   EXPECT_EQ(Media(h), (std::vector<std::string>{"open .\\a.mid", "play .\\a.mid notify", "stop a.mid", "play a.mid notify"}));
-  EXPECT_EQ(h.e.shell.MusicOn, 1);
+  EXPECT_EQ(h.e.settings.MusicOn, 1);
   EXPECT_EQ(h.platform.PlayingMusic(), std::optional<std::string>("a.mid")) << "named without its folder, the same piece";
 }
 
@@ -96,13 +96,13 @@ TEST(Waves, VoicesAreTimedByTheirSizeAndComeFromTheVoiceFolder) {
   h.Script("quill.plt", {"Wave( v001.SAY )", "Wave( v002.SAY )", "Wave( v003.say )", "Wave( door.wav )", "end"});
   h.Start("/voice\\");
   h.Steps(1);
-  EXPECT_EQ(h.e.text.AutoDelay, 1000) << "44250 bytes x 4 / 177";
-  h.e.text.AutoDelay = 7;
+  EXPECT_EQ(h.e.core.AutoDelay, 1000) << "44250 bytes x 4 / 177";
+  h.e.core.AutoDelay = 7;
   h.Steps(1);
-  EXPECT_EQ(h.e.text.AutoDelay, 1000) << "a voice that cannot be examined keeps the last size";
-  h.e.text.AutoDelay = 7;
+  EXPECT_EQ(h.e.core.AutoDelay, 1000) << "a voice that cannot be examined keeps the last size";
+  h.e.core.AutoDelay = 7;
   h.Steps(2);
-  EXPECT_EQ(h.e.text.AutoDelay, 7) << "lower-case .say and effects leave AutoDelay";
+  EXPECT_EQ(h.e.core.AutoDelay, 7) << "lower-case .say and effects leave AutoDelay";
   auto waves = h.Calls("Wave");
   std::vector<std::string> files;
   for (const std::string& w : waves) files.push_back(JsonField(w, "file"));
@@ -135,8 +135,8 @@ TEST(Waves, TheVoiceStopsWithThePageExceptInTheSecondScenario) {
                            "end"});
     h.Start();
     h.Steps(6);
-    ASSERT_EQ(h.e.control.ClickWaiting, 1);
-    h.e.text.AutoDelay = 500;  // as a voice would have set it
+    ASSERT_EQ(h.e.core.ClickWaiting, 1);
+    h.e.core.AutoDelay = 500;  // as a voice would have set it
     int stops = 0;
     for (const std::string& w : h.Calls("Wave")) stops += w.find("\"stop\":true") != std::string::npos;
     h.Click(5, 5);

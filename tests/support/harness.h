@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/engine.h"
 #include "platform/file_store.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/trace.h"
-#include "shell/engine.h"
 
 namespace quillo::test {
 

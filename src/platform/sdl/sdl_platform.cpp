@@ -11,11 +11,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "imgui_impl_sdl.h"
+#include "imgui_impl_sdlrenderer.h"
 #include "platform/codec.h"
 #include "platform/font_lookup.h"
 #include "platform/png.h"
-#include "imgui_impl_sdl.h"
-#include "imgui_impl_sdlrenderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_ui.h"

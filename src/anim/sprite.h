@@ -1,0 +1,23 @@
+#pragma once
+// The sprite animation: one at a time, a rectangle of the screen cycling
+// through frame cells on timer 9 (LA_Timer).
+
+#include "core/engine.h"
+#include "reader/scan.h"
+
+namespace quillo {
+
+// "LoadAnime( %s , ... )" and "LoadAnime2( %s , ... )", told apart by the tenth character.
+void LoadAnime(Engine& e, const ScanResult& a);
+void StartAnime(Engine& e, const ScanResult& a);  // "StartAnime(%1d,%3d,%3d,%3d,%3d,%3d,%3d,%2d,%2d)"
+void LoopAnime(Engine& e, const ScanResult& a);   // "LoopAnime( %d , %d )" and its frame lines
+void KillAnime(Engine& e, const ScanResult& a);
+
+// One frame, on a tick of timer 9.
+void DrawAnimFrame(Engine& e);
+
+// A load: every animation stops and the picture slots are rebuilt from
+// their slot records.
+void StopAllAnimations(Engine& e);
+
+}  // namespace quillo

@@ -1,0 +1,16 @@
+#pragma once
+// The animations at start-up and shut-down.
+
+#include "core/engine.h"
+
+namespace quillo {
+
+// Both blink records are free.
+void ClearBlinks(Engine& e);
+// The first value of each resume record is 0xFFFF until its command runs.
+void ResetResumeRecords(Engine& e);
+// Stops every animation timer that runs, each with its warning when the
+// platform refuses: the mouth, the talk time, the sprite, both blinks.
+void KillAnimationTimersAtShutdown(Engine& e);
+
+}  // namespace quillo

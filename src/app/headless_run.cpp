@@ -1,0 +1,205 @@
+#include "app/headless_run.h"
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "core/bytes.h"
+#include "core/engine.h"
+#include "platform/codec.h"
+#include "platform/file_store.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/input_script.h"
+#include "platform/png.h"
+#include "reader/script_file.h"
+#include "shell/entry.h"
+#include "shell/state_dump.h"
+
+namespace quillo {
+namespace {
+
+// Pause between the runner's own clicks when it plays by itself.
+constexpr uint64_t kAutoplayPause = 100;
+
+// The engine waits for input when its step timer is stopped.
+bool WaitingForInput(const Engine& e) { return e.script.ActiveTimer == 0; }
+
+class Run {
+ public:
+  explicit Run(const HeadlessOptions& o) : options_(o), files_(o.root), platform_(files_, trace_) {}
+
+  bool Start(std::ostream& err) {
+    if (!options_.trace_file.empty() && !trace_.OpenFile(options_.trace_file)) {
+      err << "quillo: cannot write the trace file " << options_.trace_file << "\n";
+      return false;
+    }
+    trace_.KeepLines(false);
+    platform_.SetTimeLimit(options_.max_ms);
+    engine_ = std::make_unique<Engine>(platform_);
+    OpenMainWindow(*engine_, options_.command_line);
+    platform_.Pump();
+    return true;
+  }
+
+  bool Over() const {
+    return !platform_.WindowAlive() || platform_.quit() || platform_.stuck() || platform_.now() >= options_.max_ms;
+  }
+
+  void Do(const InputAction& a, std::ostream& err) {
+    using K = InputAction::Kind;
+    auto input = [&](MsgKind kind, uint32_t w, uint32_t l) { platform_.PostInput(Message{kind, w, l}); };
+    switch (a.kind) {
+      case K::Wait: platform_.Advance(std::min<uint64_t>(a.ms, options_.max_ms - platform_.now())); return;
+      case K::Move: input(MsgKind::MouseMove, 0, PackPoint(a.x, a.y)); break;
+      case K::Click:
+        input(MsgKind::MouseMove, 0, PackPoint(a.x, a.y));
+        input(MsgKind::LButtonDown, 1, PackPoint(a.x, a.y));
+        input(MsgKind::LButtonUp, 0, PackPoint(a.x, a.y));
+        break;
+      case K::RClick:
+        input(MsgKind::MouseMove, 0, PackPoint(a.x, a.y));
+        input(MsgKind::RButtonDown, 2, PackPoint(a.x, a.y));
+        input(MsgKind::RButtonUp, 0, PackPoint(a.x, a.y));
+        break;
+      case K::Key:
+        input(MsgKind::KeyDown, a.key, 1);
+        input(MsgKind::KeyUp, a.key, 0xC0000001u);
+        break;
+      case K::KeyDown: input(MsgKind::KeyDown, a.key, 1); break;
+      case K::KeyUp: input(MsgKind::KeyUp, a.key, 0xC0000001u); break;
+      case K::Answer: platform_.QueueAnswer(a.answer, a.ms); return;
+      case K::Choose: platform_.QueueChoice(a.choice, a.ms); return;
+      case K::Focus: input(a.on ? MsgKind::SetFocus : MsgKind::KillFocus, 0, 0); break;
+      case K::MusicEnd: platform_.MusicReachedEnd(); break;
+      case K::Screenshot: {
+        std::vector<uint8_t> png = EncodePng(platform_.WindowSurface());
+        std::string path = a.file;
+        if (!options_.output_dir.empty() && !path.empty() && path[0] != '/') path = options_.output_dir + "/" + path;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        bool ok = !png.empty() && static_cast<bool>(out);
+        platform_.Note("Screenshot", {Utf8("file", a.file), Bool("ok", ok)});
+        if (!ok) err << "quillo: input line " << a.line << ": cannot write the screenshot " << a.file << "\n";
+        return;
+      }
+      case K::UntilIdle: UntilIdle(); return;
+      case K::Quit:
+        quit_ = true;
+        platform_.PostClose();
+        break;
+    }
+    platform_.Pump();
+  }
+
+  void UntilIdle() {
+    while (!Over() && !WaitingForInput(*engine_)) {
+      if (!platform_.AdvanceToNextTick(options_.max_ms)) break;
+    }
+  }
+
+  void Finish(std::ostream& err) {
+    if (options_.autoplay) {
+      while (!Over()) {
+        UntilIdle();
+        if (Over()) break;
+        // The simple rule for now: click in the middle of the window.
+        InputAction click;
+        click.kind = InputAction::Kind::Click;
+        click.x = kScreenWidth / 2;
+        click.y = kScreenHeight / 2;
+        Do(click, err);
+        platform_.Advance(std::min<uint64_t>(kAutoplayPause, options_.max_ms - platform_.now()));
+      }
+    } else {
+      while (!Over() && platform_.AdvanceToNextTick(options_.max_ms)) {
+      }
+    }
+  }
+
+  std::string Ended() const {
+    if (platform_.stuck()) return "stuck";
+    if (quit_ && !platform_.WindowAlive()) return "quit";
+    if (!platform_.WindowAlive()) return "closed";
+    return "max-ms";
+  }
+
+  bool WriteState(std::ostream& err) {
+    if (options_.state_file.empty()) return true;
+    std::ofstream out(options_.state_file, std::ios::binary | std::ios::trunc);
+    out << DumpState(*engine_) << "\n";
+    if (!out) {
+      err << "quillo: cannot write the state file " << options_.state_file << "\n";
+      return false;
+    }
+    return true;
+  }
+
+  void Summary(std::ostream& out) const {
+    const Engine& e = *engine_;
+    std::string ended = Ended();
+    out << "quillo: headless run ended after " << platform_.now() << " ms of virtual time: ";
+    if (ended == "closed") out << "the window closed";
+    else if (ended == "quit") out << "the input script quit";
+    else if (ended == "stuck") out << "the engine kept handling messages without the clock moving";
+    else out << "the time limit was reached";
+    out << "\n  script " << SjisToUtf8(FieldText(e.script.CurrentScript)) << ", " << trace_.Count("Page")
+        << " text pages, " << trace_.Count("MessageBox") << " message boxes, " << trace_.Count("Refused")
+        << " refused requests\n";
+    if (!trace_.not_implemented().empty()) {
+      out << "  not built yet:";
+      for (const auto& [name, count] : trace_.not_implemented()) out << " " << name << " (" << count << ")";
+      out << "\n";
+    }
+  }
+
+  uint64_t now() const { return platform_.now(); }
+
+ private:
+  const HeadlessOptions& options_;
+  DiskFileStore files_;
+  Trace trace_;
+  HeadlessPlatform platform_;
+  std::unique_ptr<Engine> engine_;
+  bool quit_ = false;
+};
+
+}  // namespace
+
+HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+  HeadlessResult result;
+  InputScript script;
+  if (!options.input_file.empty()) {
+    std::ifstream in(options.input_file, std::ios::binary);
+    if (!in) {
+      err << "quillo: cannot read the input script " << options.input_file << "\n";
+      result.exit_code = 2;
+      return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    script = ParseInputScript(text.str());
+    if (!script.error.empty()) {
+      err << "quillo: " << script.error << "\n";
+      result.exit_code = 2;
+      return result;
+    }
+  }
+  Run run(options);
+  if (!run.Start(err)) {
+    result.exit_code = 2;
+    return result;
+  }
+  for (const InputAction& a : script.actions) {
+    if (run.Over()) break;
+    run.Do(a, err);
+  }
+  run.Finish(err);
+  if (!run.WriteState(err)) result.exit_code = 2;
+  run.Summary(out);
+  result.virtual_ms = run.now();
+  result.ended = run.Ended();
+  return result;
+}
+
+}  // namespace quillo

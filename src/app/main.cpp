@@ -1,0 +1,52 @@
+// quillo: the program's entry point. It reads the command line and starts the
+// engine on the chosen platform backend.
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/headless_run.h"
+#include "app/options.h"
+#include "app/window_run.h"
+
+namespace {
+
+std::string Absolute(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  quillo::ProgramOptions o = quillo::ParseOptions(args);
+  if (!o.error.empty()) {
+    std::cerr << "quillo: " << o.error << "\n" << quillo::kUsage;
+    return 2;
+  }
+  if (o.help) {
+    std::cout << quillo::kUsage;
+    return 0;
+  }
+  // Files named on the command line stay where they were named.
+  o.run.input_file = Absolute(o.run.input_file);
+  o.run.trace_file = Absolute(o.run.trace_file);
+  o.run.state_file = Absolute(o.run.state_file);
+  o.run.output_dir = Absolute(".");
+  if (!o.game_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::current_path(o.game_dir, ec);
+    if (ec) {
+      std::cerr << "quillo: cannot enter the game folder " << o.game_dir << ": " << ec.message() << "\n";
+      return 2;
+    }
+  }
+  if (!o.headless) return quillo::RunWindowed(o);
+  quillo::HeadlessResult r = quillo::RunHeadless(o.run, std::cout, std::cerr);
+  return r.exit_code;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The program's command line.
+
+#include <string>
+#include <vector>
+
+#include "app/headless_run.h"
+
+namespace quillo {
+
+struct ProgramOptions {
+  bool help = false;
+  bool headless = false;
+  std::string game_dir;  // empty: stay in the current folder
+  int scale = 0;         // the window's scale; 0: the largest that fits
+  bool fullscreen = false;
+  std::string soundfont;  // empty: Debian's default General MIDI soundfont
+  HeadlessOptions run;   // run.command_line: the program's own argument
+  std::string error;     // empty when the line was understood
+};
+
+ProgramOptions ParseOptions(const std::vector<std::string>& args);
+
+extern const char kUsage[];
+
+}  // namespace quillo

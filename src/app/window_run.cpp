@@ -1,0 +1,45 @@
+#include "app/window_run.h"
+
+#include <iostream>
+#include <memory>
+
+#include "core/bytes.h"
+#include "core/engine.h"
+#include "platform/file_store.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/single_instance.h"
+#include "platform/trace.h"
+#include "shell/entry.h"
+
+namespace quillo {
+
+int RunWindowed(const ProgramOptions& o) {
+  // Only one copy runs: a second one brings the first to the front and
+  // leaves before it creates anything.
+  SingleInstance instance;
+  if (!instance.Claim()) return 0;
+
+  DiskFileStore files;
+  Trace trace;
+  if (!o.run.trace_file.empty() && !trace.OpenFile(o.run.trace_file)) {
+    std::cerr << "quillo: cannot write the trace file " << o.run.trace_file << "\n";
+    return 2;
+  }
+  SdlOptions sdl;
+  sdl.scale = o.scale;
+  sdl.fullscreen = o.fullscreen;
+  if (!o.soundfont.empty()) sdl.soundfont = o.soundfont;
+  sdl.instance = &instance;
+  SdlPlatform platform(files, trace, sdl);
+  std::string error;
+  if (!platform.Open(error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  auto engine = std::make_unique<Engine>(platform);
+  OpenMainWindow(*engine, o.run.command_line);
+  platform.SetScreenshotPrefix(std::string(FieldText(engine->settings.BaseDir)));
+  return platform.Run();
+}
+
+}  // namespace quillo

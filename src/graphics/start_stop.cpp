@@ -1,0 +1,22 @@
+#include "graphics/start_stop.h"
+
+namespace quillo {
+
+void ClearPictureSlots(Engine& e) {
+  for (Surface& slot : e.graphics.hbmpBak) slot = Surface{};
+}
+
+void CreateBackBuffer(Engine& e) { e.graphics.hbmp = Surface(kScreenWidth, kScreenHeight); }
+
+void SetPartsPictures(Engine& e, const Surface* parts) {
+  e.graphics.hbmpParts01 = parts ? *parts : Surface{};
+  e.graphics.hbmpParts02 = parts ? Surface(parts->width, parts->height) : Surface{};
+}
+
+void FreeGraphics(Engine& e) {
+  e.graphics.hGPal = false;
+  e.graphics.hbmp = Surface{};
+  ClearPictureSlots(e);
+}
+
+}  // namespace quillo

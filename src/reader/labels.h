@@ -1,0 +1,47 @@
+#pragma once
+// Labels and jumps: the label table of the open script, the jump through
+// menutbl[MenuHover], the exact-name lookup and the switch to another script.
+
+#include <optional>
+#include <string_view>
+
+#include "core/engine.h"
+
+namespace quillo {
+
+// Empties the label table.
+void ClearLabelTable(Engine& e);
+
+// Scans the open script from its first line and fills tagtbl; leaves the
+// file at its start. A 1000th label ends the program (table-full message).
+void BuildLabelTable(Engine& e);
+
+// Jumps to the label named by the tag of menutbl[MenuHover]; 1 when found.
+int JumpToLabel(Engine& e);
+
+// The offset of the first of the 1000 entries whose name equals `name` as a
+// whole zero-terminated string.
+std::optional<int32_t> FindLabelExact(const Engine& e, std::string_view name);
+
+// Closes the open script, opens RequestedScript and rebuilds the labels;
+// an unopenable file ends the program ("%s can't open!").
+void SwitchScript(Engine& e);
+
+// Names the script the next SwitchScript opens (cut to its 40-byte field).
+void RequestScript(Engine& e, std::string_view name);
+
+// Empties the ten entries of the jump table.
+void ClearMenuTable(Engine& e);
+
+// Jumps through entry `entry` of menutbl (MenuHover = entry for the jump,
+// -1 afterwards); 1 when the label was found.
+int JumpThroughEntry(Engine& e, int entry);
+
+// Stores a label name in the tag of a menutbl entry: the first 8 bytes, as
+// the table builder stores names.
+void SetJumpTag(Engine& e, int entry, std::string_view name);
+
+// Fills entry 0's tag, jumps through it and clears MenuHover again.
+int JumpToTag(Engine& e, std::string_view name);
+
+}  // namespace quillo

@@ -1,0 +1,23 @@
+#include "screens/click_wait.h"
+
+#include "anim/lipsync.h"
+#include "reader/step_timer.h"
+#include "screens/pointer.h"
+#include "sound/wave.h"
+
+namespace quillo {
+
+void EndClickWait(Engine& e, bool resume) {
+  if (!e.core.ClickWaiting) return;
+  e.core.ClickWaiting = 0;
+  e.cursor.ClickFrame = 0;
+  StopStepTimer(e);
+  if (resume) {
+    EraseClickIndicator(e);
+    RestartStepTimer(e, e.script.StepPeriod);
+  }
+  StopTalking(e);
+  StopPageVoice(e);
+}
+
+}  // namespace quillo
