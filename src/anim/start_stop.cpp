@@ -10,7 +10,7 @@ void ClearBlinks(Engine& e) {
 }
 
 void ResetResumeRecords(Engine& e) {
-  for (ResumeRecord& r : e.anim.ResumeRecords) r.values[0] = 0xFFFF;
+  for (ResumeRecord& r : e.anim.ResumeRecords.record) r.values[0] = 0xFFFF;
 }
 
 void KillAnimationTimersAtShutdown(Engine& e) {

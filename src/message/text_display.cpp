@@ -127,6 +127,8 @@ void ToggleWindowShown(Engine& e) {
   e.text.WindowShown = !e.text.WindowShown;
 }
 
+void SetHeroName(Engine& e, std::string_view sjis) { CopyField(e.text.HeroName, sjis); }
+
 void SetFontColor(Engine& e, const ScanResult& a) { e.text.TextColor = ColorFromRgb(a.Hex(0)); }
 
 void ShowDebugFlags(Engine& e, Surface& surface) {

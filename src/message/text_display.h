@@ -23,6 +23,9 @@ void ToggleWindowShown(Engine& e);
 // Removes the page and the framed window from the screen.
 void ClearText(Engine& e);
 
+// The hero's name that replaces "＠＠＠" (cut to its 40-byte field).
+void SetHeroName(Engine& e, std::string_view sjis);
+
 // "SetFontColor(%lx)": RRGGBB, red first.
 void SetFontColor(Engine& e, const ScanResult& a);
 

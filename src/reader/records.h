@@ -43,6 +43,8 @@ struct ScriptState {
   char RequestedScript[kScriptNameSize] = "quill.plt";
   LabelEntry tagtbl[kLabelCapacity] = {};
   int32_t tagcount = 0;
+  // The jump table every jump passes its label through; the choice menus
+  // fill it with their entries and light MenuHover.
   MenuEntry menutbl[kMenuEntries] = {};
   int32_t MenuHover = -1;
 

@@ -27,6 +27,15 @@ void ResetChoiceMenu(Engine& e) {
   SetPointerShown(e, false);
 }
 
+void EndChoiceMenus(Engine& e) {
+  ChoiceState& c = e.choice;
+  c.MenuCount = 0;
+  c.MenuLit = -1;
+  c.MeshMenuActive = 0;
+  c.MeshNoCount = 0;
+  e.script.MenuHover = -1;
+}
+
 void EndListMenu(Engine& e) {
   e.choice.MeshMenuActive = 0;
   SetPointerShown(e, true);

@@ -19,5 +19,7 @@ void ChoiceChoose(Engine& e);
 void ResetChoiceMenu(Engine& e);
 // LastJuge: the list menu is over.
 void EndListMenu(Engine& e);
+// A load: any menu that waits ends completely, nothing of it stays lit.
+void EndChoiceMenus(Engine& e);
 
 }  // namespace quillo

@@ -1,5 +1,5 @@
 #pragma once
-// The menu screens' records that the interpreter also touches.
+// The screens' records: the choice menus, the pointer, the staff roll.
 
 #include <cstdint>
 
@@ -9,6 +9,7 @@ struct ChoiceState {
   int32_t MenuCount = 0;
   int32_t MenuLit = -1;
   int32_t MeshMenuActive = 0;
+  int32_t MeshNoCount = 0;
 };
 
 struct CursorState {

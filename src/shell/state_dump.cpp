@@ -121,6 +121,22 @@ void TextRecords(const Engine& e, JsonWriter& w) {
   point("RedrawTextOrigin", m.RedrawTextOrigin);
 }
 
+// ---- the choice menus and the pointer
+
+void ChoiceRecords(const Engine&, JsonWriter&) {}
+
+// ---- the animations
+
+void AnimRecords(const Engine&, JsonWriter&) {}
+
+// ---- the title menu, the save slots and the menus
+
+void SaveRecords(const Engine&, JsonWriter&) {}
+
+// ---- the name input and the staff roll
+
+void NameAndStaffRecords(const Engine&, JsonWriter&) {}
+
 }  // namespace
 
 std::string DumpState(const Engine& e) {
@@ -131,6 +147,10 @@ std::string DumpState(const Engine& e) {
   GraphicsRecords(e, w);
   SoundRecords(e, w);
   TextRecords(e, w);
+  ChoiceRecords(e, w);
+  AnimRecords(e, w);
+  SaveRecords(e, w);
+  NameAndStaffRecords(e, w);
   w.EndObject();
   return w.take();
 }

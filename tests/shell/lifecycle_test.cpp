@@ -162,7 +162,7 @@ TEST(Startup, TheMenuBarStartsWithSaveAndLoadGrayAndTheFontMade) {
   EXPECT_EQ(JsonField(fonts[0], "weight"), "700");
   EXPECT_EQ(JsonField(fonts[0], "face"), "\"標準ゴシック\"");
   EXPECT_EQ(h.e.graphics.hbmp.width, 640);
-  EXPECT_EQ(h.e.anim.ResumeRecords[4].values[0], 0xFFFF);
+  EXPECT_EQ(h.e.anim.ResumeRecords.record[4].values[0], 0xFFFF);
   h.platform.PostClose();
   h.platform.Pump();
   EXPECT_EQ(h.Count("DeleteFont"), 1);
