@@ -1,5 +1,6 @@
 #include "screens/name_input.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/bytes.h"
@@ -30,7 +31,13 @@ constexpr KanaBlock kBlocks[kKanaBlocks] = {
     {328, 249, texts::kKanaBlock7}, {468, 249, texts::kKanaBlock8},
 };
 
-constexpr NameRow kRows[kNameRows] = {
+// The name substitution table: a row's name, compared with the whole name,
+// and its replacement; the special row (the seventh) has none.
+struct NameRow {
+  const char* name;
+  const char* replacement;  // null: the special mode
+};
+constexpr NameRow kRows[] = {
     {texts::kNameRow1, texts::kNameRow1To}, {texts::kNameRow2, texts::kNameRow2To},
     {texts::kNameRow3, texts::kNameRow3To}, {texts::kNameRow4, texts::kNameRow4To},
     {texts::kNameRow5, texts::kNameRow5To}, {texts::kNameRow6, texts::kNameRow6To},
@@ -131,13 +138,15 @@ void Finish(Engine& e) {
 
 }  // namespace
 
-const KanaBlock& KanaBlockAt(int block) { return kBlocks[block - 1]; }
+const KanaBlock& KanaBlockAt(int block) { return kBlocks[std::clamp(block, 1, kKanaBlocks) - 1]; }
 
 std::string_view KanaCell(int block, int column, int row) {
+  if (block < 1 || block > kKanaBlocks || column < 0 || column >= kKanaColumns || row < 0 || row >= kKanaRows) {
+    return kBlank;
+  }
   return std::string_view(KanaBlockAt(block).cells + row * 2 * kKanaColumns + column * 2, 2);
 }
 
-const NameRow& NameRowAt(int row) { return kRows[row]; }
 
 void InputName(Engine& e, const ScanResult&) {
   EnableSaveItems(e, false);

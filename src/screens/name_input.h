@@ -30,19 +30,10 @@ constexpr int kKanaRows = 5;
 constexpr int kCellWidth = 24;
 constexpr int kCellHeight = 25;
 
-// Block b, 1-8.
+// Block b, 1-8 (others are taken as the nearest).
 const KanaBlock& KanaBlockAt(int block);
-// The two bytes of the cell at (column, row) of block b; a blank cell holds
-// the full-width space.
+// The two bytes of the cell at (column, row) of block b; a blank cell, and
+// any cell outside the grid, holds the full-width space.
 std::string_view KanaCell(int block, int column, int row);
-
-// The name substitution table: a row's name, compared with the whole name,
-// and its replacement; the special row (the seventh) has none.
-struct NameRow {
-  const char* name;
-  const char* replacement;  // null: the special mode
-};
-constexpr int kNameRows = 8;
-const NameRow& NameRowAt(int row);  // 0-7
 
 }  // namespace quillo

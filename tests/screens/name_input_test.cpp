@@ -103,6 +103,37 @@ bool CellCopied(Harness& h, int i, int left, int top) {
   return true;
 }
 
+TEST(NameInput, TheGridHoldsItsTableByteForByte) {
+  struct Block {
+    int left, top;
+    const char* rows[5];  // "_" a blank cell
+  };
+  const Block kTable[8] = {
+      {45, 100, {"あいうえお", "なにぬねの", "らりるれろ", "がぎぐげご", "ぱぴぷぺぽ"}},
+      {185, 100, {"かきくけこ", "はひふへほ", "わゐ_ゑを", "ざじずぜぞ", "ぁぃぅぇぉ"}},
+      {328, 100, {"さしすせそ", "まみむめも", "ん____", "だぢづでど", "ゃ_ゅ_ょ"}},
+      {468, 100, {"たちつてと", "や_ゆ_よ", "_____", "ばびぶべぼ", "っ____"}},
+      {45, 249, {"アイウエオ", "ナニヌネノ", "ラリルレロ", "ガギグゲゴ", "パピプペポ"}},
+      {185, 249, {"カキクケコ", "ハヒフヘホ", "ワヰ_ヱヲ", "ザジズゼゾ", "ァィゥェォ"}},
+      {328, 249, {"サシスセソ", "マミムメモ", "ン_ヴ__", "ダヂヅデド", "ャ_ュ_ョ"}},
+      {468, 249, {"タチツテト", "ヤ_ユ_ヨ", "_____", "バビブベボ", "ッ____"}},
+  };
+  for (int b = 1; b <= 8; ++b) {
+    const Block& want = kTable[b - 1];
+    EXPECT_EQ(KanaBlockAt(b).left, want.left);
+    EXPECT_EQ(KanaBlockAt(b).top, want.top);
+    for (int r = 0; r < 5; ++r) {
+      std::string row;
+      for (char c : std::string(want.rows[r])) row += c == '_' ? std::string("　") : std::string(1, c);
+      std::string sjis = Sjis(row);
+      ASSERT_EQ(sjis.size(), 10u);
+      for (int c = 0; c < 5; ++c) EXPECT_EQ(KanaCell(b, c, r), sjis.substr(2 * c, 2)) << b << " " << r << " " << c;
+    }
+  }
+  EXPECT_EQ(KanaCell(0, 0, 0), "\x81\x40") << "outside the grid: a blank";
+  EXPECT_EQ(KanaCell(1, 5, 0), "\x81\x40");
+}
+
 TEST(NameInput, OpensTheKanaScreenAndStopsTheScript) {
   Harness h;
   h.e.text.HeroName[20] = 'x';  // a byte past the name: the whole field is cleared
