@@ -27,8 +27,9 @@ void BM_StaffRollStep21Lines(benchmark::State& state) {
   StaffRollState& s = engine.staff;
   s.lineCount = kStaffLineCapacity;
   // Fourteen full-width characters a line (28 bytes), as credits are.
-  const std::string text = "\x83\x4e\x83\x43\x83\x8d\x82\xcc\x8c\xa9\x96\x7b\x83\x51\x81\x5b\x83\x80\x81\x40"
-                           "\x83\x58\x83\x5e\x83\x62\x83\x74";
+  const std::string text =
+      "\x83\x4e\x83\x43\x83\x8d\x82\xcc\x8c\xa9\x96\x7b\x83\x51\x81\x5b\x83\x80\x81\x40"
+      "\x83\x58\x83\x5e\x83\x62\x83\x74";
   for (int i = 0; i < kStaffLineCapacity; ++i) {
     CopyField(s.lines[i].text, text);
     s.lines[i].x = StaffLineX(text.size());

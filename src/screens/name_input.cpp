@@ -20,9 +20,9 @@ constexpr char kGridPicture[] = "moji.bmp";
 constexpr char kBarPicture[] = "ber.bmp";
 constexpr int kGridSlot = 10;
 constexpr int kBarSlot = 11;
-constexpr int kNameX = 255;  // the name box's first character cell
-constexpr int kNameY = 43;   // where an entered character's cell is copied to
-constexpr int kBarY = 68;    // the mark under the next position
+constexpr int kNameX = 255;                      // the name box's first character cell
+constexpr int kNameY = 43;                       // where an entered character's cell is copied to
+constexpr int kBarY = 68;                        // the mark under the next position
 constexpr std::string_view kBlank = "\x81\x40";  // the full-width space of a blank cell
 
 constexpr KanaBlock kBlocks[kKanaBlocks] = {
@@ -38,10 +38,14 @@ struct NameRow {
   const char* replacement;  // null: the special mode
 };
 constexpr NameRow kRows[] = {
-    {texts::kNameRow1, texts::kNameRow1To}, {texts::kNameRow2, texts::kNameRow2To},
-    {texts::kNameRow3, texts::kNameRow3To}, {texts::kNameRow4, texts::kNameRow4To},
-    {texts::kNameRow5, texts::kNameRow5To}, {texts::kNameRow6, texts::kNameRow6To},
-    {texts::kNameRow7, nullptr},            {texts::kNameRow8, texts::kNameRow8To},
+    {texts::kNameRow1, texts::kNameRow1To},
+    {texts::kNameRow2, texts::kNameRow2To},
+    {texts::kNameRow3, texts::kNameRow3To},
+    {texts::kNameRow4, texts::kNameRow4To},
+    {texts::kNameRow5, texts::kNameRow5To},
+    {texts::kNameRow6, texts::kNameRow6To},
+    {texts::kNameRow7, nullptr},
+    {texts::kNameRow8, texts::kNameRow8To},
 };
 
 // Hit rectangles, edges included.
@@ -93,8 +97,8 @@ void EnterCell(Engine& e, int block, int column, int row) {
   std::string name(FieldText(e.text.HeroName));
   name += cell;
   SetHeroName(e, name);
-  n.cells[n.enteredCount] = NameCell{static_cast<uint16_t>(block), static_cast<uint16_t>(column),
-                                     static_cast<uint16_t>(row)};
+  n.cells[n.enteredCount] =
+      NameCell{static_cast<uint16_t>(block), static_cast<uint16_t>(column), static_cast<uint16_t>(row)};
   ++n.enteredCount;
 }
 
@@ -146,7 +150,6 @@ std::string_view KanaCell(int block, int column, int row) {
   }
   return std::string_view(KanaBlockAt(block).cells + row * 2 * kKanaColumns + column * 2, 2);
 }
-
 
 void InputName(Engine& e, const ScanResult&) {
   EnableSaveItems(e, false);

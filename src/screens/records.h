@@ -49,10 +49,10 @@ struct StaffLine {
 };
 
 struct StaffRollState {
-  int32_t SCROLLTIMER = 0;  // the roll's timer id (12), 0 when it does not run
+  int32_t SCROLLTIMER = 0;                              // the roll's timer id (12), 0 when it does not run
   char names[kStaffNameCapacity][kStaffTextSize] = {};  // the records after the first line's
-  int32_t lastName = -1;  // index of the last name read; -1 before any
-  int32_t nextName = 0;   // the next name to bring on screen
+  int32_t lastName = -1;                                // index of the last name read; -1 before any
+  int32_t nextName = 0;                                 // the next name to bring on screen
   StaffLine lines[kStaffLineCapacity] = {};
   int32_t lineCount = 0;    // lines in use: 1-21 once a roll has started
   int32_t tickCounter = 0;  // ticks since the last new line, 0-8; kept from one roll to the next

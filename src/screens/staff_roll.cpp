@@ -177,8 +177,6 @@ void StaffRollStep(Engine& e) {
   if (s.nextName > s.lastName) EndRoll(e);
 }
 
-void KillStaffRollTimerAtShutdown(Engine& e) {
-  KillTimerAtShutdown(e, e.staff.SCROLLTIMER, texts::kScrollNotKilled);
-}
+void KillStaffRollTimerAtShutdown(Engine& e) { KillTimerAtShutdown(e, e.staff.SCROLLTIMER, texts::kScrollNotKilled); }
 
 }  // namespace quillo

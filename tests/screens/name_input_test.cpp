@@ -2,6 +2,8 @@
 // default name, five characters and the mark, the substitution table with
 // its chaining and the special mode, the keyboard and the redraw rules.
 
+#include "screens/name_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "platform/message.h"
 #include "resources/menu.h"
 #include "resources/texts.h"
-#include "screens/name_input.h"
 #include "shell/state_dump.h"
 #include "support/harness.h"
 
@@ -157,11 +158,11 @@ TEST(NameInput, GridHitsAndMisses) {
     const char* entered;  // UTF-8; empty: nothing
   };
   const Case kCases[] = {
-      {45, 100, "あ"},  {69, 100, "い"},  {164, 224, "ぽ"},  {165, 150, ""},   {44, 100, ""},   {45, 99, ""},
-      {45, 225, ""},    {45, 248, ""},    {45, 249, "ア"},  {164, 373, "ポ"},  {45, 374, ""},   {185, 100, "か"},
+      {45, 100, "あ"},  {69, 100, "い"},  {164, 224, "ぽ"}, {165, 150, ""},   {44, 100, ""},    {45, 99, ""},
+      {45, 225, ""},    {45, 248, ""},    {45, 249, "ア"},  {164, 373, "ポ"}, {45, 374, ""},    {185, 100, "か"},
       {184, 100, ""},   {304, 224, "ぉ"}, {305, 224, ""},   {327, 100, ""},   {328, 100, "さ"}, {447, 224, "ょ"},
-      {448, 100, ""},   {467, 100, ""},   {468, 100, "た"}, {587, 124, "と"},  {588, 100, ""},   {468, 348, "バ"},
-      {376, 299, "ヴ"}, {468, 373, "ッ"}, {587, 373, ""},   {281, 150, "を"}, {0, 0, ""},      {639, 479, ""},
+      {448, 100, ""},   {467, 100, ""},   {468, 100, "た"}, {587, 124, "と"}, {588, 100, ""},   {468, 348, "バ"},
+      {376, 299, "ヴ"}, {468, 373, "ッ"}, {587, 373, ""},   {281, 150, "を"}, {0, 0, ""},       {639, 479, ""},
   };
   for (const Case& c : kCases) {
     Harness h;
@@ -189,8 +190,8 @@ TEST(NameInput, AnEnteredCharacterIsCopiedWithItsCellAndTheMarkMovesOn) {
 }
 
 TEST(NameInput, BlankCellsAndAnEmptyDeleteChangeNothingAndDoNotRedraw) {
-  const Point kBlankCells[] = {{468 + 12, 100 + 50 + 12}, {185 + 48 + 3, 100 + 50 + 3}, {328 + 24, 100 + 100},
-                               {468 + 119, 249 + 124}};
+  const Point kBlankCells[] = {
+      {468 + 12, 100 + 50 + 12}, {185 + 48 + 3, 100 + 50 + 3}, {328 + 24, 100 + 100}, {468 + 119, 249 + 124}};
   for (const Point& p : kBlankCells) {
     Harness h;
     OpenNameScreen(h);
@@ -267,17 +268,16 @@ TEST(NameInput, TheSubstitutionTableChainsAndItsSeventhRowIsTheSpecialMode) {
     bool special;
   };
   const Case kCases[] = {
-      {"アカツキ", "暁", false},        // row 1, then row 2
-      {"あかつき", "暁", false},        // row 2
-      {"おばけ", "幽霊", false},        // row 3, then row 4
-      {"ゆうれい", "幽霊", false},      // row 4
-      {"くいろ", "クイロ", false},      // row 5
-      {"ヒラケゴマ", "ひらけごま", true},  // row 6, then the special row
-      {"ひらけごま", "ひらけごま", true},  // the special row leaves the name as it is
-      {"ななし", "名無し", false},      // row 8
-      {"あかつ", "あかつ", false},      // the whole name is compared
-      {"あかつきあ", "あかつきあ", false},
-      {"", "暁", false},                // the default, which no row names
+      {"アカツキ", "暁", false},                               // row 1, then row 2
+      {"あかつき", "暁", false},                               // row 2
+      {"おばけ", "幽霊", false},                               // row 3, then row 4
+      {"ゆうれい", "幽霊", false},                             // row 4
+      {"くいろ", "クイロ", false},                             // row 5
+      {"ヒラケゴマ", "ひらけごま", true},                      // row 6, then the special row
+      {"ひらけごま", "ひらけごま", true},                      // the special row leaves the name as it is
+      {"ななし", "名無し", false},                             // row 8
+      {"あかつ", "あかつ", false},                             // the whole name is compared
+      {"あかつきあ", "あかつきあ", false}, {"", "暁", false},  // the default, which no row names
   };
   for (const Case& c : kCases) {
     Harness h;
@@ -369,8 +369,7 @@ TEST(NameInput, TheStateDumpShowsTheCountAndTheCells) {
   OpenNameScreen(h);
   Type(h, "いヴ");
   std::string state = DumpState(h.e);
-  EXPECT_NE(state.find("\"NameCount\":2,\"NameCells\":[[1,1,0],[7,2,2],[0,0,0],[0,0,0],[0,0,0]]"),
-            std::string::npos)
+  EXPECT_NE(state.find("\"NameCount\":2,\"NameCells\":[[1,1,0],[7,2,2],[0,0,0],[0,0,0],[0,0,0]]"), std::string::npos)
       << state;
   EXPECT_NE(state.find("\"HeroName\":\"いヴ\""), std::string::npos);
 }

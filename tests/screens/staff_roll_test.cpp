@@ -2,12 +2,13 @@
 // placement and rhythm of the lines, the reuse of lines with 21 on screen,
 // where it draws, and the script going on afterwards.
 
+#include "screens/staff_roll.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "screens/staff_roll.h"
 #include "shell/state_dump.h"
 #include "support/harness.h"
 
@@ -65,9 +66,14 @@ TEST(StaffFile, RecordsAreReadAsFarAsTheyGo) {
       {"one name", one, S::Ok, "Staff", {"Ann"}},
       {"a length of 0", title + U32(0), S::Ok, "Staff", {""}},
       {"a record without its NUL", U32(5) + "Staff" + U32(3) + "Ann", S::Ok, "Staff", {"Ann"}},
-      {"a NUL inside a record", U32(6) + std::string("St\0ff\0", 6) + U32(4) + std::string("Ann\0", 4), S::Ok, "St", {"Ann"}},
+      {"a NUL inside a record",
+       U32(6) + std::string("St\0ff\0", 6) + U32(4) + std::string("Ann\0", 4),
+       S::Ok,
+       "St",
+       {"Ann"}},
       {"a long record keeps 79 bytes, the next is read as usual",
-       U32(101) + long_text + '\0' + U32(4) + std::string("Ann\0", 4) + U16(101) + long_text + '\0' + U16(4) + std::string("Bob\0", 4),
+       U32(101) + long_text + '\0' + U32(4) + std::string("Ann\0", 4) + U16(101) + long_text + '\0' + U16(4) +
+           std::string("Bob\0", 4),
        S::Ok,
        std::string(79, 'x'),
        {"Ann", std::string(79, 'x'), "Bob"}},
@@ -281,7 +287,9 @@ TEST(StaffRoll, CheckAllEndRollsOnceEveryScenarioHasEnded) {
     std::vector<uint16_t> ends;
     bool rolls;
   };
-  const Case kCases[] = {{{1, 1, 1, 1, 0}, false}, {{0, 1, 1, 1, 1}, false}, {{1, 2, 1, 1, 1}, true},
+  const Case kCases[] = {{{1, 1, 1, 1, 0}, false},
+                         {{0, 1, 1, 1, 1}, false},
+                         {{1, 2, 1, 1, 1}, true},
                          {{0x0101, 0x0101, 0x0101, 0x0101, 0x0101}, true}};
   for (const Case& c : kCases) {
     Harness h;

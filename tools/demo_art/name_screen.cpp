@@ -82,8 +82,7 @@ Surface KanaScreen(GlyphRenderer& glyphs) {
         std::string_view cell = KanaCell(b, c, r);
         if (cell == "\x81\x40") continue;  // a blank cell
         int x = block.left + kCellWidth * c, y = block.top + kCellHeight * r;
-        Panel(s, x + 1, y + 1, x + kCellWidth - 1, y + kCellHeight - 1, kPaper, Rgb(255, 255, 255),
-              Rgb(170, 160, 140));
+        Panel(s, x + 1, y + 1, x + kCellWidth - 1, y + kCellHeight - 1, kPaper, Rgb(255, 255, 255), Rgb(170, 160, 140));
         glyphs.Draw(font, s, x + 4, y + 5, cell, kInk);
       }
     }
