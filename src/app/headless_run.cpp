@@ -103,11 +103,16 @@ class Run {
       while (!Over()) {
         UntilIdle();
         if (Over()) break;
-        // The simple rule for now: click in the middle of the window.
+        // The simple rule for now: click in the middle of the window, or
+        // on the name input's end button, which the middle misses.
         InputAction click;
         click.kind = InputAction::Kind::Click;
         click.x = kScreenWidth / 2;
         click.y = kScreenHeight / 2;
+        if (engine_->core.EngineMode == mode::kNameInput) {
+          click.x = 555;
+          click.y = 420;
+        }
         Do(click, err);
         platform_.Advance(std::min<uint64_t>(kAutoplayPause, options_.max_ms - platform_.now()));
       }

@@ -36,6 +36,7 @@ struct Engine {
   TextState text;
   ChoiceState choice;
   CursorState cursor;
+  NameInputState nameInput;
   StaffRollState staff;
   AnimState anim;
   SoundState sound;

@@ -1,16 +1,39 @@
 #pragma once
-// The name input: the hero's name typed on the kana screen (mode 13).
+// The name input: the hero's name clicked together on the kana screen
+// (mode 13), at most five full-width characters.
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/engine.h"
 #include "reader/scan.h"
 
 namespace quillo {
 
+// "InputName": the save items go gray, the kana screen opens and the script
+// waits until the end button is clicked.
 void InputName(Engine& e, const ScanResult& a);
 
-// The name input's handler: `code` 0x202 a click, 0x205 back.
+// The name input's handler: `code` 0x202 a click at the point packed in
+// `lparam`, 0x205 back (ignored).
 void NameInputEvent(Engine& e, uint32_t code, uint32_t wparam, uint32_t lparam);
+
+// The kana grid: eight blocks of 5 x 5 cells of 24 x 25 pixels.
+struct KanaBlock {
+  int left;
+  int top;
+  const char* cells;  // 5 rows of 5 two-byte characters, row by row
+};
+constexpr int kKanaBlocks = 8;
+constexpr int kKanaColumns = 5;
+constexpr int kKanaRows = 5;
+constexpr int kCellWidth = 24;
+constexpr int kCellHeight = 25;
+
+// Block b, 1-8 (others are taken as the nearest).
+const KanaBlock& KanaBlockAt(int block);
+// The two bytes of the cell at (column, row) of block b; a blank cell, and
+// any cell outside the grid, holds the full-width space.
+std::string_view KanaCell(int block, int column, int row);
 
 }  // namespace quillo

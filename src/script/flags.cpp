@@ -194,9 +194,14 @@ void LastJuge(Engine& e, const ScanResult&) {
   EndListMenu(e);
 }
 
+// Every scenario has ended when each of its marks is non-zero, as every other
+// reader of them tests (the special mode's 0x0101 counts); a bitwise AND of
+// the five would refuse 1, 2, 1, 1, 1.
 void CheckAllEnd(Engine& e, const ScanResult&) {
-  const uint16_t* f = e.flag.EndFlags;
-  if ((f[0] & f[1] & f[2] & f[3] & f[4]) != 0) StartStaffRoll(e, "CheckAllEnd");
+  for (uint16_t f : e.flag.EndFlags) {
+    if (f == 0) return;
+  }
+  StartStaffRoll(e, "CheckAllEnd");
 }
 
 void LoadPilot(Engine& e, const ScanResult& a) {

@@ -135,7 +135,28 @@ void SaveRecords(const Engine&, JsonWriter&) {}
 
 // ---- the name input and the staff roll
 
-void NameAndStaffRecords(const Engine&, JsonWriter&) {}
+void NameAndStaffRecords(const Engine& e, JsonWriter& w) {
+  const NameInputState& n = e.nameInput;
+  w.Key("NameCount").Int(n.enteredCount);
+  w.Key("NameCells").BeginArray();
+  for (const NameCell& c : n.cells) w.BeginArray().Int(c.block).Int(c.column).Int(c.row).EndArray();
+  w.EndArray();
+
+  const StaffRollState& s = e.staff;
+  w.Key("StaffNames").BeginArray();
+  for (int i = 0; i <= s.lastName && i < kStaffNameCapacity; ++i) w.String(SjisToUtf8(FieldText(s.names[i])));
+  w.EndArray();
+  w.Key("StaffNext").Int(s.nextName);
+  w.Key("StaffLineCount").Int(s.lineCount);
+  w.Key("StaffTick").Int(s.tickCounter);
+  w.Key("StaffLines").BeginArray();
+  for (int i = 0; i < s.lineCount && i < kStaffLineCapacity; ++i) {
+    const StaffLine& l = s.lines[i];
+    w.BeginArray().String(SjisToUtf8(FieldText(l.text))).Int(l.x).Int(l.y).EndArray();
+  }
+  w.EndArray();
+  w.Key("StaffRolling").Int(s.SCROLLTIMER != 0 ? 1 : 0);
+}
 
 }  // namespace
 

@@ -68,7 +68,7 @@ TEST_F(Runner, TheDemoGamePlaysToItsEnd) {
   EXPECT_EQ(trace.find("\"call\":\"Refused\""), std::string::npos);
   EXPECT_EQ(trace.find("\"call\":\"LabelNotFound\""), std::string::npos) << "every jump of the demo lands";
   std::string state = State();
-  EXPECT_NE(state.find("\"CurrentScript\":\"trap.plt\""), std::string::npos);
+  EXPECT_NE(state.find("\"CurrentScript\":\"names.plt\""), std::string::npos) << "the end goes by the staff roll's scene";
   EXPECT_NE(state.find("\"EndFlags\":[1,0,0,0,0]"), std::string::npos);
   EXPECT_NE(state.find("\"EngineMode\":5"), std::string::npos);
   EXPECT_NE(summary_.find("the window closed"), std::string::npos);

@@ -224,7 +224,11 @@ TEST(Judgements, CheckAllEndStartsTheStaffRollOnlyWhenEveryScenarioEnded) {
     std::vector<uint16_t> ends;
     bool rolls;
   };
-  const Case kCases[] = {{{1, 1, 1, 1, 0}, false}, {{1, 1, 1, 1, 1}, true}, {{0x0101, 0x0101, 0x0101, 0x0101, 0x0101}, true}};
+  const Case kCases[] = {{{1, 1, 1, 1, 0}, false},
+                         {{1, 1, 1, 1, 1}, true},
+                         {{0x0101, 0x0101, 0x0101, 0x0101, 0x0101}, true},
+                         {{1, 2, 1, 1, 1}, true},  // each one non-zero, though their AND is 0
+                         {{0, 0x0101, 1, 1, 1}, false}};
   for (const Case& c : kCases) {
     Harness h;
     for (int i = 0; i < 5; ++i) h.e.flag.EndFlags[i] = c.ends[i];

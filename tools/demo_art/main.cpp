@@ -11,6 +11,7 @@
 #include <string>
 
 #include "convert.h"
+#include "name_screen.h"
 #include "platform/codec.h"
 #include "platform/glyphs.h"
 #include "platform/surface.h"
@@ -145,5 +146,6 @@ int main(int argc, char** argv) {
   bool ok = Save(dir / "TITLE.BMP", Title(glyphs)) && Save(dir / "NIGHT.BMP", Night()) &&
             Save(dir / "trap" / "HALL.BMP", Hall()) && Save(dir / "trap" / "GHOST.BMP", Ghost()) &&
             Save(dir / "trap" / "LETTER.BMP", Letter(glyphs));
+  ok = ok && SaveNameScreen(glyphs, dir);
   return ok ? 0 : 1;
 }

@@ -1,0 +1,108 @@
+// The demo's name scene end to end: the hero named on the kana screen and
+// called so in the story, and the staff roll once every scenario has ended.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/headless_run.h"
+#include "screens/name_input.h"
+#include "support/harness.h"
+
+namespace quillo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The input script's clicks that type a name (UTF-8) on the kana screen.
+std::string TypeName(std::string_view utf8) {
+  std::string sjis = test::Sjis(utf8), lines;
+  for (size_t i = 0; i + 1 < sjis.size(); i += 2) {
+    for (int b = 1; b <= kKanaBlocks; ++b) {
+      for (int r = 0; r < kKanaRows; ++r) {
+        for (int c = 0; c < kKanaColumns; ++c) {
+          if (KanaCell(b, c, r) != sjis.substr(i, 2)) continue;
+          lines += "click " + std::to_string(KanaBlockAt(b).left + kCellWidth * c + 12) + " " +
+                   std::to_string(KanaBlockAt(b).top + kCellHeight * r + 12) + "\n";
+        }
+      }
+    }
+  }
+  return lines;
+}
+
+class NamesDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("quillo-names-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Plays the demo: the input script, then by itself to the end.
+  HeadlessResult Play(const std::string& input) {
+    const char* game = std::getenv("QUILLO_DEMO_GAME");
+    EXPECT_NE(game, nullptr) << "the tests are run by CTest, which names the demo folder";
+    HeadlessOptions o;
+    o.root = game ? game : ".";
+    o.command_line = fs::relative(dir_, o.root).string() + "/";
+    o.autoplay = true;
+    o.trace_file = (dir_ / "trace.jsonl").string();
+    o.state_file = (dir_ / "state.json").string();
+    if (!input.empty()) {
+      std::ofstream(dir_ / "input.txt") << input;
+      o.input_file = (dir_ / "input.txt").string();
+    }
+    std::ostringstream out, err;
+    HeadlessResult r = RunHeadless(o, out, err);
+    EXPECT_EQ(r.exit_code, 0) << err.str();
+    trace_ = ReadAll(dir_ / "trace.jsonl");
+    state_ = ReadAll(dir_ / "state.json");
+    return r;
+  }
+  bool Traced(const std::string& s) const { return trace_.find(s) != std::string::npos; }
+
+  fs::path dir_;
+  std::string trace_, state_;
+};
+
+TEST_F(NamesDemo, ByItselfTheHeroKeepsTheDefaultNameAndNoStaffRolls) {
+  HeadlessResult r = Play("");
+  EXPECT_EQ(r.ended, "closed");
+  EXPECT_TRUE(Traced("\"lines\":[\"暁さん、ですね。\",\"これから暁さんの物語が始まります。\"]"));
+  EXPECT_TRUE(Traced("\"暁は足音を忍ばせて、\"")) << "the scenario calls the hero so too";
+  EXPECT_FALSE(Traced("\"call\":\"StaffRoll\"")) << "one scenario of five has ended: no roll";
+  EXPECT_TRUE(Traced("\"lines\":[\"またいつか、お会いしましょう。\"]"));
+}
+
+TEST_F(NamesDemo, TheSpecialNameUnlocksEverythingAndTheStaffRollsAtTheEnd) {
+  std::string input;
+  for (int i = 0; i < 10; ++i) input += "until-idle\nclick 320 240\nwait 100\n";  // clicks on the kana screen miss
+  input += TypeName("ひらけごま") + "click 555 420\n";
+  HeadlessResult r = Play(input);
+  EXPECT_EQ(r.ended, "closed");
+  EXPECT_TRUE(Traced("\"text\":\"スペシャルモード起動！！\""));
+  EXPECT_TRUE(Traced("\"lines\":[\"ひらけごまさん、ですね。\""));
+  EXPECT_TRUE(Traced("\"call\":\"SetTimer\",\"id\":12,\"ms\":30,\"ok\":true"));
+  EXPECT_TRUE(Traced("\"call\":\"KillTimer\",\"id\":12,\"ok\":true")) << "the roll ran to its end";
+  EXPECT_NE(state_.find("\"EndFlags\":[1,257,257,257,257]"), std::string::npos) << state_;
+  EXPECT_NE(state_.find("\"StaffLineCount\":21"), std::string::npos);
+  EXPECT_NE(state_.find("\"StaffRolling\":0"), std::string::npos);
+  size_t roll = trace_.find("\"id\":12,\"ms\":30"), last_page = trace_.find("またいつか");
+  EXPECT_LT(roll, last_page) << "the last page comes after the roll";
+}
+
+}  // namespace
+}  // namespace quillo
