@@ -35,7 +35,7 @@ constexpr size_t kPageLineLimit = kPageLineSize - 1;  // what the page keeps of 
 constexpr size_t kLongestName = 10;
 constexpr std::string_view kNameMarker = "\x81\x97\x81\x97\x81\x97";  // ＠＠＠
 constexpr int kListMenuEntries = kPageLineCapacity;                   // a list menu's lines are the page's rows
-constexpr int64_t kRandomValues = 32768;                               // the generator gives 0-32767
+constexpr int64_t kRandomValues = 32768;                              // the generator gives 0-32767
 constexpr size_t kSheetNameChars = 15;                                // the sheet's field holds the name and ".BMP"
 
 // Lines and files the engine reads on its own, outside the command table.
@@ -53,7 +53,9 @@ constexpr char kStartScript[] = "quill.plt";
 
 char First(std::string_view s) { return s.empty() ? '\0' : s[0]; }
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-bool IsWordChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
+bool IsWordChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view WithoutLineEnd(std::string_view s) {
@@ -75,6 +77,17 @@ std::string Lower(std::string_view s) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
+}
+
+// At most `n` bytes of Shift-JIS text, whole characters only.
+std::string_view Head(std::string_view sjis, size_t n) {
+  size_t at = 0;
+  while (at < sjis.size()) {
+    size_t next = at + static_cast<size_t>(SjisCharLength(static_cast<unsigned char>(sjis[at])));
+    if (next > n) break;
+    at = next;
+  }
+  return sjis.substr(0, at);
 }
 
 // Script text as the author reads it: Shift-JIS shown in UTF-8, quoted.
@@ -181,7 +194,7 @@ std::optional<std::string> BeginsLikeCommand(std::string_view line) {
     size_t d = Distance(word, w);
     if (d < best) best = d, nearest = w;
   }
-  std::string hint = !same_case.empty()  ? " (commands are matched in exact case: " + same_case + ")"
+  std::string hint = !same_case.empty() ? " (commands are matched in exact case: " + same_case + ")"
                      : !nearest.empty() ? " (" + nearest + "?)"
                                         : "";
   std::string named = "\xE2\x80\x9C" + std::string(word);
@@ -195,12 +208,18 @@ std::optional<std::string> BeginsLikeCommand(std::string_view line) {
   return std::nullopt;
 }
 
+// Blocks take every line up to their brace, comments and empty lines too.
+std::string EveryLineCounts(std::string_view line) {
+  char c = First(line);
+  return c == '/' || c == '\r' ? " (every line up to the brace counts, comments and empty lines too)" : "";
+}
+
 // ---- scripts as the reader takes them
 
 struct Line {
-  std::string text;  // as LineBuf holds it: at most 127 bytes up to the first LF, cut at a zero byte
-  int number = 0;    // the line in the file, as an editor counts
-  size_t bytes = 0;  // the bytes the reader took
+  std::string text;    // as LineBuf holds it: at most 127 bytes up to the first LF, cut at a zero byte
+  int number = 0;      // the line in the file, as an editor counts
+  size_t bytes = 0;    // the bytes the reader took
   bool split = false;  // part of a line longer than the reader takes at a time
 };
 
@@ -220,6 +239,7 @@ Script ReadScript(std::string name, const std::vector<uint8_t>& data) {
   Script s;
   s.name = std::move(name);
   int number = 1;
+  bool continued = false;  // the previous part did not end its line
   for (size_t pos = 0; pos < data.size();) {
     size_t n = LineLengthAt(data, pos);
     Line l;
@@ -228,8 +248,8 @@ Script ReadScript(std::string name, const std::vector<uint8_t>& data) {
     l.number = number;
     l.bytes = n;
     bool ends = data[pos + n - 1] == '\n';
-    l.split = !ends && pos + n < data.size();
-    if (!s.lines.empty() && s.lines.back().split) l.split = true;
+    l.split = (!ends && pos + n < data.size()) || continued;
+    continued = !ends;
     s.lines.push_back(std::move(l));
     if (ends) ++number;
     pos += n;
@@ -426,12 +446,15 @@ void ScriptLint::FileChecks() {
       size_t bytes = 0;
       size_t j = i;
       for (; j < s_.lines.size() && s_.lines[j].number == l.number; ++j) bytes += s_.lines[j].bytes;
+      std::string_view rest = s_.lines[i + 1 < j ? i + 1 : i].text;
+      std::string part = WithoutLineEnd(rest).empty() ? "its LF" : "the part from " + Quote(Head(rest, 16));
       Add(i, LintKind::kLongLine,
-          "a line of " + std::to_string(bytes) + " bytes: the reader takes 127 at a time, so from " +
-              Quote(s_.lines[i + 1 < j ? i + 1 : i].text.substr(0, 16)) + " on it is read as a line of its own");
+          "a line of " + std::to_string(bytes) + " bytes: the reader takes 127 at a time, so " + part +
+              " is read as a line of its own");
     }
     std::string_view t = l.text;
-    if (l.bytes == t.size() && !t.empty() && t.back() == '\n' && (t.size() < 2 || t[t.size() - 2] != '\r')) {
+    if (!l.split && l.bytes == t.size() && !t.empty() && t.back() == '\n' &&
+        (t.size() < 2 || t[t.size() - 2] != '\r')) {
       if (!bare) {
         bare = &l;
       } else {
@@ -493,7 +516,11 @@ size_t ScriptLint::Page(size_t first) {
     } else if (First(line) != '/') {
       ++text_lines;
       if (!head) {
-        if (const Command* c = WrittenCommand(line)) {
+        if (First(line) == ':') {
+          Add(j, LintKind::kSwallowed,
+              "a label line inside the text page" + from +
+                  ": it is shown as text (and a jump to it lands inside the page)");
+        } else if (const Command* c = WrittenCommand(line)) {
           Add(j, LintKind::kSwallowed,
               "inside the text page" + from + ", so it is shown as text, not run as " + std::string(CommandWord(*c)) +
                   " (an empty line ends a page)");
@@ -518,7 +545,8 @@ size_t ScriptLint::Page(size_t first) {
 
 void ScriptLint::TextLength(size_t at, std::string_view line) {
   size_t markers = 0;
-  for (size_t p = line.find(kNameMarker); p != std::string_view::npos; p = line.find(kNameMarker, p + kNameMarker.size())) {
+  for (size_t p = line.find(kNameMarker); p != std::string_view::npos;
+       p = line.find(kNameMarker, p + kNameMarker.size())) {
     ++markers;
   }
   size_t written = line.size();
@@ -530,7 +558,8 @@ void ScriptLint::TextLength(size_t at, std::string_view line) {
             " bytes, past the line buffer's 127, and is cut there");
   } else if (written > kPageLineLimit) {
     Add(at, LintKind::kPageLimit,
-        "a text line of " + std::to_string(written) + " bytes with its line end: the page keeps 79, so a redraw cuts it");
+        "a text line of " + std::to_string(written) +
+            " bytes with its line end: the page keeps 79, so a redraw cuts it");
   } else if (longest > kPageLineLimit) {
     Add(at, LintKind::kPageLimit,
         name.substr(1) + " this text line grows to " + std::to_string(longest) +
@@ -650,8 +679,8 @@ size_t ScriptLint::RunCommand(size_t i, const Command& c) {
     }
   } else if (name == "SetStackGoLabel") {
     std::string_view wanted = a.Word(0);
-    bool found = std::any_of(s_.labels.begin(), s_.labels.end(),
-                             [&](const Label& l) { return FieldText(l.name) == wanted; });
+    bool found =
+        std::any_of(s_.labels.begin(), s_.labels.end(), [&](const Label& l) { return FieldText(l.name) == wanted; });
     if (a.Has(0) && !found) {
       Add(i, LintKind::kMissingLabel,
           "SetStackGoLabel: no label named exactly " + Quote(wanted) + " in " + s_.name +
@@ -682,7 +711,8 @@ size_t ScriptLint::RunCommand(size_t i, const Command& c) {
           "LoadAnime is told from LoadAnime2 by its tenth character, " + Quote(line.substr(9, 1)) +
               " here: the engine reads nothing from the line");
     } else {
-      ScanResult sheet = Arguments(i, tenth == '2' ? "LoadAnime2" : "LoadAnime", tenth == '2' ? kMaskedSheetFormat : kSheetFormat);
+      ScanResult sheet =
+          Arguments(i, tenth == '2' ? "LoadAnime2" : "LoadAnime", tenth == '2' ? kMaskedSheetFormat : kSheetFormat);
       if (sheet.Has(0) && sheet.Word(0).size() > kSheetNameChars) {
         Add(i, LintKind::kArguments,
             "a sheet name of " + std::to_string(sheet.Word(0).size()) +
@@ -789,7 +819,8 @@ size_t ScriptLint::Branch(size_t i, const ScanResult& a) {
           word + "'s branch block gives no label for " + std::string(when[k]) + ", so the script goes on after it");
       continue;
     }
-    Jump(entries[k].at, s_, entries[k].tag, word + " " + when[k], "the script goes on after the block", false);
+    Jump(entries[k].at, s_, entries[k].tag, word + " " + when[k],
+         "the script goes on after the block" + EveryLineCounts(Text(entries[k].at)), false);
   }
   return j < n ? j + 1 : n;
 }
@@ -817,7 +848,7 @@ size_t ScriptLint::Menu(size_t i, bool list) {
     std::string entry = std::string(word) + " entry " + std::to_string(count + 1);
     if (!list) {
       TagOf(line.size() > 24 ? line.substr(24) : std::string_view(), tag);
-      Jump(j, s_, tag, entry, "the script goes on after the menu", false);
+      Jump(j, s_, tag, entry, "the script goes on after the menu" + EveryLineCounts(line), false);
       continue;
     }
     // The label's last two characters become the entry's number and how
@@ -831,7 +862,7 @@ size_t ScriptLint::Menu(size_t i, bool list) {
       --before[7];
       found = HasLabel(s_, before);
     }
-    if (!found) Jump(j, s_, tag, entry + " on its first choice", "the menu stays up", false);
+    if (!found) Jump(j, s_, tag, entry + " on its first choice", "the menu stays up" + EveryLineCounts(line), false);
     int64_t k = int64_t{10} + flag_base_ + count;
     if (!base_reported_ && !counters_reported && (k < 0 || k >= kFlagCount)) {
       Add(j, LintKind::kFlagIndex,
@@ -840,7 +871,8 @@ size_t ScriptLint::Menu(size_t i, bool list) {
       counters_reported = true;
     }
   }
-  if (j == n) Add(i, LintKind::kOpenBlock, std::string(word) + "'s entries run to the end of the file: no line begins with }");
+  if (j == n)
+    Add(i, LintKind::kOpenBlock, std::string(word) + "'s entries run to the end of the file: no line begins with }");
   return j < n ? j + 1 : n;
 }
 
@@ -866,9 +898,8 @@ size_t ScriptLint::Records(size_t i, int records) {
       ScanResult a = ScanArgs(line, kBlitRecordFormat);
       if (a.count < 7) {
         Add(j, LintKind::kArguments,
-            word + "'s record line reads " + std::to_string(a.count) +
-                " of its 7 numbers (its form is \xE2\x80\x9C" + std::string(kBlitRecordFormat) +
-                "\xE2\x80\x9D: each comma right after its number)");
+            word + "'s record line reads " + std::to_string(a.count) + " of its 7 numbers (its form is \xE2\x80\x9C" +
+                std::string(kBlitRecordFormat) + "\xE2\x80\x9D: each comma right after its number)");
       }
     } else if (static_cast<unsigned char>(First(line)) >= 0x80) {
       Add(j, LintKind::kSwallowed,
@@ -942,8 +973,9 @@ void ScriptLint::RandomJump(size_t i, const ScanResult& a) {
       auto [it, fresh] = cut.emplace(std::string(TagText(tag)), label);
       if (!fresh && it->second != label) {
         Add(i, LintKind::kLabelCollision,
-            "RandJump's pattern gives labels of " + std::to_string(label.size()) + " characters, but a jump compares 8: " +
-                Quote(it->second) + " and " + Quote(label) + " both go to " + Quote(it->first));
+            "RandJump's pattern gives labels of " + std::to_string(label.size()) +
+                " characters, but a jump compares 8: " + Quote(it->second) + " and " + Quote(label) + " both go to " +
+                Quote(it->first));
         cut_reported = true;
       }
     }
@@ -959,8 +991,8 @@ void ScriptLint::RandomJump(size_t i, const ScanResult& a) {
     names += " and " + std::to_string(missing_count - static_cast<int64_t>(missing.size())) + " more";
   }
   Add(i, LintKind::kMissingLabel,
-      "RandJump draws " + drawn + ": no label " + names + " in " + s_.name +
-          ", so the script goes on after the line" + hint);
+      "RandJump draws " + drawn + ": no label " + names + " in " + s_.name + ", so the script goes on after the line" +
+          hint);
 }
 
 }  // namespace
