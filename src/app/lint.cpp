@@ -167,10 +167,44 @@ int Conversions(const char* format) {
   return n;
 }
 
+// What a word that runs no command, or runs a shorter one, may have meant:
+// a command whose name goes on past the word ("MaskPut " with its blank,
+// "Wave(" with its parenthesis), a command's word in another letter case,
+// or one a letter or two away.
+struct Meant {
+  const Command* longer = nullptr;
+  std::string same_case;
+  std::string nearest;
+
+  bool any() const { return longer || !same_case.empty(); }
+  std::string Hint() const {
+    if (longer) return " (the command is written " + Quote(longer->name) + ")";
+    if (!same_case.empty()) return " (commands are matched in exact case: " + same_case + ")";
+    if (!nearest.empty()) return " (" + nearest + "?)";
+    return "";
+  }
+};
+
+Meant MeantBy(std::string_view word, const Command* taken = nullptr) {
+  Meant m;
+  for (const Command& c : CommandTable()) {
+    if (CommandWord(c) == word && std::strlen(c.name) > word.size()) m.longer = &c;
+  }
+  std::string_view own = taken ? CommandWord(*taken) : std::string_view();
+  size_t best = 3;
+  for (const std::string& w : CommandWords()) {
+    if (w == word || w == own) continue;
+    if (Lower(w) == Lower(word)) m.same_case = w;
+    size_t d = Distance(word, w);
+    if (d < best) best = d, m.nearest = w;
+  }
+  return m;
+}
+
 // Why a line that runs no command looks as if it should: a known command
 // behind a blank, a word followed by a parenthesis, or a command's word in
-// another letter case or slightly misspelt on a line of its own. Story text
-// (Shift-JIS) never begins with an ASCII word, so it is never taken.
+// another letter case, cut short or slightly misspelt on a line of its own.
+// Story text (Shift-JIS) never begins with an ASCII word, so it is never taken.
 std::optional<std::string> BeginsLikeCommand(std::string_view line) {
   size_t blanks = line.find_first_not_of(" \t");
   if (blanks == std::string_view::npos) return std::nullopt;
@@ -187,23 +221,13 @@ std::optional<std::string> BeginsLikeCommand(std::string_view line) {
   if (StartsWith(line, "SetFont")) return std::nullopt;
   std::string_view rest = line.substr(word.size());
   bool alone = Trimmed(rest).empty();
-  std::string same_case, nearest;
-  size_t best = 3;
-  for (const std::string& w : CommandWords()) {
-    if (Lower(w) == Lower(word)) same_case = w;
-    size_t d = Distance(word, w);
-    if (d < best) best = d, nearest = w;
-  }
-  std::string hint = !same_case.empty() ? " (commands are matched in exact case: " + same_case + ")"
-                     : !nearest.empty() ? " (" + nearest + "?)"
-                                        : "";
+  Meant m = MeantBy(word);
   std::string named = "\xE2\x80\x9C" + std::string(word);
-  if (First(rest) == '(') return named + "(\xE2\x80\x9D names no command, so the line is shown as story text" + hint;
-  if (!same_case.empty() && (alone || (same_case == "GOTO" && First(rest) == ' '))) {
-    return named + "\xE2\x80\x9D names no command, so the line is shown as story text" + hint;
-  }
-  if (alone && word.size() >= 4 && !nearest.empty()) {
-    return named + "\xE2\x80\x9D names no command, so the line is shown as story text" + hint;
+  std::string text = " names no command, so the line is shown as story text" + m.Hint();
+  if (First(rest) == '(') return named + "(\xE2\x80\x9D" + text;
+  bool goto_label = m.same_case == "GOTO" && First(rest) == ' ';
+  if ((alone && m.any()) || goto_label || (alone && word.size() >= 4 && !m.nearest.empty())) {
+    return named + "\xE2\x80\x9D" + text;
   }
   return std::nullopt;
 }
@@ -278,10 +302,18 @@ std::string LabelHint(const Script& s, std::string_view wanted, bool as_word) {
     }
   }
   std::string w = Lower(Trimmed(wanted));
+  if (w.empty()) return "";
   for (const Label& l : s.labels) {
-    if (!w.empty() && Lower(Trimmed(l.written)) == w) return " (" + Quote(l.written) + "?)";
+    if (Lower(Trimmed(l.written)) == w) return " (" + Quote(l.written) + "?)";
   }
-  return "";
+  // A slip of one or two characters.
+  const Label* nearest = nullptr;
+  size_t best = 3;
+  for (const Label& l : s.labels) {
+    size_t d = Distance(Trimmed(l.written), w);
+    if (d < best) best = d, nearest = &l;
+  }
+  return nearest ? " (" + Quote(nearest->written) + "?)" : "";
 }
 
 // ---- where pictures are looked for
@@ -582,7 +614,7 @@ ScanResult ScriptLint::Arguments(size_t i, std::string_view what, const char* fo
   Add(i, LintKind::kArguments,
       std::string(what) + " reads " + std::to_string(a.count) + " of its " + std::to_string(need) +
           (need == 1 ? " argument" : " arguments") + " (its form is \xE2\x80\x9C" + format + "\xE2\x80\x9D" + hint +
-          "); the rest keep what they held");
+          "); the ones not read keep their old values");
   return a;
 }
 
@@ -646,7 +678,7 @@ size_t ScriptLint::RunCommand(size_t i, const Command& c) {
   if (!LooksLike(line, c)) {
     Add(i, LintKind::kTakenAsCommand,
         Quote(LeadingWord(line)) + " runs the command " + word + ": the engine compares only its first " +
-            std::to_string(c.compared) + " characters");
+            std::to_string(c.compared) + " characters" + MeantBy(LeadingWord(line), &c).Hint());
   }
   ScanResult a;
   if (c.format) a = Arguments(i, word, c.format);

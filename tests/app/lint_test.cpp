@@ -315,7 +315,9 @@ TEST_F(Lint, LinesThatBeginLikeACommand) {
       {"\tGCLS", K::kUnknownCommand},     // a command behind a tab
       {"Waiting", K::kTakenAsCommand},    // runs Wait, which then reads no number
       {"Popcorn", K::kTakenAsCommand},
-      {"MaskPut(", K::kUnknownCommand},      // story text to the engine
+      {"MaskPut(", K::kUnknownCommand},  // story text to the engine
+      {"MaskPut", K::kUnknownCommand},   // without its blank
+      {"CheckFlg", K::kUnknownCommand},
       {"SetFont( 20 )", std::nullopt},       // the page's font line
       {"SetFontSize( 20 )", K::kArguments},  // read as the font line, with no size
       {"wait a moment", std::nullopt},       // ASCII story text
