@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <system_error>
+#include <unordered_map>
 
 #include "core/bytes.h"
 #include "core/engine.h"
@@ -257,6 +257,7 @@ struct Script {
   std::string name;  // as in the game folder
   std::vector<Line> lines;
   std::vector<Label> labels;
+  std::unordered_map<std::string, size_t> by_name;  // a stored name and its first label
 };
 
 Script ReadScript(std::string name, const std::vector<uint8_t>& data) {
@@ -284,22 +285,34 @@ Script ReadScript(std::string name, const std::vector<uint8_t>& data) {
     LabelNameOf(l.text.c_str(), label.name);
     label.line = l.number;
     label.written = std::string(WithoutLineEnd(std::string_view(l.text).substr(1)));
+    s.by_name.emplace(std::string(FieldText(label.name)), s.labels.size());
     s.labels.push_back(std::move(label));
   }
   return s;
 }
 
 bool HasLabel(const Script& s, const char (&tag)[kLabelNameSize]) {
-  return std::any_of(s.labels.begin(), s.labels.end(), [&](const Label& l) { return LabelAnswers(l.name, tag); });
+  // The names as text find the candidate; the jump's own comparison decides.
+  auto found = s.by_name.find(std::string(FieldText(tag)));
+  return found != s.by_name.end() && LabelAnswers(s.labels[found->second].name, tag);
+}
+
+// A label written as `wanted` but shorter than 8 characters, which keeps
+// its line end and so never answers a name read as a word.
+std::string ShortLabelHint(const Script& s, std::string_view wanted) {
+  for (const Label& l : s.labels) {
+    if (l.written == wanted && l.written.size() < 8) {
+      return " (that label is shorter than 8 characters, and a name read as a word finds only labels of 8 or "
+             "more: pad it with _)";
+    }
+  }
+  return "";
 }
 
 // A likely meaning for a label name no label answers.
 std::string LabelHint(const Script& s, std::string_view wanted, bool as_word) {
-  for (const Label& l : s.labels) {
-    if (as_word && l.written == wanted && l.written.size() < 8) {
-      return " (that label is shorter than 8 characters, and a name read as a word finds only labels of 8 or "
-             "more: pad it with _)";
-    }
+  if (as_word) {
+    if (std::string hint = ShortLabelHint(s, wanted); !hint.empty()) return hint;
   }
   std::string w = Lower(Trimmed(wanted));
   if (w.empty()) return "";
@@ -509,8 +522,8 @@ void ScriptLint::LabelChecks() {
       AddLine(labels[k].line, LintKind::kOutOfRange,
               "the 1000th label: a script holds at most 999, and the program closes when it reads this one");
     }
-    for (size_t j = 0; j < k; ++j) {
-      if (std::memcmp(labels[j].name, labels[k].name, kLabelNameSize) != 0) continue;
+    size_t j = s_.by_name.at(std::string(FieldText(labels[k].name)));
+    if (j != k) {
       std::string first = " on line " + std::to_string(labels[j].line);
       if (labels[j].written == labels[k].written) {
         AddLine(labels[k].line, LintKind::kLabelCollision,
@@ -520,7 +533,6 @@ void ScriptLint::LabelChecks() {
                 "the label " + Quote(labels[k].written) + " is never found: its first 8 characters " +
                     Quote(labels[k].written.substr(0, 8)) + " are those of " + Quote(labels[j].written) + first);
       }
-      break;
     }
   }
 }
@@ -1014,7 +1026,7 @@ void ScriptLint::RandomJump(size_t i, const ScanResult& a) {
     if (HasLabel(s_, tag)) continue;
     ++missing_count;
     if (missing.size() < 4) missing.push_back(Quote(TagText(tag)));
-    if (hint.empty()) hint = LabelHint(s_, TagText(tag), true);
+    if (missing_count == 1) hint = ShortLabelHint(s_, TagText(tag));
   }
   if (missing_count == 0) return;
   std::string names;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
 #include "support/harness.h"
 
 namespace quillo {
@@ -225,6 +226,8 @@ TEST_F(Lint, TheRulesOfJumpsAsTheEngineFindsLabels) {
   };
   const Case kCases[] = {
       {"a raw GOTO finds a short label", {{"GOTO OPEN"}, {":OPEN"}}},
+      {"every label after the first of a name",
+       {{":SAME____"}, {":SAME____", K::kLabelCollision}, {":SAME_____TOO", K::kLabelCollision}, {":OTHER___"}}},
       {"a GOTO with two blanks does not", {{"GOTO  OPEN____", K::kMissingLabel}, {":OPEN____"}}},
       {"a blank after the name is part of it", {{"GOTO OPEN ", K::kMissingLabel}, {":OPEN"}}},
       {"labels are matched in exact case", {{"GOTO Open____", K::kMissingLabel}, {":OPEN____"}}},
@@ -363,6 +366,12 @@ TEST_F(Lint, TheModeSaysWhatItFoundAndExitsByIt) {
             "QUILL.PLT:2: GOTO: no label “NOWHERE” in QUILL.PLT, so the script goes on after the line\n"
             "QUILL.PLT:3: “gcls” names no command, so the line is shown as story text "
             "(commands are matched in exact case: GCLS)\n");
+}
+
+TEST(LintOptions, TheModeIsAnOption) {
+  EXPECT_EQ(ParseOptions({"--lint", "g"}).lint_dir, "g");
+  EXPECT_EQ(ParseOptions({"--lint"}).error, "--lint needs a value");
+  EXPECT_NE(std::string(kUsage).find("--lint DIR"), std::string::npos);
 }
 
 TEST(LintDemo, TheDemoGameIsClean) {
