@@ -382,20 +382,11 @@ class ScriptLint {
 
 class Linter {
  public:
-  explicit Linter(const fs::path& folder) : folder_(folder), files_(folder.string()) {}
+  // `prefix`: what the store puts before the names it resolves.
+  Linter(FileStore& files, std::string prefix) : files_(files), prefix_(std::move(prefix)) {}
 
-  std::vector<LintFinding> Run() {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const fs::directory_entry& d : fs::directory_iterator(folder_, ec)) {
-      std::error_code ignored;
-      std::string name = d.path().filename().string();
-      if (d.is_regular_file(ignored) && name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".plt") {
-        names.push_back(name);
-      }
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
+  std::vector<LintFinding> Run(const std::vector<std::string>& scripts) {
+    for (const std::string& name : scripts) {
       if (const Script* s = ScriptFor(name)) ScriptLint(*this, *s).Run();
     }
     std::stable_sort(findings_.begin(), findings_.end(), [](const LintFinding& a, const LintFinding& b) {
@@ -412,7 +403,8 @@ class Linter {
     std::unique_ptr<Script>& slot = scripts_[host];
     std::vector<uint8_t> data;
     if (files_.Size(host) && files_.Read(host, data, SIZE_MAX)) {
-      slot = std::make_unique<Script>(ReadScript(fs::path(host).lexically_relative(folder_).generic_string(), data));
+      std::string shown = StartsWith(host, prefix_) ? host.substr(prefix_.size()) : host;
+      slot = std::make_unique<Script>(ReadScript(std::move(shown), data));
     }
     return slot.get();
   }
@@ -422,8 +414,8 @@ class Linter {
   void Add(LintFinding f) { findings_.push_back(std::move(f)); }
 
  private:
-  fs::path folder_;
-  DiskFileStore files_;
+  FileStore& files_;
+  std::string prefix_;
   std::map<std::string, std::unique_ptr<Script>> scripts_;
   std::vector<LintFinding> findings_;
 };
@@ -1041,7 +1033,27 @@ void ScriptLint::RandomJump(size_t i, const ScanResult& a) {
 
 }  // namespace
 
-std::vector<LintFinding> LintGame(const std::filesystem::path& folder) { return Linter(folder).Run(); }
+std::vector<LintFinding> LintScripts(FileStore& files, const std::vector<std::string>& scripts) {
+  return Linter(files, "").Run(scripts);
+}
+
+std::vector<LintFinding> LintGame(const std::filesystem::path& folder) {
+  std::vector<std::string> scripts;
+  std::error_code ec;
+  for (const fs::directory_entry& d : fs::directory_iterator(folder, ec)) {
+    std::error_code ignored;
+    std::string name = d.path().filename().string();
+    if (d.is_regular_file(ignored) && name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".plt") {
+      scripts.push_back(name);
+    }
+  }
+  std::sort(scripts.begin(), scripts.end());
+  // The store names the files it finds below its folder as "folder/name".
+  std::string root = folder.string();
+  DiskFileStore files(root);
+  std::string prefix = root.empty() || root.back() == '/' ? root : root + "/";
+  return Linter(files, prefix).Run(scripts);
+}
 
 int RunLint(const std::string& folder, std::ostream& out, std::ostream& err) {
   std::error_code ec;

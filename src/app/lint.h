@@ -11,6 +11,8 @@
 
 namespace quillo {
 
+class FileStore;
+
 enum class LintKind {
   kUnknownCommand,  // a line that begins like a command but names none: it is shown as story text
   kTakenAsCommand,  // a longer word that only begins with a command's name runs that command
@@ -38,6 +40,10 @@ struct LintFinding {
 // Lints every script (".plt" in any letter case) in `folder`. The findings
 // are sorted by file and line.
 std::vector<LintFinding> LintGame(const std::filesystem::path& folder);
+
+// The same check over the scripts named in `scripts`, with their files and
+// every file they name in `files`.
+std::vector<LintFinding> LintScripts(FileStore& files, const std::vector<std::string>& scripts);
 
 // The program's --lint mode: one "FILE:LINE: reason" line per finding on
 // `out`. Returns 0 when nothing was found, 1 when something was, 2 when
