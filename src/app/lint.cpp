@@ -368,7 +368,7 @@ class ScriptLint {
   size_t Frames(size_t i);
   void RandomJump(size_t i, const ScanResult& a);
   void CheckPicture(size_t at, std::string_view what, std::string name);
-  void CheckFile(size_t at, std::string_view what, std::string_view kind, std::string_view name);
+  void CheckFile(size_t at, std::string_view what, std::string_view kind, std::string_view name, std::string_view then);
   void FlagIndex(size_t at, std::string_view what, const ScanResult& a);
 
   Linter& game_;
@@ -656,16 +656,18 @@ void ScriptLint::CheckPicture(size_t at, std::string_view what, std::string name
     in += where_.scenario >= 0 ? std::string(kScenarioFolders[where_.scenario]) : "any scenario folder";
   }
   Add(at, LintKind::kMissingFile,
-      std::string(what) + ": no picture " + Quote(name) + " in " + in + ", in any letter case");
+      std::string(what) + ": no picture " + Quote(name) + " in " + in +
+          ", in any letter case, so the program closes there");
 }
 
-void ScriptLint::CheckFile(size_t at, std::string_view what, std::string_view kind, std::string_view name) {
+void ScriptLint::CheckFile(size_t at, std::string_view what, std::string_view kind, std::string_view name,
+                           std::string_view then) {
   if (game_.Exists(name)) return;
   std::string hint;
   if (!name.empty() && (name.back() == ')' || name.back() == ',')) hint = " (a name ends at the next blank)";
   Add(at, LintKind::kMissingFile,
-      std::string(what) + ": no " + std::string(kind) + " " + Quote(name) + " in the game folder, in any letter case" +
-          hint);
+      std::string(what) + ": no " + std::string(kind) + " " + Quote(name) +
+          " in the game folder, in any letter case, so " + std::string(then) + hint);
 }
 
 void ScriptLint::FlagIndex(size_t at, std::string_view what, const ScanResult& a) {
@@ -707,7 +709,7 @@ size_t ScriptLint::RunCommand(size_t i, const Command& c) {
     std::string_view file = a.Word(0).substr(0, kScriptNameSize - 1);
     const Script* target = game_.ScriptFor(file);
     if (!target) {
-      CheckFile(i, "LoadPilot", "script", file);
+      CheckFile(i, "LoadPilot", "script", file, "the program closes there");
     } else if (a.Has(1)) {
       char tag[kLabelNameSize];
       TagOf(a.Word(1), tag);
@@ -758,13 +760,15 @@ size_t ScriptLint::RunCommand(size_t i, const Command& c) {
       }
     }
   } else if (name == "ChangeMusic") {
-    if (a.Has(0)) CheckFile(i, word, "music", a.Word(0));
+    if (a.Has(0)) CheckFile(i, word, "music", a.Word(0), "nothing plays");
   } else if (name == "Wave(") {
     // A voice is looked for behind the voice folder of the command line; this
     // check takes it as the game folder.
-    if (a.Has(0)) CheckFile(i, word, a.Word(0).find(".SAY") != std::string_view::npos ? "voice" : "sound", a.Word(0));
+    if (a.Has(0))
+      CheckFile(i, word, a.Word(0).find(".SAY") != std::string_view::npos ? "voice" : "sound", a.Word(0),
+                "nothing is heard");
   } else if (name == "WaveOnly") {
-    if (a.Has(0)) CheckFile(i, word, "sound", a.Word(0));
+    if (a.Has(0)) CheckFile(i, word, "sound", a.Word(0), "nothing is heard");
   } else if (name == "SetFlag(" || name == "SetFlag2" || name == "IncFlag2" || name == "SetLookFlag") {
     FlagIndex(i, word, a);
   } else if (name == "FlgShift") {
@@ -801,12 +805,12 @@ size_t ScriptLint::RunCommand(size_t i, const Command& c) {
           "SetMode names no mode: " + Quote(a.Word(0)) + " is none of LOGO, MMENU, PLAY and OMAKE, so nothing changes");
     }
   } else if (name == "MainMenu") {
-    for (const char* p : kTitlePictures) CheckFile(i, "MainMenu", "title picture", p);
+    for (const char* p : kTitlePictures) CheckFile(i, "MainMenu", "title picture", p, "the program closes there");
     for (const char* folder : kScenarioFolders) {
       std::string script = std::string(folder, std::strlen(folder) - 1) + ".plt";
       const Script* target = game_.ScriptFor(script);
       if (!target) {
-        CheckFile(i, "MainMenu", "scenario script", script);
+        CheckFile(i, "MainMenu", "scenario script", script, "choosing that scenario closes the program");
         continue;
       }
       char tag[kLabelNameSize];
@@ -817,10 +821,10 @@ size_t ScriptLint::RunCommand(size_t i, const Command& c) {
     }
     where_ = Where{};
   } else if (name == "InputName") {
-    for (const char* p : kNamePictures) CheckFile(i, "InputName", "picture", p);
+    for (const char* p : kNamePictures) CheckFile(i, "InputName", "picture", p, "the program closes there");
     where_.mode = Mode::kPlay;  // the end button leaves in mode 5
   } else if (name == "Readystaff" || name == "CheckAllEnd") {
-    CheckFile(i, word, "staff file", kStaffFile);
+    CheckFile(i, word, "staff file", kStaffFile, "starting the staff roll closes the program");
   } else if (name == "LoadData") {
     where_ = Where{};
   }
