@@ -29,7 +29,8 @@ constexpr uint32_t kBlack = 0, kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00
 // A picture file of w x h whose pixels `ink(x, y)` chooses; the seventh
 // colour of its table is grey `tint`, so that palettes can be told apart.
 std::string Picture(int w, int h, const std::function<int(int, int)>& ink, uint8_t tint = 0) {
-  std::vector<uint8_t> palette = {0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, tint, tint, tint};
+  std::vector<uint8_t> palette = {0, 0, 0, 255, 255, 255, 255, 0,    0,    0,   255,
+                                  0, 0, 0, 255, 255, 255, 0,   tint, tint, tint};
   std::vector<uint8_t> pixels(static_cast<size_t>(w * h));
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y * w + x)] = static_cast<uint8_t>(ink(x, y));
@@ -38,11 +39,13 @@ std::string Picture(int w, int h, const std::function<int(int, int)>& ink, uint8
   return std::string(file.begin(), file.end());
 }
 std::string Plain(int w, int h, int ink, uint8_t tint = 0) {
-  return Picture(w, h, [ink](int, int) { return ink; }, tint);
+  return Picture(
+      w, h, [ink](int, int) { return ink; }, tint);
 }
 // Cells side by side, `size` wide, in the given inks.
 std::string Strip(int size, int h, std::vector<int> inks) {
-  return Picture(size * static_cast<int>(inks.size()), h, [=](int x, int) { return inks[static_cast<size_t>(x / size)]; });
+  return Picture(size * static_cast<int>(inks.size()), h,
+                 [=](int x, int) { return inks[static_cast<size_t>(x / size)]; });
 }
 
 // The pictures most tests use, in the first scenario's folder:
@@ -90,7 +93,8 @@ std::vector<uint64_t> CallTimes(Harness& h, std::string_view call, uint32_t id) 
 std::vector<uint32_t> SetTimerPeriods(Harness& h, uint32_t id) {
   std::vector<uint32_t> out;
   for (const std::string& line : h.Calls("SetTimer")) {
-    if (JsonField(line, "id") == std::to_string(id)) out.push_back(static_cast<uint32_t>(std::stoul(JsonField(line, "ms"))));
+    if (JsonField(line, "id") == std::to_string(id))
+      out.push_back(static_cast<uint32_t>(std::stoul(JsonField(line, "ms"))));
   }
   return out;
 }
@@ -245,9 +249,12 @@ TEST(Sprite, KillAnimeLeavesTheFirstFrameAndMarksItsRecord) {
 // pixel: a black sprite beside the window's white top edge, poked black in
 // the back buffer, tells whether the repair ran.
 TEST(Sprite, TheMessageWindowIsRepairedOnlyWhereAFrameOverlapsIt) {
-  const std::vector<std::string> window = {"g_boxfill( 0 , 0 , 639 , 479 , 00FF00 )", "MesWindowCreate( w )",
+  const std::vector<std::string> window = {"g_boxfill( 0 , 0 , 639 , 479 , 00FF00 )",
+                                           "MesWindowCreate( w )",
                                            "MesWindowCustum( 96 , 344 , 24 , 14 , 25 , 4 , 0 , 4 , 2 )",
-                                           "LoadBMP( K , 1 , 0 )", "あいう", ""};
+                                           "LoadBMP( K , 1 , 0 )",
+                                           "あいう",
+                                           ""};
   Harness probe;
   probe.files.Put("trap\\K.BMP", Plain(32, 32, kBlackInk));
   Play(probe, window);
@@ -262,10 +269,14 @@ TEST(Sprite, TheMessageWindowIsRepairedOnlyWhereAFrameOverlapsIt) {
     int ox, oy;  // a pixel of the window's edge under the sprite
   };
   const Case kCases[] = {
-      {"left, one pixel in", X - 31, Y, true, X, Y},          {"left, touching", X - 32, Y, false, 0, 0},
-      {"above, one pixel in", X, Y - 31, true, X, Y},         {"above, touching", X, Y - 32, false, 0, 0},
-      {"right, one pixel in", X + W - 1, Y, true, X + W - 1, Y}, {"right, touching", X + W, Y, false, 0, 0},
-      {"below, one pixel in", X, Y + Q - 1, true, X, Y + Q - 1}, {"below, touching", X, Y + Q, false, 0, 0},
+      {"left, one pixel in", X - 31, Y, true, X, Y},
+      {"left, touching", X - 32, Y, false, 0, 0},
+      {"above, one pixel in", X, Y - 31, true, X, Y},
+      {"above, touching", X, Y - 32, false, 0, 0},
+      {"right, one pixel in", X + W - 1, Y, true, X + W - 1, Y},
+      {"right, touching", X + W, Y, false, 0, 0},
+      {"below, one pixel in", X, Y + Q - 1, true, X, Y + Q - 1},
+      {"below, touching", X, Y + Q, false, 0, 0},
   };
   for (const Case& c : kCases) {
     Harness h;
@@ -447,7 +458,8 @@ TEST(Refusals, TheLimitsThemselvesAreAccepted) {
 
 // The mouth at (300, 200) from slot 3, in a framed window at the bottom.
 std::vector<std::string> Talking(std::vector<std::string> after) {
-  std::vector<std::string> lines = {"MesWindowCreate( w )", "MesWindowCustum( 96 , 344 , 24 , 14 , 25 , 4 , 0 , 4 , 2 )",
+  std::vector<std::string> lines = {"MesWindowCreate( w )",
+                                    "MesWindowCustum( 96 , 344 , 24 , 14 , 25 , 4 , 0 , 4 , 2 )",
                                     "LoadBMP( M , 3 , 0 )", "StartKutipaku(3,300,200,  0,  0, 89, 29)"};
   lines.insert(lines.end(), after.begin(), after.end());
   return lines;
@@ -542,7 +554,8 @@ TEST(Mouth, InThePlainWindowTheStepTimerStartsAgainAfterTheMouth) {
     size_t mouth = 0;
     while (mouth < timers.size() && JsonField(timers[mouth], "id") != "7") ++mouth;
     ASSERT_LT(mouth + 1, timers.size());
-    bool restarted = JsonField(timers[mouth + 1], "id") == "1" && JsonField(timers[mouth + 1], "t") == JsonField(timers[mouth], "t");
+    bool restarted =
+        JsonField(timers[mouth + 1], "id") == "1" && JsonField(timers[mouth + 1], "t") == JsonField(timers[mouth], "t");
     EXPECT_EQ(restarted, !framed) << (framed ? "framed" : "plain");
   }
 }
@@ -590,8 +603,9 @@ TEST(Blink, CellZeroAndOneStand100MsThenTheEyesRestTwoToSixSeconds) {
 TEST(Blink, ThreeStartsUseRecordOneTwiceAndEndsGoInReverse) {
   Harness h;
   PutPictures(h);
-  Play(h, {"LoadBMP( E , 4 , 0 )", "StartMepati(4,0,100, 80,  0,  0, 95, 23)", "StartMepati(4,0,200, 80,  0,  0, 95, 23)",
-           "StartMepati(4,0,300, 90,  0,  0, 95, 23)", "Wait(0400)", "EndMepati", "EndMepati", "EndMepati", "WaitClick"});
+  Play(h,
+       {"LoadBMP( E , 4 , 0 )", "StartMepati(4,0,100, 80,  0,  0, 95, 23)", "StartMepati(4,0,200, 80,  0,  0, 95, 23)",
+        "StartMepati(4,0,300, 90,  0,  0, 95, 23)", "Wait(0400)", "EndMepati", "EndMepati", "EndMepati", "WaitClick"});
   h.Steps(5);
   const AnimState& a = h.e.anim;
   EXPECT_EQ(a.MepatiTop, 1);
@@ -661,8 +675,8 @@ TEST(Blink, AMaskedTypeCombinesItsMaskThenItsCell) {
                 const int inks[] = {kBlueInk, kGreenInk, kRedInk};
                 return (x % 32) >= 8 && (x % 32) < 24 ? inks[x / 32] : int{kBlackInk};
               }));
-  Play(h, {"g_boxfill( 0 , 0 , 639 , 479 , 00FFFF )", "LoadBMP( T , 4 , 0 )", "StartMepati(4,1,100, 80,  0,  0,127, 23)",
-           "WaitClick"});
+  Play(h, {"g_boxfill( 0 , 0 , 639 , 479 , 00FFFF )", "LoadBMP( T , 4 , 0 )",
+           "StartMepati(4,1,100, 80,  0,  0,127, 23)", "WaitClick"});
   UntilWaiting(h);
   NextTick(h);
   EXPECT_EQ(Window(h, 116, 90), kRed) << "cell 0 through the mask";
@@ -707,7 +721,8 @@ TEST(Animations, TheLoadStopsThemAndRebuildsTheSceneFromTheSlotRecords) {
     // Slot 0 names A (without palette) but holds the sheet; slot 1 is the
     // scene, slot 2 (with palette) and slot 6 stand on it.
     Play(h, {"Custumup(" + std::to_string(scenario) + ")", "LoadBMP( A , 0 , 0 )",
-             "LoadPutBMP( A , 0 , 0 , 640 , 480 , 0 , 0 , 1 , 0 , 0 )", "LoadPutBMP( B , 10 , 10 , 64 , 64 , 0 , 0 , 2 , 0 , 1 )",
+             "LoadPutBMP( A , 0 , 0 , 640 , 480 , 0 , 0 , 1 , 0 , 0 )",
+             "LoadPutBMP( B , 10 , 10 , 64 , 64 , 0 , 0 , 2 , 0 , 1 )",
              "LoadPutBMP( C , 40 , 40 , 32 , 32 , 0 , 0 , 6 , 0 , 0 )", "LoadBMP( M , 3 , 0 )", "LoadBMP( E , 4 , 0 )",
              "LoadAnime( S , 200 , 50 , 3 , 1 )", "StartKutipaku(3,300,200,  0,  0, 89, 29)",
              "StartMepati(4,0,100,280,  0,  0, 95, 23)", "StartMepati(4,0,200,280,  0,  0, 95, 23)", "WaitClick"});
@@ -776,23 +791,38 @@ TEST(SaveBlocks, HoldTheValuesOfTheLastCommandsByteForByte) {
   Harness h;
   PutPictures(h);
   LoopFrames(h, 2);
-  Play(h, {"LoadBMP( M , 3 , 0 )", "LoadBMP( E , 4 , 0 )", "LoadBMP( S , 5 , 0 )",
+  Play(h, {"LoadBMP( M , 3 , 0 )",
+           "LoadBMP( E , 4 , 0 )",
+           "LoadBMP( S , 5 , 0 )",
            "MesWindowCustum( 96 , 344 , 24 , 14 , 25 , 4 , 0 , 4 , 2 )",
-           "StartKutipaku(3,300,200,  0,  0, 89, 29)", "あい", "", "Wait(0300)", "Wait(0050)",
-           "StartKutipaku2(3,310,210,  1,  2, 91, 31)", "StartMepati(4,0,100, 80,  0,  0, 95, 23)",
-           "StartMepati(4,1,120, 90,  0,  0,127, 23)", "EndMepati", "StartAnime(5, -7,  9,  0,  0, 95, 31, 3, 1)",
-           "KillAnime", "LoopAnime( 20 , 30 )", "    F0", "    F1", "}", "KillAnime", "WaitClick"});
+           "StartKutipaku(3,300,200,  0,  0, 89, 29)",
+           "あい",
+           "",
+           "Wait(0300)",
+           "Wait(0050)",
+           "StartKutipaku2(3,310,210,  1,  2, 91, 31)",
+           "StartMepati(4,0,100, 80,  0,  0, 95, 23)",
+           "StartMepati(4,1,120, 90,  0,  0,127, 23)",
+           "EndMepati",
+           "StartAnime(5, -7,  9,  0,  0, 95, 31, 3, 1)",
+           "KillAnime",
+           "LoopAnime( 20 , 30 )",
+           "    F0",
+           "    F1",
+           "}",
+           "KillAnime",
+           "WaitClick"});
   UntilWaiting(h);
   std::vector<uint8_t> resume(180, 0);
   auto record = [&resume](size_t r, std::vector<uint16_t> values, uint16_t marker) {
     for (size_t i = 0; i < values.size(); ++i) PutU16(resume, r * 24 + 2 * i, values[i]);
     PutU16(resume, r * 24 + 20, marker);
   };
-  record(0, {3, 300, 200, 0, 0, 89, 29, 3, 1}, 0xFFFF);    // the talk time of the page ended the mouth
+  record(0, {3, 300, 200, 0, 0, 89, 29, 3, 1}, 0xFFFF);  // the talk time of the page ended the mouth
   record(1, {3, 310, 210, 1, 2, 91, 31, 3, 1}, 0);
-  record(2, {4, 100, 80, 0, 0, 95, 23, 3, 1}, 0);          // type 0; cell 2 at (0, 0)
-  record(3, {4, 120, 90, 0, 0, 127, 23, 4, 1}, 0xFFFF);    // type 1, ended by EndMepati
-  record(4, {5, 0xFFF9, 9, 0, 0, 95, 31, 3, 1}, 0xFFFF);   // ended by KillAnime
+  record(2, {4, 100, 80, 0, 0, 95, 23, 3, 1}, 0);         // type 0; cell 2 at (0, 0)
+  record(3, {4, 120, 90, 0, 0, 127, 23, 4, 1}, 0xFFFF);   // type 1, ended by EndMepati
+  record(4, {5, 0xFFF9, 9, 0, 0, 95, 31, 3, 1}, 0xFFFF);  // ended by KillAnime
   std::vector<uint8_t> loop(2568, 0);
   std::memcpy(&loop[2], "F0.BMP", 6);
   std::memcpy(&loop[2 + 256], "F1.BMP", 6);

@@ -116,7 +116,7 @@ Surface Girl(int eyes, int mouth) {
   Box(s, 58, 372, 76, 380, Rgb(60, 30, 30));
   Box(s, 84, 372, 102, 380, Rgb(60, 30, 30));
   for (int y = 124; y < 142; ++y) Box(s, 80 - (142 - y), y, 80 + (142 - y), y + 1, Rgb(240, 240, 236));  // the collar
-  Box(s, 72, 104, 88, 126, skin);  // the neck
+  Box(s, 72, 104, 88, 126, skin);                                                                        // the neck
   Ellipse(s, 36, 262, 9, 8, skin);
   Ellipse(s, 124, 262, 9, 8, skin);
   Ellipse(s, 80, 76, 40, 44, skin);
@@ -244,8 +244,9 @@ Surface Clock(int swing) {
 
 bool DrawAnimationArt(const std::filesystem::path& game_dir, SaveFn save) {
   std::filesystem::path dir = game_dir / "trap";
-  return save(dir / "ROOM.BMP", RoomWithGirl()) && save(dir / "GIRL.BMP", GirlStrips()) && save(dir / "LAMP.BMP", LampSheet()) &&
-         save(dir / "CLOCK0.BMP", Clock(-1)) && save(dir / "CLOCK1.BMP", Clock(0)) && save(dir / "CLOCK2.BMP", Clock(1));
+  return save(dir / "ROOM.BMP", RoomWithGirl()) && save(dir / "GIRL.BMP", GirlStrips()) &&
+         save(dir / "LAMP.BMP", LampSheet()) && save(dir / "CLOCK0.BMP", Clock(-1)) &&
+         save(dir / "CLOCK1.BMP", Clock(0)) && save(dir / "CLOCK2.BMP", Clock(1));
 }
 
 }  // namespace demo_art
