@@ -74,6 +74,12 @@ mouth() {
            else if ($3 > 0.8 && $1 < 0.2 && $2 < 0.2) print "blue"; else print "other" }'
 }
 
+# The mouth's first cell is drawn at its timer's first tick, which may come
+# after the page: wait for it before sampling.
+for _ in $(seq 30); do
+  [ "$(mouth)" != other ] && break
+  sleep 0.05
+done
 seen=""
 for _ in $(seq 15); do
   c=$(mouth)
