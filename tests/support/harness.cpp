@@ -76,7 +76,16 @@ std::string WaveFile(int bits) {
 
 void Harness::Steps(int n) {
   int target = step_ticks + n;
-  while (step_ticks < target && platform.AdvanceToNextTick(UINT64_MAX)) {
+  // Timers that tick on while the script waits (the click indicator, the
+  // pointer, the blinks) would keep this going for ever.
+  uint64_t last_step = platform.now();
+  int seen = step_ticks;
+  while (step_ticks < target && platform.now() - last_step < kStepsPatienceMs &&
+         platform.AdvanceToNextTick(UINT64_MAX)) {
+    if (step_ticks != seen) {
+      seen = step_ticks;
+      last_step = platform.now();
+    }
   }
 }
 
