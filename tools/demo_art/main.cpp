@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "choices_art.h"
 #include "convert.h"
 #include "platform/codec.h"
 #include "platform/glyphs.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
   GlyphRenderer glyphs;
   bool ok = Save(dir / "TITLE.BMP", Title(glyphs)) && Save(dir / "NIGHT.BMP", Night()) &&
             Save(dir / "trap" / "HALL.BMP", Hall()) && Save(dir / "trap" / "GHOST.BMP", Ghost()) &&
-            Save(dir / "trap" / "LETTER.BMP", Letter(glyphs));
+            Save(dir / "trap" / "LETTER.BMP", Letter(glyphs)) &&
+            DrawChoicePictures(dir);
   return ok ? 0 : 1;
 }
