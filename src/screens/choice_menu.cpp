@@ -34,7 +34,7 @@ std::string_view Cut(std::string_view text) { return text.substr(0, std::min(tex
 // line's end, as the label table stores it.
 void CopyTag(MenuEntry& m, std::string_view from) {
   std::memset(m.tag, 0, sizeof m.tag);
-  std::memcpy(m.tag, from.data(), std::min<size_t>(from.size(), 8));
+  if (!from.empty()) std::memcpy(m.tag, from.data(), std::min<size_t>(from.size(), 8));
 }
 
 void DrawEntry(Engine& e, int i, uint32_t color, uint32_t shadow) {

@@ -202,6 +202,31 @@ TEST(PictureMenu, LongListsAndTextsAreBounded) {
   EXPECT_EQ(LineText(h.e), "after the block\r\n");
 }
 
+TEST(Menus, EntryLinesShorterThanTheirColumnsGiveZerosAndEmptyFields) {
+  struct Case {
+    const char* command;
+    const char* entry;
+  };
+  const Case kCases[] = {
+      {kMenuLine, "entry"},       // found by the script fuzzer: no label column at all
+      {kMenuLine, ""},            // an empty line
+      {kMenuLine, "     100,1"},  // the box cut short
+      {"MeshMenu( 40,300,0,0,0,0,0)", "ab"},
+      {"MeshMenu( 40,300,0,0,0,0,0)", "    LABEL"},
+  };
+  for (const Case& c : kCases) {
+    Harness h;
+    h.files.Put("quill.plt", std::string(c.command) + "\r\n" + c.entry + "\r\n}\r\n");
+    UntilMenu(h);
+    const MenuEntry& m = h.e.script.menutbl[0];
+    EXPECT_EQ(h.e.choice.MenuCount, 1) << c.entry;
+    EXPECT_LE(std::strlen(m.tag), 8u) << c.entry;
+    EXPECT_LE(std::strlen(m.text), 79u) << c.entry;
+    Move(h, 0, 0);
+    h.Click(0, 0);
+  }
+}
+
 TEST(PictureMenu, InReplayModeWithNoLimitEveryEntryShowsAndAnswers) {
   Harness h;
   ScriptOf(h, {"SetReplayFlg", kMenuLine, Entry(100, 100, 200, 131, "ONE_____", "one"),
