@@ -8,6 +8,7 @@ namespace quillo {
 namespace {
 
 // The kind table: each kind's three frames, in the order they run.
+// clang-format off
 constexpr const char* kFrames[13][3] = {
     {"ARROW", "ARROW", "ARROW"},
     {"BIBE_1", "BIBE_2", "BIBE_3"},
@@ -23,11 +24,12 @@ constexpr const char* kFrames[13][3] = {
     {"ROPE", "ROPE", "ROPE"},
     {"SELECT", "SELECT", "SELECT"},
 };
+// clang-format on
 
 constexpr const char* kNames[kPointerImageCount] = {
-    "ARROW",   "BIBE_1",  "BIBE_2",  "BIBE_3",  "CANDLE_1", "CANDLE_2", "CANDLE_3", "EYE_1",   "EYE_2",   "EYE_3",
-    "FACE_1",  "FACE_2",  "FACE_3",  "FISH_1",  "FISH_2",   "FISH_3",   "HAND_1",   "HAND_2",  "HAND_3",  "MOUSE_1",
-    "MOUSE_2", "MOUSE_3", "MOUTH_1", "MOUTH_2", "MOUTH_3",  "MUCHI",    "PENCIL",   "ROPE",    "SELECT",
+    "ARROW",   "BIBE_1",  "BIBE_2",  "BIBE_3",  "CANDLE_1", "CANDLE_2", "CANDLE_3", "EYE_1",  "EYE_2",  "EYE_3",
+    "FACE_1",  "FACE_2",  "FACE_3",  "FISH_1",  "FISH_2",   "FISH_3",   "HAND_1",   "HAND_2", "HAND_3", "MOUSE_1",
+    "MOUSE_2", "MOUSE_3", "MOUTH_1", "MOUTH_2", "MOUTH_3",  "MUCHI",    "PENCIL",   "ROPE",   "SELECT",
 };
 
 // ---- a small painter: shapes are tests on pixel centres
@@ -246,8 +248,11 @@ Icon Candle(int n) {
   double lean = (n - 2) * 1.0;
   c.Paint(Box(12, 16, 20, 30), Rgb(245, 238, 215));
   c.Paint(Stroke({16, 13}, {16, 16}, 0.5), kBlack);
-  c.Paint([lean](double x, double y) { return Ellipse(16 + lean * 0.5, 10.5, 2.6, 4.5)(x, y) || Stroke({16 + lean * 0.5, 8}, {16 + lean, 5}, 1)(x, y); },
-          Rgb(255, 170, 40));
+  c.Paint(
+      [lean](double x, double y) {
+        return Ellipse(16 + lean * 0.5, 10.5, 2.6, 4.5)(x, y) || Stroke({16 + lean * 0.5, 8}, {16 + lean, 5}, 1)(x, y);
+      },
+      Rgb(255, 170, 40));
   c.Paint(Ellipse(16 + lean * 0.4, 11.5, 1.2, 2.2), Rgb(255, 240, 160));
   c.Outline(kBlack);
   return c.icon();
@@ -284,7 +289,8 @@ Icon Bibe(int n) {
 Icon Whip() {
   Canvas c;
   c.Paint(Stroke({22, 29}, {26, 20}, 2), Rgb(120, 70, 30));
-  c.Paint(Path({{26, 20}, {24, 14}, {18, 11}, {11, 12}, {8, 16}, {10, 20}, {14, 18}, {15.5, 8.5}}, 0.8), Rgb(80, 50, 30));
+  c.Paint(Path({{26, 20}, {24, 14}, {18, 11}, {11, 12}, {8, 16}, {10, 20}, {14, 18}, {15.5, 8.5}}, 0.8),
+          Rgb(80, 50, 30));
   c.Outline(kBlack);
   return c.icon();
 }
@@ -304,10 +310,12 @@ Icon Pencil() {
 Icon Rope() {
   Canvas c;
   c.Paint(Stroke({16, 0}, {16, 19}, 2), Rgb(200, 160, 100));
-  c.Paint([](double x, double y) {
-    double r = std::hypot(x - 16, y - 24.5);
-    return r >= 3.2 && r <= 6;
-  }, Rgb(200, 160, 100));
+  c.Paint(
+      [](double x, double y) {
+        double r = std::hypot(x - 16, y - 24.5);
+        return r >= 3.2 && r <= 6;
+      },
+      Rgb(200, 160, 100));
   for (int y = 1; y < 19; y += 4) c.Paint(Stroke({14.3, y + 2.5}, {17.7, y + 0.5}, 0.5), Rgb(130, 95, 50));
   c.Outline(kBlack);
   return c.icon();

@@ -39,7 +39,8 @@ bool ReadIconFile(Engine& e, const char* name, Icon& icon) {
   for (int y = 0; y < kIconSize; ++y) {
     for (int x = 0; x < kIconSize; ++x) {
       bool covers = !masked || (s.pixels[static_cast<size_t>(y) * s.width + x + kIconSize] & 0xFFFFFF) == 0;
-      icon.pixels[y * kIconSize + x] = covers ? 0xFF000000u | (s.pixels[static_cast<size_t>(y) * s.width + x] & 0xFFFFFF) : 0;
+      icon.pixels[y * kIconSize + x] =
+          covers ? 0xFF000000u | (s.pixels[static_cast<size_t>(y) * s.width + x] & 0xFFFFFF) : 0;
     }
   }
   return true;

@@ -21,9 +21,9 @@ struct ChoiceState {
 
 constexpr int kPointerKinds = 13;
 constexpr int kPointerFrames = 3;
-constexpr int kPointerKindArrow = 0;   // the picture menu's pointer
-constexpr int kPointerKindClick = 7;   // the click-wait indicator
-constexpr int kPointerKindSelect = 12; // the list menu's pointer
+constexpr int kPointerKindArrow = 0;    // the picture menu's pointer
+constexpr int kPointerKindClick = 7;    // the click-wait indicator
+constexpr int kPointerKindSelect = 12;  // the list menu's pointer
 
 // One image of the icon store, read (or drawn) the first time it is needed.
 struct StoredIcon {
@@ -33,15 +33,15 @@ struct StoredIcon {
 
 struct CursorState {
   int32_t CursorShown = 0;
-  int32_t CursorKind = 0;            // the kind row of the pointer
+  int32_t CursorKind = 0;                  // the kind row of the pointer
   int32_t pointerX = 319, pointerY = 199;  // the last mouse position given to the pointer
-  int32_t drawnX = 0, drawnY = 0;    // where its image was last drawn
-  int32_t pointerFrame = 0;          // 0-2
-  int32_t MouseTimer = 0;            // timer 10's id while it runs, else 0
-  int32_t ClickKind = 0;             // the click indicator's kind row
-  int32_t ClickFrame = 0;            // the click indicator's frame counter, 0-3
-  int32_t ClickTimer = 0;            // timer 2's id while it runs, else 0
-  std::vector<StoredIcon> icons;     // by image name, in the order of the kind table's names
+  int32_t drawnX = 0, drawnY = 0;          // where its image was last drawn
+  int32_t pointerFrame = 0;                // 0-2
+  int32_t MouseTimer = 0;                  // timer 10's id while it runs, else 0
+  int32_t ClickKind = 0;                   // the click indicator's kind row
+  int32_t ClickFrame = 0;                  // the click indicator's frame counter, 0-3
+  int32_t ClickTimer = 0;                  // timer 2's id while it runs, else 0
+  std::vector<StoredIcon> icons;           // by image name, in the order of the kind table's names
 };
 
 struct StaffRollState {

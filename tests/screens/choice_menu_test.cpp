@@ -1,6 +1,8 @@
 // The choice menus: the picture menu ("menu") and the list menu in the
 // message window ("MeshMenu"): reading, hover, choice and the counters.
 
+#include "screens/choice_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "graphics/surface_ops.h"
 #include "reader/script_file.h"
 #include "resources/menu.h"
-#include "screens/choice_menu.h"
 #include "shell/state_dump.h"
 #include "support/harness.h"
 
@@ -34,7 +35,9 @@ std::string Entry(int left, int top, int right, int bottom, std::string_view lab
 }
 
 // A list-menu entry line: the label in columns 4-11, the text from 13.
-std::string Item(std::string_view label, std::string_view text) { return "    " + std::string(label) + " " + std::string(text); }
+std::string Item(std::string_view label, std::string_view text) {
+  return "    " + std::string(label) + " " + std::string(text);
+}
 
 // Runs the script until a menu waits (for at most 30 s more).
 void RunUntilMenu(Harness& h) {
@@ -84,18 +87,16 @@ TEST(PictureMenu, TheHotSpotEdgesAndOverlapsChooseTheFirstEntryThatHoldsIt) {
     int hover;
   };
   const Case kCases[] = {
-      {85, 92, 0},    // hot spot (100, 100): the top-left corner belongs to the box
-      {84, 92, -1},   // one pixel left of it
-      {85, 91, -1},   // one pixel above
-      {185, 142, 0},  // (200, 150): the bottom-right corner too
-      {186, 142, 1},  // (201, 150): only the second box
-      {160, 120, 0},  // (175, 128): in both boxes, the earlier wins
-      {285, 192, 1},  // (300, 200)
-      {485, 342, 2},
-      {486, 343, -1},
-      {100, 100, 0},  // the mouse itself inside the first box, the hot spot too
-      {385, 292, 2},  // (400, 300): the third box's corner, though the mouse is outside it
-      {495, 345, -1}, // the mouse inside the third box, its hot spot (510, 353) outside
+      {85, 92, 0},                                    // hot spot (100, 100): the top-left corner belongs to the box
+      {84, 92, -1},                                   // one pixel left of it
+      {85, 91, -1},                                   // one pixel above
+      {185, 142, 0},                                  // (200, 150): the bottom-right corner too
+      {186, 142, 1},                                  // (201, 150): only the second box
+      {160, 120, 0},                                  // (175, 128): in both boxes, the earlier wins
+      {285, 192, 1},                                  // (300, 200)
+      {485, 342, 2},  {486, 343, -1}, {100, 100, 0},  // the mouse itself inside the first box, the hot spot too
+      {385, 292, 2},   // (400, 300): the third box's corner, though the mouse is outside it
+      {495, 345, -1},  // the mouse inside the third box, its hot spot (510, 353) outside
   };
   for (const Case& c : kCases) {
     Move(h, c.x, c.y);
@@ -112,16 +113,16 @@ TEST(PictureMenu, TheTextIsCentredWithTheCarriageReturnCounted) {
     int x, y;
   };
   const Case kCases[] = {
-      {"abc", true, 100, 200, 100, 131, 134, 108},  // four bytes with the CR: 100 + (100 - 32 + 1) / 2
-      {"abc", false, 100, 200, 100, 131, 138, 108}, // three without
+      {"abc", true, 100, 200, 100, 131, 134, 108},               // four bytes with the CR: 100 + (100 - 32 + 1) / 2
+      {"abc", false, 100, 200, 100, 131, 138, 108},              // three without
       {"abcdefghijklmnopqrst", true, 100, 200, 40, 60, 67, 42},  // wider than its box: half the excess to the left
-      {"", true, 10, 20, 10, 20, 11, 8},            // the CR alone: (10 - 8 + 1) / 2 = 1; (10 - 15) / 2 = -2 toward zero
+      {"", true, 10, 20, 10, 20, 11, 8},  // the CR alone: (10 - 8 + 1) / 2 = 1; (10 - 15) / 2 = -2 toward zero
   };
   for (const Case& c : kCases) {
     Harness h;
     std::string eol = c.crlf ? "\r\n" : "\n";
-    h.files.Put("quill.plt", std::string(kMenuLine) + "\r\n" + Entry(c.left, c.top, c.right, c.bottom, "A_______", c.text) +
-                                 eol + "}\r\n");
+    h.files.Put("quill.plt", std::string(kMenuLine) + "\r\n" +
+                                 Entry(c.left, c.top, c.right, c.bottom, "A_______", c.text) + eol + "}\r\n");
     UntilMenu(h);
     const MenuEntry& m = h.e.script.menutbl[0];
     EXPECT_EQ(m.textX, c.x) << c.text;
@@ -188,7 +189,8 @@ TEST(PictureMenu, AMissingLabelGoesOnAfterTheBlock) {
 TEST(PictureMenu, LongListsAndTextsAreBounded) {
   Harness h;
   std::vector<std::string> lines = {kMenuLine};
-  for (int i = 0; i < 12; ++i) lines.push_back(Entry(10, 20 * i, 100, 20 * i + 15, "E" + std::to_string(i) + "______", "x"));
+  for (int i = 0; i < 12; ++i)
+    lines.push_back(Entry(10, 20 * i, 100, 20 * i + 15, "E" + std::to_string(i) + "______", "x"));
   lines.push_back(Entry(10, 300, 100, 315, "LONG____", std::string(120, 'y')));  // the thirteenth: dropped
   lines.insert(lines.begin() + 1, Entry(10, 400, 600, 415, "WIDE____", std::string(90, 'w')));
   lines.push_back("}");
@@ -240,8 +242,8 @@ TEST(PictureMenu, InReplayModeWithNoLimitEveryEntryShowsAndAnswers) {
 
 TEST(PictureMenu, AMenuWithoutEntriesLetsTheScriptGoOn) {
   Harness h;
-  h.Script("quill.plt", {"menu(0,0,0,0)", "}", "SetFlag( 3 )", "MeshMenu( 40,300,0,0,0,0,0)", "}", "SetFlag( 4 )",
-                         "WaitClick"});
+  h.Script("quill.plt",
+           {"menu(0,0,0,0)", "}", "SetFlag( 3 )", "MeshMenu( 40,300,0,0,0,0,0)", "}", "SetFlag( 4 )", "WaitClick"});
   h.Start();
   h.Steps(5);
   EXPECT_EQ(h.e.flag.flags[3], 1);
@@ -395,8 +397,8 @@ TEST(ListMenu, TheDebugOverlayShowsTheTagOnBlack) {
 TEST(WaitingMenu, ThePopUpOpenedAndClosedLeavesTheScriptStopped) {
   struct Case {
     const char* what;
-    bool list;                          // MeshMenu, else menu
-    std::optional<uint32_t> choice;     // the pop-up's command, or none
+    bool list;                       // MeshMenu, else menu
+    std::optional<uint32_t> choice;  // the pop-up's command, or none
   };
   const Case kCases[] = {
       {"picture menu, pop-up left by a click", false, std::nullopt},
@@ -410,7 +412,8 @@ TEST(WaitingMenu, ThePopUpOpenedAndClosedLeavesTheScriptStopped) {
     if (c.list) {
       ScriptOf(h, ListMenuScript({}, "0", {"ASK___10"}));
     } else {
-      ScriptOf(h, {"SetMode( PLAY )", kMenuLine, Entry(100, 100, 200, 131, "LEFT____", "left"), "}", ":LEFT____", "left"});
+      ScriptOf(h,
+               {"SetMode( PLAY )", kMenuLine, Entry(100, 100, 200, 131, "LEFT____", "left"), "}", ":LEFT____", "left"});
     }
     UntilMenu(h);
     int32_t mode_before = h.e.core.EngineMode;
@@ -464,11 +467,12 @@ TEST(WaitingMenu, TheStateDumpShowsTheMenuAndThePointer) {
   UntilMenu(h);
   Move(h, 100, 100);
   std::string state = DumpState(h.e);
-  for (const char* part : {"\"MenuCount\":1,\"MenuLit\":0,\"MeshMenuActive\":0,\"MeshNoCount\":0,\"ReplayLimit\":0",
-                           "\"HighlightColor\":255,\"HighlightShadow\":0,\"NormalColor\":16711680,\"NormalShadow\":0",
-                           "\"menutbl\":[{\"box\":[100,100,200,131],\"textPos\":[130,108],\"text\":\"左へ\\r\",\"tag\":\"LEFT____\"},",
-                           "{\"box\":[0,0,0,0],\"textPos\":[0,0],\"text\":\"\",\"tag\":\"\"}]",
-                           "\"CursorShown\":1,\"CursorKind\":0", "\"MouseTimer\":10"}) {
+  for (const char* part :
+       {"\"MenuCount\":1,\"MenuLit\":0,\"MeshMenuActive\":0,\"MeshNoCount\":0,\"ReplayLimit\":0",
+        "\"HighlightColor\":255,\"HighlightShadow\":0,\"NormalColor\":16711680,\"NormalShadow\":0",
+        "\"menutbl\":[{\"box\":[100,100,200,131],\"textPos\":[130,108],\"text\":\"左へ\\r\",\"tag\":\"LEFT____\"},",
+        "{\"box\":[0,0,0,0],\"textPos\":[0,0],\"text\":\"\",\"tag\":\"\"}]", "\"CursorShown\":1,\"CursorKind\":0",
+        "\"MouseTimer\":10"}) {
     EXPECT_NE(state.find(part), std::string::npos) << part << "\n" << state;
   }
 }

@@ -1,6 +1,8 @@
 // The program-drawn pointer and the click-wait indicator: drawn into the
 // window over the back buffer, animated by timers 10 and 2, and put back.
 
+#include "screens/pointer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +14,6 @@
 #include "resources/menu.h"
 #include "resources/pointer_icons.h"
 #include "screens/click_wait.h"
-#include "screens/pointer.h"
 #include "support/harness.h"
 
 namespace quillo {
@@ -49,9 +50,9 @@ void Mark(Harness& h, int x, int y) { FillRect(h.platform.WindowSurface(), x, y,
 
 // A picture menu with one entry, waiting, in front of a grey scene.
 void PictureMenu(Harness& h) {
-  h.Script("quill.plt", {"SetMode( PLAY )", "g_boxfill( 0 , 0 , 639 , 479 , 808080 )",
-                         "menu(0000FF,000000,FF0000,000000)", "     100,100 - 200,131  LEFT____ left", "}",
-                         ":LEFT____", "WaitClick", "after"});
+  h.Script("quill.plt",
+           {"SetMode( PLAY )", "g_boxfill( 0 , 0 , 639 , 479 , 808080 )", "menu(0000FF,000000,FF0000,000000)",
+            "     100,100 - 200,131  LEFT____ left", "}", ":LEFT____", "WaitClick", "after"});
   h.Start();
   while (h.e.choice.MenuCount == 0 && h.platform.AdvanceToNextTick(10000)) {
   }
@@ -205,9 +206,9 @@ TEST(PointerImages, ThirteenKindsOfThreeFramesFromTwentyNineImages) {
 
 // A page in the framed window at (96, 368), then a click wait.
 void ClickWait(Harness& h) {
-  h.Script("quill.plt", {"SetMode( PLAY )", "MesWindowCreate( w )",
-                         "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 2 )", "a page", "", "WaitClick",
-                         "after"});
+  h.Script("quill.plt",
+           {"SetMode( PLAY )", "MesWindowCreate( w )", "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 2 )",
+            "a page", "", "WaitClick", "after"});
   h.Start();
   while (!h.e.core.ClickWaiting && h.platform.AdvanceToNextTick(10000)) {
   }

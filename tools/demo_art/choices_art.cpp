@@ -79,12 +79,12 @@ Surface TeaHouse() {
   Surface s(640, 480);
   const double wall_top[3] = {90, 60, 40}, wall_low[3] = {150, 100, 60};
   Bands(s, 0, 300, wall_top, wall_low);
-  Fill(s, 0, 300, 640, 480, Rgb(70, 45, 30));                 // the floor
+  Fill(s, 0, 300, 640, 480, Rgb(70, 45, 30));  // the floor
   for (int x = 0; x < 640; x += 64) Fill(s, x, 300, x + 2, 480, Rgb(55, 35, 24));
-  Fill(s, 60, 60, 260, 220, Rgb(220, 200, 160));              // a paper window
+  Fill(s, 60, 60, 260, 220, Rgb(220, 200, 160));  // a paper window
   for (int x = 60; x <= 260; x += 40) Fill(s, x, 60, x + 3, 220, Rgb(80, 50, 30));
   for (int y = 60; y <= 220; y += 40) Fill(s, 60, y, 263, y + 3, Rgb(80, 50, 30));
-  Fill(s, 300, 250, 620, 310, Rgb(110, 70, 40));              // the counter
+  Fill(s, 300, 250, 620, 310, Rgb(110, 70, 40));  // the counter
   Fill(s, 300, 250, 620, 256, Rgb(140, 95, 55));
   // The keeper behind it: a head and shoulders in shadow.
   for (int y = 140; y < 250; ++y) {
