@@ -123,7 +123,38 @@ void TextRecords(const Engine& e, JsonWriter& w) {
 
 // ---- the choice menus and the pointer
 
-void ChoiceRecords(const Engine&, JsonWriter&) {}
+void ChoiceRecords(const Engine& e, JsonWriter& w) {
+  const ChoiceState& c = e.choice;
+  w.Key("MenuCount").Int(c.MenuCount);
+  w.Key("MenuLit").Int(c.MenuLit);
+  w.Key("MeshMenuActive").Int(c.MeshMenuActive);
+  w.Key("MeshNoCount").Int(c.MeshNoCount);
+  w.Key("ReplayLimit").Int(c.ReplayLimit);
+  w.Key("HighlightColor").Int(c.HighlightColor).Key("HighlightShadow").Int(c.HighlightShadow);
+  w.Key("NormalColor").Int(c.NormalColor).Key("NormalShadow").Int(c.NormalShadow);
+  w.Key("MeshOrigin").BeginArray().Int(c.meshX).Int(c.meshY).EndArray();
+  w.Key("menutbl").BeginArray();
+  for (const MenuEntry& m : e.script.menutbl) {
+    w.BeginObject();
+    w.Key("box").BeginArray().Int(m.left).Int(m.top).Int(m.right).Int(m.bottom).EndArray();
+    w.Key("textPos").BeginArray().Int(m.textX).Int(m.textY).EndArray();
+    Field(w, "text", m.text);
+    Field(w, "tag", m.tag);
+    w.EndObject();
+  }
+  w.EndArray();
+
+  const CursorState& p = e.cursor;
+  w.Key("CursorShown").Int(p.CursorShown);
+  w.Key("CursorKind").Int(p.CursorKind);
+  w.Key("PointerPos").BeginArray().Int(p.pointerX).Int(p.pointerY).EndArray();
+  w.Key("PointerDrawnPos").BeginArray().Int(p.drawnX).Int(p.drawnY).EndArray();
+  w.Key("PointerFrame").Int(p.pointerFrame);
+  w.Key("MouseTimer").Int(p.MouseTimer);
+  w.Key("ClickKind").Int(p.ClickKind);
+  w.Key("ClickFrame").Int(p.ClickFrame);
+  w.Key("ClickTimer").Int(p.ClickTimer);
+}
 
 // ---- the animations
 
