@@ -75,8 +75,17 @@ void UntilWaiting(Harness& h) {
   ASSERT_TRUE(h.e.core.ClickWaiting) << "the script never waited";
 }
 
-// The next tick of whatever timer runs (the script waits, so only animations do).
-void NextTick(Harness& h) { ASSERT_TRUE(h.platform.AdvanceToNextTick(UINT64_MAX)); }
+// The next tick of an animation timer (the script waits; the click
+// indicator's and the pointer's ticks in between are passed over).
+void NextTick(Harness& h) {
+  auto animation_ticks = [&h] {
+    int n = 0;
+    for (uint32_t id : {timer::kBlink0, timer::kMouth, timer::kTalk, timer::kAnim, timer::kBlink1}) n += h.timer_ticks[id];
+    return n;
+  };
+  int before = animation_ticks();
+  while (animation_ticks() == before) ASSERT_TRUE(h.platform.AdvanceToNextTick(UINT64_MAX));
+}
 
 uint32_t Window(Harness& h, int x, int y) { return h.platform.WindowSurface().row(y)[x]; }
 uint32_t Back(Harness& h, int x, int y) { return h.e.graphics.hbmp.row(y)[x]; }
@@ -493,7 +502,9 @@ TEST(Mouth, CellsCycleEvery110MsUntilThePagesTalkTimeEnds) {
   EXPECT_FALSE(h.platform.TimerRunning(7));
   EXPECT_FALSE(h.platform.TimerRunning(8));
   EXPECT_EQ(h.e.anim.ResumeRecords.record[0].marker, 0xFFFF);
-  EXPECT_FALSE(h.platform.AdvanceToNextTick(UINT64_MAX)) << "nothing runs any more";
+  for (uint32_t id : {timer::kBlink0, timer::kMouth, timer::kTalk, timer::kAnim, timer::kBlink1}) {
+    EXPECT_FALSE(h.platform.TimerRunning(id)) << "no animation runs any more: timer " << id;
+  }
 }
 
 TEST(Mouth, EachPageStartsTheTalkTimeAgain) {

@@ -38,6 +38,7 @@ void Harness::Start(std::string_view command_line) {
   ApplyCommandLine(e, command_line);
   platform.CreateMainWindow(spec, [this](const Message& m) {
     if (m.kind == MsgKind::Timer && m.wparam == 1) ++(e.shell.EventBusy ? dropped_ticks : step_ticks);
+    if (m.kind == MsgKind::Timer && m.wparam < 16) ++timer_ticks[m.wparam];
     return WindowProc(e, m);
   });
   platform.Pump();

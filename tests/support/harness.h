@@ -46,6 +46,7 @@ struct Harness {
   static constexpr uint64_t kStepsPatienceMs = 600000;
   int step_ticks = 0;    // ticks of timer 1 that ran a step
   int dropped_ticks = 0; // ticks of timer 1 that arrived while EventBusy was set
+  int timer_ticks[16] = {};  // ticks delivered, by timer id
 
   // The trace entries of one call, as JSON lines.
   std::vector<std::string> Calls(std::string_view call) const;
