@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bytes.h"
 #include "core/engine.h"
 #include "graphics/x256.h"
 #include "platform/file_store.h"
@@ -36,11 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* name : {"A.BMP", "trap\\A.BMP", "inga\\A.BMP"}) files.Put(name, picture);
   Trace trace;
   HeadlessPlatform platform(files, trace);
-  platform.SetTimeLimit(kVirtualMs);
   platform.SetStepCost(1);  // transitions cost little virtual time
   Engine engine(platform);
   platform.Create([&](const Message& m) { return WindowProc(engine, m); });
+  platform.SetTimeLimit(kVirtualMs * 2);
   platform.Advance(kVirtualMs);
+  // A waiting menu is answered a few times, an entry at a time, so that the
+  // hover and the choice meet the input too.
+  for (int round = 0; round < 4 && platform.WindowAlive() && engine.choice.MenuCount > 0; ++round) {
+    const MenuEntry& m = engine.script.menutbl[round % engine.choice.MenuCount];
+    uint32_t at = PackPoint(Wrapping(int64_t{m.left} - 15), Wrapping(int64_t{m.top} - 8));
+    platform.PostInput(Message{MsgKind::MouseMove, 0, at});
+    platform.PostInput(Message{MsgKind::LButtonDown, 1, at});
+    platform.Advance(kVirtualMs / 4);
+  }
   if (platform.WindowAlive()) platform.SendClose();
   return 0;
 }

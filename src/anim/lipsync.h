@@ -22,5 +22,7 @@ void StartTalkTime(Engine& e);
 void StopLipSync(Engine& e);
 // When the mouth moves: stops it and its talk time (the page's click).
 void StopTalking(Engine& e);
+// A load: the mouth and its talk time stop, and nothing is drawn.
+void StopLipSyncQuietly(Engine& e);
 
 }  // namespace quillo

@@ -16,8 +16,8 @@ void KillAnime(Engine& e, const ScanResult& a);
 // One frame, on a tick of timer 9.
 void DrawAnimFrame(Engine& e);
 
-// A load: every animation stops and the picture slots are rebuilt from
-// their slot records.
+// A load: the sprite, blink record 0 and the mouth stop without drawing, and
+// the picture slots and the scene are rebuilt from their slot records.
 void StopAllAnimations(Engine& e);
 
 }  // namespace quillo

@@ -1,5 +1,6 @@
 #include "app/headless_run.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -24,6 +25,23 @@ constexpr uint64_t kAutoplayPause = 100;
 
 // The engine waits for input when its step timer is stopped.
 bool WaitingForInput(const Engine& e) { return e.script.ActiveTimer == 0; }
+
+// Where the runner clicks when it plays by itself: in the middle of the
+// window, or, while a choice menu waits, so that the menus' point of the
+// pointer (15 right, 8 down) lands in the middle of the first entry.
+Point AutoplayPoint(const Engine& e) {
+  Point p{kScreenWidth / 2, kScreenHeight / 2};
+  if (e.core.EngineMode == mode::kNameInput) {
+    p = Point{555, 420};  // the name input's end button, which the middle misses
+  } else if (e.choice.MenuCount > 0) {
+    const MenuEntry& m = e.script.menutbl[0];
+    p.x = static_cast<int>((int64_t{m.left} + m.right) / 2 - 15);
+    p.y = static_cast<int>((int64_t{m.top} + m.bottom) / 2 - 8);
+  }
+  p.x = std::clamp(p.x, 0, kScreenWidth - 1);
+  p.y = std::clamp(p.y, 0, kScreenHeight - 1);
+  return p;
+}
 
 class Run {
  public:
@@ -103,16 +121,11 @@ class Run {
       while (!Over()) {
         UntilIdle();
         if (Over()) break;
-        // The simple rule for now: click in the middle of the window, or
-        // on the name input's end button, which the middle misses.
         InputAction click;
         click.kind = InputAction::Kind::Click;
-        click.x = kScreenWidth / 2;
-        click.y = kScreenHeight / 2;
-        if (engine_->core.EngineMode == mode::kNameInput) {
-          click.x = 555;
-          click.y = 420;
-        }
+        Point at = AutoplayPoint(*engine_);
+        click.x = at.x;
+        click.y = at.y;
         Do(click, err);
         platform_.Advance(std::min<uint64_t>(kAutoplayPause, options_.max_ms - platform_.now()));
       }

@@ -28,6 +28,12 @@ void FillBox(Engine& e, int left, int top, int right, int bottom, uint32_t color
 void DrawShadowText(Engine& e, Surface& surface, int x, int y, std::string_view text, uint32_t colorref,
                     uint32_t shadow_colorref);
 
+// As DrawShadowText, but on `surface` the text stands on a black box as
+// wide and high as its cells and shadow (the debug texts' opaque
+// background); the back buffer gets the text alone.
+void DrawShadowTextOnBlack(Engine& e, Surface& surface, int x, int y, std::string_view text, uint32_t colorref,
+                           uint32_t shadow_colorref);
+
 // A one-pixel frame: light on the top and left, dark on the bottom and right.
 void DrawBevelFrame(Surface& surface, int left, int top, int right, int bottom, uint32_t light_colorref,
                     uint32_t dark_colorref);

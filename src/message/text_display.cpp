@@ -117,6 +117,20 @@ void ClearText(Engine& e) {
   if (StopPageVoice(e)) e.core.AutoDelay = 0;
 }
 
+void ShowWindowForMenu(Engine& e) {
+  if (e.text.TextFlg != 0) return;
+  DrawMessageWindow(e, e.platform.WindowSurface(), e.window.PageOrigin.x, e.window.PageOrigin.y, kScreenWidth,
+                    kScreenHeight);
+  e.text.TextFlg = 1;
+}
+
+void SetPageLine(Engine& e, int row, std::string_view text) {
+  TextState& t = e.text;
+  if (row < 0 || row >= kPageLineCapacity) return;
+  CopyField(t.PageLines[row], kPageLineSize, text);
+  if (t.PageLineCount < row + 1) t.PageLineCount = row + 1;
+}
+
 void ToggleWindowShown(Engine& e) {
   if (e.text.WindowShown) {
     ClearText(e);

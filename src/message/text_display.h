@@ -23,6 +23,12 @@ void ToggleWindowShown(Engine& e);
 // Removes the page and the framed window from the screen.
 void ClearText(Engine& e);
 
+// A list menu over the message window: the window is drawn unless a page
+// already stands in it, and is then marked as on screen.
+void ShowWindowForMenu(Engine& e);
+// Keeps `text` (cut to 79 bytes) as row `row` (0-4) of the page kept for redraws.
+void SetPageLine(Engine& e, int row, std::string_view text);
+
 // The hero's name that replaces "＠＠＠" (cut to its 40-byte field).
 void SetHeroName(Engine& e, std::string_view sjis);
 

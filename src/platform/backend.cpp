@@ -243,6 +243,9 @@ void Backend::SetPointerPos(int x, int y) {
   pointer_ = Point{x, y};
 }
 
+// Headless there is no system pointer: the call is only traced.
+void Backend::ShowSystemPointer(bool shown) { trace_.Write(Now(), "ShowSystemPointer", {Bool("shown", shown)}); }
+
 void Backend::DrawIcon(const Icon& icon, int x, int y) {
   for (int row = 0; row < 32; ++row) {
     int ty = y + row;

@@ -56,6 +56,7 @@ class Backend : public Platform {
   Point PointerPos() override { return pointer_; }
   void SetPointerPos(int x, int y) override;
   void DrawIcon(const Icon& icon, int x, int y) override;
+  void ShowSystemPointer(bool shown) override;
   bool PlayWave(std::string_view name, uint32_t flags) override;
   void StopWave() override;
   int CreateFont(const FontSpec& spec) override;

@@ -147,6 +147,9 @@ class Platform {
   virtual void SetPointerPos(int x, int y) = 0;
   // Draws an icon into the window surface with its top-left corner at (x, y).
   virtual void DrawIcon(const Icon& icon, int x, int y) = 0;
+  // False hides the system pointer over the picture while the engine draws a
+  // pointer of its own there; true shows it again. Menus and dialogs always show it.
+  virtual void ShowSystemPointer(bool shown) = 0;
 
   // ---- Music: a small media command interpreter. Commands are "open
   // FILE", "play FILE notify", "stop FILE", "close FILE" and "seek FILE to

@@ -96,6 +96,12 @@ void ClearMenuTable(Engine& e) {
   for (MenuEntry& m : e.script.menutbl) m = MenuEntry{};
 }
 
+void SetMenuEntry(Engine& e, int entry, const MenuEntry& value) {
+  if (entry >= 0 && entry < kMenuEntries) e.script.menutbl[entry] = value;
+}
+
+void SetMenuHover(Engine& e, int entry) { e.script.MenuHover = entry; }
+
 int JumpThroughEntry(Engine& e, int entry) {
   e.script.MenuHover = entry;
   int found = JumpToLabel(e);

@@ -43,6 +43,12 @@ void RequestScript(Engine& e, std::string_view name);
 // Empties the ten entries of the jump table.
 void ClearMenuTable(Engine& e);
 
+// Replaces entry `entry` (0-9) of the jump table: a menu's box, text and tag.
+void SetMenuEntry(Engine& e, int entry, const MenuEntry& value);
+
+// Selects the entry the next jump goes through (-1: none).
+void SetMenuHover(Engine& e, int entry);
+
 // Jumps through entry `entry` of menutbl (MenuHover = entry for the jump,
 // -1 afterwards); 1 when the label was found.
 int JumpThroughEntry(Engine& e, int entry);

@@ -10,12 +10,9 @@ namespace quillo {
 void EndClickWait(Engine& e, bool resume) {
   if (!e.core.ClickWaiting) return;
   e.core.ClickWaiting = 0;
-  e.cursor.ClickFrame = 0;
+  StopClickIndicator(e);
   StopStepTimer(e);
-  if (resume) {
-    EraseClickIndicator(e);
-    RestartStepTimer(e, e.script.StepPeriod);
-  }
+  if (resume) RestartStepTimer(e, e.script.StepPeriod);
   StopTalking(e);
   StopPageVoice(e);
 }

@@ -6,9 +6,10 @@
 
 namespace quillo {
 
-// When a click wait is in progress: it ends, the step timer stops, the
-// mouth and the page's voice stop. With `resume`, the indicator is erased
-// and the step timer starts again, as the click that ends the wait does.
+// When a click wait is in progress: it ends, the click indicator stops and
+// its area is put back, the step timer stops, the mouth and the page's voice
+// stop. With `resume` the step timer starts again, as the click that ends
+// the wait does.
 void EndClickWait(Engine& e, bool resume);
 
 }  // namespace quillo

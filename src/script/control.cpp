@@ -37,9 +37,11 @@ void WaitClick(Engine& e, const ScanResult&) {
   }
   StopStepTimer(e);
   DebugLog(e, texts::kLogWaitClickStopped);
-  EraseClickIndicator(e);
+  RestorePointerArea(e);
   e.core.ClickWaiting = 1;
   DebugLog(e, texts::kLogWaitClickMouse);
+  // The indicator shows that the story waits for the player.
+  StartClickIndicator(e);
   EnableSaveItems(e, true);
 }
 

@@ -13,6 +13,7 @@
 #include "reader/script_file.h"
 #include "reader/step_timer.h"
 #include "screens/choice_menu.h"
+#include "screens/pointer.h"
 #include "screens/staff_roll.h"
 
 namespace quillo {
@@ -53,7 +54,8 @@ void RunCondition(Engine& e, const ScanResult& a, int check_mode, std::string_vi
     Refused(e, what, "condition of " + std::to_string(cond.size()) + " characters; at most 80");
   } else {
     bool met = ConditionMet(e, cond, check_mode);
-    if (e.core.DebugMode) DrawShadowText(e, e.platform.WindowSurface(), 0, 63, cond, 0xFFFFFF, 0x000000);
+    // In the window the condition stands on black, readable over any scene.
+    if (e.core.DebugMode) DrawShadowTextOnBlack(e, e.platform.WindowSurface(), 0, 63, cond, 0xFFFFFF, 0x000000);
     JumpThroughEntry(e, met ? 1 : 0);
   }
   ResetChoiceMenu(e);
@@ -76,6 +78,8 @@ void IncFlag2(Engine& e, const ScanResult& a) {
 
 void FlushFlg(Engine& e, const ScanResult&) {
   for (int32_t& f : e.flag.flags) f = 0;
+  // The pointer takes its kind from menu row 0 again: the arrow.
+  SetPointerKind(e, kPointerKindArrow);
 }
 
 void FlushFlg2(Engine& e, const ScanResult&) {

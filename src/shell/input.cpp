@@ -62,10 +62,13 @@ void OnLeftButtonDown(Engine& e, uint32_t wparam, uint32_t lparam) {
   } else if (m == mode::kNameInput) {
     NameInputEvent(e, kClickEvent, wparam, lparam);
   } else if (m == mode::kPopup) {
-    // The pop-up menu was left without a choice: the click only restores the mode.
+    // The pop-up menu was left without a choice: the click only restores the
+    // mode. A choice menu that waits keeps the script stopped until its choice.
     e.core.EngineMode = e.core.SavedMode;
-    if (e.settings.MsgWait == 0 || e.core.ClickWaiting == 0) RestartStepTimer(e, e.script.StepPeriod);
-    if (e.core.EngineMode == mode::kBonus) RestartStepTimer(e, e.script.StepPeriod);
+    if (e.choice.MenuCount == 0) {
+      if (e.settings.MsgWait == 0 || e.core.ClickWaiting == 0) RestartStepTimer(e, e.script.StepPeriod);
+      if (e.core.EngineMode == mode::kBonus) RestartStepTimer(e, e.script.StepPeriod);
+    }
   } else {
     GeneralClick(e);
   }

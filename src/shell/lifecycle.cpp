@@ -18,6 +18,7 @@
 #include "resources/menu.h"
 #include "resources/texts.h"
 #include "save/save_slots.h"
+#include "screens/pointer.h"
 #include "screens/staff_roll.h"
 #include "script/commands.h"
 #include "shell/config.h"
@@ -99,6 +100,7 @@ void ShutdownEngine(Engine& e) {
   KillStepTimerAtShutdown(e);
   KillAnimationTimersAtShutdown(e);
   KillStaffRollTimerAtShutdown(e);
+  KillPointerTimersAtShutdown(e);
 
   if (!WriteConfig(e)) {
     std::string path = std::string(FieldText(e.settings.BaseDir)) + kConfigName;

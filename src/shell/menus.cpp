@@ -99,6 +99,8 @@ void MenuCommand(Engine& e, uint32_t id) {
   } else {
     return;
   }
+  // A choice menu that waits keeps the script stopped until its choice.
+  if (e.choice.MenuCount != 0) return;
   if ((e.core.EngineMode == mode::kPlay && e.core.ClickWaiting == 0) || e.core.EngineMode == mode::kBonus) {
     RestartStepTimer(e, e.script.StepPeriod);
   }

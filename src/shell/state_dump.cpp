@@ -123,11 +123,103 @@ void TextRecords(const Engine& e, JsonWriter& w) {
 
 // ---- the choice menus and the pointer
 
-void ChoiceRecords(const Engine&, JsonWriter&) {}
+void ChoiceRecords(const Engine& e, JsonWriter& w) {
+  const ChoiceState& c = e.choice;
+  w.Key("MenuCount").Int(c.MenuCount);
+  w.Key("MenuLit").Int(c.MenuLit);
+  w.Key("MeshMenuActive").Int(c.MeshMenuActive);
+  w.Key("MeshNoCount").Int(c.MeshNoCount);
+  w.Key("ReplayLimit").Int(c.ReplayLimit);
+  w.Key("HighlightColor").Int(c.HighlightColor).Key("HighlightShadow").Int(c.HighlightShadow);
+  w.Key("NormalColor").Int(c.NormalColor).Key("NormalShadow").Int(c.NormalShadow);
+  w.Key("MeshOrigin").BeginArray().Int(c.meshX).Int(c.meshY).EndArray();
+  w.Key("menutbl").BeginArray();
+  for (const MenuEntry& m : e.script.menutbl) {
+    w.BeginObject();
+    w.Key("box").BeginArray().Int(m.left).Int(m.top).Int(m.right).Int(m.bottom).EndArray();
+    w.Key("textPos").BeginArray().Int(m.textX).Int(m.textY).EndArray();
+    Field(w, "text", m.text);
+    Field(w, "tag", m.tag);
+    w.EndObject();
+  }
+  w.EndArray();
+
+  const CursorState& p = e.cursor;
+  w.Key("CursorShown").Int(p.CursorShown);
+  w.Key("CursorKind").Int(p.CursorKind);
+  w.Key("PointerPos").BeginArray().Int(p.pointerX).Int(p.pointerY).EndArray();
+  w.Key("PointerDrawnPos").BeginArray().Int(p.drawnX).Int(p.drawnY).EndArray();
+  w.Key("PointerFrame").Int(p.pointerFrame);
+  w.Key("MouseTimer").Int(p.MouseTimer);
+  w.Key("ClickKind").Int(p.ClickKind);
+  w.Key("ClickFrame").Int(p.ClickFrame);
+  w.Key("ClickTimer").Int(p.ClickTimer);
+}
 
 // ---- the animations
 
-void AnimRecords(const Engine&, JsonWriter&) {}
+// A record as the save file holds it: two lower-case hex digits a byte.
+template <typename T>
+std::string HexBytes(const T& record) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+  std::string out;
+  out.reserve(2 * sizeof(T));
+  for (size_t i = 0; i < sizeof(T); ++i) {
+    out += kDigits[bytes[i] >> 4];
+    out += kDigits[bytes[i] & 15];
+  }
+  return out;
+}
+
+void AnimRecords(const Engine& e, JsonWriter& w) {
+  const AnimState& a = e.anim;
+  const LARecord& la = a.LA;
+  w.Key("LA").BeginObject();
+  Field(w, "sheetName", la.sheetName);
+  w.Key("posX").Int(la.posX).Key("posY").Int(la.posY);
+  w.Key("gridCols").Int(la.gridCols).Key("gridRows").Int(la.gridRows);
+  IntArray(w, "sx", la.sx, kMaxCells);
+  IntArray(w, "sy", la.sy, kMaxCells);
+  w.Key("cellWidth").Int(la.cellWidth).Key("cellHeight").Int(la.cellHeight);
+  w.Key("drawMode").Int(la.drawMode).Key("frameCount").Int(la.frameCount).Key("curFrame").Int(la.curFrame);
+  w.EndObject();
+  w.Key("AnimSlot").Int(a.AnimSlot);
+  w.Key("LoopActive").Int(a.LoopActive);
+  w.Key("LA_Timer").Int(a.LA_Timer);
+
+  const KutipakuRecord& k = a.Kutipaku;
+  w.Key("Kutipaku").BeginObject();
+  w.Key("mouthX").Int(k.mouthX).Key("mouthY").Int(k.mouthY);
+  IntArray(w, "mouthCellX", k.mouthCellX, 3);
+  IntArray(w, "mouthCellY", k.mouthCellY, 3);
+  w.Key("mouthW").Int(k.mouthW).Key("mouthH").Int(k.mouthH).Key("mouthFrame").Int(k.mouthFrame);
+  w.EndObject();
+  w.Key("LipSyncOn").Int(a.LipSyncOn);
+  w.Key("KutiSlot").Int(a.KutiSlot);
+  w.Key("KutipakuTimer").Int(a.KutipakuTimer);
+  w.Key("OshaberiTimer").Int(a.OshaberiTimer);
+
+  w.Key("Mepati").BeginArray();
+  for (const MepatiRecord& m : a.Mepati) {
+    w.BeginObject();
+    w.Key("Timer").Int(m.Timer);
+    w.Key("blinkX").Int(m.blinkX).Key("blinkY").Int(m.blinkY);
+    IntArray(w, "blinkCellX", m.blinkCellX, 3);
+    IntArray(w, "blinkCellY", m.blinkCellY, 3);
+    w.Key("blinkW").Int(m.blinkW).Key("blinkH").Int(m.blinkH);
+    w.Key("blinkStep").Int(m.blinkStep).Key("blinkRunning").Int(m.blinkRunning);
+    w.Key("blinkSlot").Int(m.blinkSlot).Key("blinkType").Int(m.blinkType);
+    w.Key("maskX").Int(m.maskX).Key("maskY").Int(m.maskY);
+    w.EndObject();
+  }
+  w.EndArray();
+  w.Key("MepatiTop").Int(a.MepatiTop);
+  w.Key("BlinkEye").Int(a.BlinkEye);
+
+  w.Key("ResumeRecords").String(HexBytes(a.ResumeRecords));
+  w.Key("LoopRecord").String(HexBytes(a.Loop));
+}
 
 // ---- the title menu, the save slots and the menus
 

@@ -112,6 +112,25 @@ TEST(Conditions, AConditionOverEightyCharactersIsRefusedAfterItsBlock) {
   EXPECT_EQ(NextLineAfter(ok, 1), "yes\r\n");
 }
 
+TEST(Conditions, InDebugModeTheConditionStandsOnBlackInTheWindow) {
+  Harness h;
+  h.Script("quill.plt", {"g_boxfill( 0 , 0 , 639 , 479 , FFFFFF )", "CheckFlg( 000 )", "    A_______", "    B_______", "}",
+                         "WaitClick"});
+  h.Start();
+  h.e.core.DebugMode = 1;
+  h.Steps(2);
+  auto blacks = [](const Surface& s) {
+    int n = 0;
+    for (int y = 63; y < 63 + 17; ++y) {
+      for (int x = 0; x < 3 * 8 + 1; ++x) n += s.row(y)[x] == 0;
+    }
+    return n;
+  };
+  // "000": three cells of 8 x 16 and the shadow's pixel to the right and below.
+  EXPECT_GT(blacks(h.platform.WindowSurface()), 25 * 17 / 2) << "an opaque black background in the window";
+  EXPECT_LT(blacks(h.e.graphics.hbmp), 25 * 17 / 4) << "the back buffer keeps the scene behind the text";
+}
+
 TEST(FlagCommands, SetCountClearAndShift) {
   Harness h;
   h.Script("quill.plt", {"SetFlag( 79 )", "SetFlag2( 3 , -5 )", "IncFlag2( 3 )", "IncFlag2( 4 )", "SetFlag( 0 )",

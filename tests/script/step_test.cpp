@@ -95,18 +95,17 @@ TEST(Step, InjectedLinesAreDispatchedWithoutReadingOrTiming) {
   EXPECT_EQ(h.e.script.ResumeOffset, 0);
 }
 
-TEST(Step, CommandsNotBuiltYetReadTheirLinesAndSayNotImplemented) {
+TEST(Step, BlockCommandsReadTheirLinesAndTheScriptGoesOnAfterThem) {
   Harness h;
+  // A menu block without entries can never be answered: the script goes on after its brace.
   h.Script("quill.plt", {"MaskPut ", "    1,  0,  0,  0,  0,639,399", "    2,  0,  0,  0,  0,639,399",
-                         "    3,  0,  0,  0,  0,639,399", "SetFlag( 9 )", "menu(0,0,0,0)", "entry", "}", "SetFlag( 3 )"});
+                         "    3,  0,  0,  0,  0,639,399", "SetFlag( 9 )", "menu(0,0,0,0)", "}", "SetFlag( 3 )"});
   h.Start();
   h.Steps(3);
   EXPECT_EQ(h.e.flag.flags[9], 0) << "the fourth line after MaskPut is never interpreted";
   EXPECT_EQ(h.e.flag.flags[3], 1);
   EXPECT_EQ(h.Pages(), std::vector<std::string>{});
-  auto notes = h.Calls("NotImplemented");
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(JsonField(notes[0], "name"), "\"menu\"");
+  EXPECT_EQ(h.Count("NotImplemented"), 0);
 }
 
 TEST(Step, ChangeMouseFlushMapAndNoClearTextDoNothing) {

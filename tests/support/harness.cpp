@@ -38,6 +38,7 @@ void Harness::Start(std::string_view command_line) {
   ApplyCommandLine(e, command_line);
   platform.CreateMainWindow(spec, [this](const Message& m) {
     if (m.kind == MsgKind::Timer && m.wparam == 1) ++(e.shell.EventBusy ? dropped_ticks : step_ticks);
+    if (m.kind == MsgKind::Timer && m.wparam < 16) ++timer_ticks[m.wparam];
     return WindowProc(e, m);
   });
   platform.Pump();
@@ -76,7 +77,19 @@ std::string WaveFile(int bits) {
 
 void Harness::Steps(int n) {
   int target = step_ticks + n;
-  while (step_ticks < target && platform.AdvanceToNextTick(UINT64_MAX)) {
+  // Timers that tick on while the script waits for input (the click
+  // indicator, the pointer, the blinks) would keep this going for ever: it
+  // stops when neither the step timer, the reveal in its place nor the
+  // staff roll runs, and after a long time without a step.
+  auto waits_for_input = [this] { return e.script.ActiveTimer == 0 && !platform.TimerRunning(timer::kScroll); };
+  uint64_t last_step = platform.now();
+  int seen = step_ticks;
+  while (step_ticks < target && !waits_for_input() && platform.now() - last_step < kStepsPatienceMs &&
+         platform.AdvanceToNextTick(UINT64_MAX)) {
+    if (step_ticks != seen) {
+      seen = step_ticks;
+      last_step = platform.now();
+    }
   }
 }
 

@@ -39,10 +39,14 @@ struct Harness {
   void Input(MsgKind kind, uint32_t wparam = 0, uint32_t lparam = 0);
   // Advances the virtual clock, delivering every tick on the way.
   void Run(uint64_t ms) { platform.Advance(ms); }
-  // Delivers ticks until timer 1 has ticked `n` times (or nothing is left to deliver).
+  // Delivers ticks until timer 1 has ticked `n` times, or nothing is left to
+  // deliver, or the script waits for input (no step timer, reveal or staff
+  // roll runs), or no step came for kStepsPatienceMs of virtual time.
   void Steps(int n);
+  static constexpr uint64_t kStepsPatienceMs = 600000;
   int step_ticks = 0;    // ticks of timer 1 that ran a step
   int dropped_ticks = 0; // ticks of timer 1 that arrived while EventBusy was set
+  int timer_ticks[16] = {};  // ticks delivered, by timer id
 
   // The trace entries of one call, as JSON lines.
   std::vector<std::string> Calls(std::string_view call) const;

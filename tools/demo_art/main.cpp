@@ -10,6 +10,8 @@
 #include <iostream>
 #include <string>
 
+#include "anim_art.h"
+#include "choices_art.h"
 #include "convert.h"
 #include "name_screen.h"
 #include "platform/codec.h"
@@ -145,7 +147,8 @@ int main(int argc, char** argv) {
   GlyphRenderer glyphs;
   bool ok = Save(dir / "TITLE.BMP", Title(glyphs)) && Save(dir / "NIGHT.BMP", Night()) &&
             Save(dir / "trap" / "HALL.BMP", Hall()) && Save(dir / "trap" / "GHOST.BMP", Ghost()) &&
-            Save(dir / "trap" / "LETTER.BMP", Letter(glyphs));
+            Save(dir / "trap" / "LETTER.BMP", Letter(glyphs)) && demo_art::DrawAnimationArt(dir, Save) &&
+            DrawChoicePictures(dir);
   ok = ok && SaveNameScreen(glyphs, dir);
   return ok ? 0 : 1;
 }

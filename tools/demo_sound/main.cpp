@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   bool ok = Write(dir / "title.mid", Midi()) && Write(dir / "hall.wav", Wav(Drone())) &&
             Write(dir / "knock.wav", Wav(Knock())) && Write(dir / "v001.SAY", Wav(Voice(1, 6))) &&
-            Write(dir / "v002.SAY", Wav(Voice(2, 9))) && Write(dir / "v003.SAY", Wav(Voice(3, 5)));
+            Write(dir / "v002.SAY", Wav(Voice(2, 9))) && Write(dir / "v003.SAY", Wav(Voice(3, 5))) &&
+            Write(dir / "v004.SAY", Wav(Voice(4, 8))) && Write(dir / "v005.SAY", Wav(Voice(5, 7)));
   return ok ? 0 : 1;
 }

@@ -40,6 +40,8 @@ struct SdlPlatform::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   SDL_Cursor* arrow = nullptr;
+  bool hide_pointer = false;    // the engine draws its own pointer
+  bool pointer_hidden = false;  // the system pointer is hidden now
   uint64_t start = 0;
   uint32_t raise_event = 0;
   std::string font_path;
@@ -255,6 +257,26 @@ void SdlPlatform::ShowArrowPointer() {
   Backend::ShowArrowPointer();
   if (impl_->arrow) SDL_SetCursor(impl_->arrow);
   SDL_ShowCursor(SDL_ENABLE);
+  impl_->pointer_hidden = false;
+}
+
+void SdlPlatform::ShowSystemPointer(bool shown) {
+  Backend::ShowSystemPointer(shown);
+  impl_->hide_pointer = !shown;
+  UpdateSystemPointer();
+}
+
+void SdlPlatform::UpdateSystemPointer() {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  int wx = 0, wy = 0, cx = 0, cy = 0;
+  SDL_GetMouseState(&wx, &wy);
+  bool ui = modal_depth_ > 0 || (m.menu && wy < m.menu_height) ||
+            (m.imgui_ready && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  bool hide = m.hide_pointer && !ui && ToClient(wx, wy, cx, cy);
+  if (hide == m.pointer_hidden) return;
+  SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+  m.pointer_hidden = hide;
 }
 
 Point SdlPlatform::PointerPos() {
@@ -319,6 +341,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
       if (!modal && !ui_wants_mouse && ToClient(ev.motion.x, ev.motion.y, x, y)) {
         PostInput(Message{MsgKind::MouseMove, 0, PackPoint(x, y)});
       }
+      UpdateSystemPointer();
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -519,6 +542,7 @@ void SdlPlatform::ModalLoop(Done done) {
   Impl& m = *impl_;
   ++modal_depth_;
   m.settle = kSettleFrames;
+  UpdateSystemPointer();
   while (WindowAlive() && !quit() && !done()) {
     PumpLoop(true);
     Render();
@@ -527,6 +551,7 @@ void SdlPlatform::ModalLoop(Done done) {
   }
   --modal_depth_;
   m.settle = kSettleFrames;
+  UpdateSystemPointer();
   if (m.close_requested && modal_depth_ == 0) {
     m.close_requested = false;
     PostClose();

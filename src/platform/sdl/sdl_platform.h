@@ -42,6 +42,7 @@ class SdlPlatform final : public Backend {
   void ShowArrowPointer() override;
   Point PointerPos() override;
   void SetPointerPos(int x, int y) override;
+  void ShowSystemPointer(bool shown) override;
   uint32_t TickCount() override { return static_cast<uint32_t>(Now()); }
   int64_t CalendarSeconds() override;
   CalendarTime LocalTime() override;
@@ -65,6 +66,9 @@ class SdlPlatform final : public Backend {
   void CreateSdlWindow(const WindowSpec& spec);
   void Layout();
   void HandleEvent(const SDL_Event& event);
+  // Hides the system pointer while the engine asked for it, the mouse is over
+  // the picture and no menu or dialog is open; shows it otherwise.
+  void UpdateSystemPointer();
   void WaitForEvents();
   void Render();
   void PresentIfChanged();
