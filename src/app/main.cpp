@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "app/lint.h"
 #include "app/options.h"
 #include "app/window_run.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     std::cout << quillo::kUsage;
     return 0;
   }
+  if (!o.lint_dir.empty()) return quillo::RunLint(o.lint_dir, std::cout, std::cerr);
   // Files named on the command line stay where they were named.
   o.run.input_file = Absolute(o.run.input_file);
   o.run.trace_file = Absolute(o.run.trace_file);

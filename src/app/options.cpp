@@ -21,6 +21,8 @@ const char kUsage[] =
     "  --autoplay      headless: when the input script is done, play on by itself\n"
     "  --state FILE    headless: write the engine's records at the end (docs/state.md)\n"
     "  --max-ms N      headless: stop after N virtual milliseconds (default 600000)\n"
+    "  --lint DIR      check the game in DIR for lines the engine would read otherwise\n"
+    "                  than meant; prints FILE:LINE: reason, exits 1 when it finds any\n"
     "  --help          show this text\n";
 
 ProgramOptions ParseOptions(const std::vector<std::string>& args) {
@@ -56,6 +58,8 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       o.run.autoplay = true;
     } else if (a == "--game") {
       if (!value(o.game_dir)) break;
+    } else if (a == "--lint") {
+      if (!value(o.lint_dir)) break;
     } else if (a == "--input") {
       if (!value(o.run.input_file)) break;
     } else if (a == "--trace") {

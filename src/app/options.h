@@ -15,6 +15,7 @@ struct ProgramOptions {
   int scale = 0;         // the window's scale; 0: the largest that fits
   bool fullscreen = false;
   std::string soundfont;  // empty: Debian's default General MIDI soundfont
+  std::string lint_dir;   // not empty: check the game there instead of playing
   HeadlessOptions run;   // run.command_line: the program's own argument
   std::string error;     // empty when the line was understood
 };

@@ -11,6 +11,18 @@
 
 namespace quillo {
 
+void LabelNameOf(const char* line, char (&name)[kLabelNameSize]) {
+  std::strncpy(name, line + 1, 8);
+  name[8] = '\0';
+}
+
+void TagOf(std::string_view name, char (&tag)[kLabelNameSize]) {
+  std::memset(tag, 0, kLabelNameSize);
+  if (!name.empty()) std::memcpy(tag, name.data(), name.size() < 8 ? name.size() : 8);
+}
+
+bool LabelAnswers(const char* name, const char* tag) { return name[0] == tag[0] && std::strncmp(name, tag, 8) == 0; }
+
 void BuildLabelTable(Engine& e) {
   ScriptState& s = e.script;
   s.tagcount = 0;
@@ -18,10 +30,8 @@ void BuildLabelTable(Engine& e) {
   while (ReadScriptLine(e)) {
     if (s.LineBuf[0] != ':') continue;
     LabelEntry& entry = s.tagtbl[s.tagcount];
-    // The 8 bytes after the colon as they stand: a shorter name keeps the
-    // line's CR LF, as every raw-copied tag does.
-    std::strncpy(entry.name, s.LineBuf + 1, 8);
-    entry.name[8] = '\0';
+    // A shorter name keeps the line's CR LF, as every raw-copied tag does.
+    LabelNameOf(s.LineBuf, entry.name);
     entry.offset = ScriptTell(e);
     ++s.tagcount;
     if (s.tagcount >= kLabelCapacity) {
@@ -42,7 +52,7 @@ int JumpToLabel(Engine& e) {
   const char* tag = s.menutbl[s.MenuHover].tag;
   for (int i = 0; i < s.tagcount; ++i) {
     const LabelEntry& entry = s.tagtbl[i];
-    if (entry.name[0] == tag[0] && std::strncmp(entry.name, tag, 8) == 0) {
+    if (LabelAnswers(entry.name, tag)) {
       ScriptSeek(e, entry.offset);
       return 1;
     }
@@ -99,11 +109,7 @@ int JumpThroughEntry(Engine& e, int entry) {
   return found;
 }
 
-void SetJumpTag(Engine& e, int entry, std::string_view name) {
-  char* tag = e.script.menutbl[entry].tag;
-  std::memset(tag, 0, kLabelNameSize);
-  if (!name.empty()) std::memcpy(tag, name.data(), name.size() < 8 ? name.size() : 8);
-}
+void SetJumpTag(Engine& e, int entry, std::string_view name) { TagOf(name, e.script.menutbl[entry].tag); }
 
 int JumpToTag(Engine& e, std::string_view name) {
   SetJumpTag(e, 0, name);

@@ -9,6 +9,16 @@
 
 namespace quillo {
 
+// The name a label line stores: the 8 bytes after the colon as they stand,
+// stopping at the line's end, so a shorter name keeps its CR LF.
+void LabelNameOf(const char* line, char (&name)[kLabelNameSize]);
+
+// The tag a jump passes for `name`: its first 8 bytes, zero-filled.
+void TagOf(std::string_view name, char (&tag)[kLabelNameSize]);
+
+// Whether a stored label name answers a jump's tag (8 bytes compared).
+bool LabelAnswers(const char* name, const char* tag);
+
 // Empties the label table.
 void ClearLabelTable(Engine& e);
 

@@ -17,17 +17,21 @@ bool OpenScriptFile(Engine& e, std::string_view name) {
 
 void CloseScriptFile(Engine& e) { e.script.file = ScriptFile{}; }
 
+size_t LineLengthAt(std::span<const uint8_t> data, size_t pos) {
+  size_t n = 0;
+  while (n < kLineBufSize - 1 && pos + n < data.size()) {
+    if (data[pos + n++] == '\n') break;
+  }
+  return n;
+}
+
 bool ReadScriptLine(Engine& e) {
   ScriptFile& f = e.script.file;
   if (!f.open || f.pos >= f.data.size()) return false;
-  char* buf = e.script.LineBuf;
-  size_t n = 0;
-  while (n < kLineBufSize - 1 && f.pos < f.data.size()) {
-    char c = static_cast<char>(f.data[f.pos++]);
-    buf[n++] = c;
-    if (c == '\n') break;
-  }
-  buf[n] = '\0';
+  size_t n = LineLengthAt(f.data, f.pos);
+  std::memcpy(e.script.LineBuf, f.data.data() + f.pos, n);
+  e.script.LineBuf[n] = '\0';
+  f.pos += n;
   return true;
 }
 

@@ -2,7 +2,9 @@
 // The open script file: opened whole, read line by line into LineBuf with the
 // standard line reader's rules, positioned by byte offsets.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "core/engine.h"
@@ -18,6 +20,10 @@ void CloseScriptFile(Engine& e);
 // next line. False at the end of the file (or with no file open), and
 // LineBuf is then left as it was.
 bool ReadScriptLine(Engine& e);
+
+// How many bytes the line reader takes as the line at `pos` of `data`: up
+// to and including the first LF, at most 127 (kLineBufSize - 1); 0 at the end.
+size_t LineLengthAt(std::span<const uint8_t> data, size_t pos);
 
 // Reads lines up to and including the next one beginning with "}" (or to
 // the end of the file): a block a command does not use.
