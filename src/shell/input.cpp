@@ -1,6 +1,7 @@
 #include "shell/input.h"
 
 #include <cstring>
+#include <optional>
 
 #include "core/menu_bar.h"
 #include "message/text_display.h"
@@ -9,6 +10,7 @@
 #include "screens/click_wait.h"
 #include "screens/name_input.h"
 #include "screens/pointer.h"
+#include "save/save_slots.h"
 #include "screens/title_menu.h"
 #include "shell/debug_mode.h"
 #include "shell/menus.h"
@@ -58,7 +60,7 @@ void OnMouseMove(Engine& e, uint32_t lparam) {
 void OnLeftButtonDown(Engine& e, uint32_t wparam, uint32_t lparam) {
   int32_t m = e.core.EngineMode;
   if (IsTitleMode(m)) {
-    TitleScreenEvent(e, kClickEvent, wparam, lparam);
+    if (std::optional<int> slot = TitleScreenEvent(e, kClickEvent, wparam, lparam)) LoadScreenSlot(e, *slot);
   } else if (m == mode::kNameInput) {
     NameInputEvent(e, kClickEvent, wparam, lparam);
   } else if (m == mode::kPopup) {

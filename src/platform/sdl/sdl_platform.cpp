@@ -494,7 +494,7 @@ void SdlPlatform::SaveScreenshot() {
     std::string path = m.screenshot_prefix + name;
     if (FileSize(path)) continue;
     std::vector<uint8_t> png = EncodePng(surface_);
-    bool ok = !png.empty() && ReplaceFile(path, png.data(), png.size());
+    bool ok = !png.empty() && ReplaceFile(path, png.data(), png.size()) == ReplaceResult::kReplaced;
     SetTitleNote(ok ? std::string("screenshot ") + name + " saved" : std::string("screenshot could not be saved"));
     return;
   }
