@@ -14,6 +14,7 @@
 #include "platform/codec.h"
 #include "platform/glyphs.h"
 #include "platform/surface.h"
+#include "title_art.h"
 
 namespace {
 
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
   GlyphRenderer glyphs;
   bool ok = Save(dir / "TITLE.BMP", Title(glyphs)) && Save(dir / "NIGHT.BMP", Night()) &&
             Save(dir / "trap" / "HALL.BMP", Hall()) && Save(dir / "trap" / "GHOST.BMP", Ghost()) &&
-            Save(dir / "trap" / "LETTER.BMP", Letter(glyphs));
+            Save(dir / "trap" / "LETTER.BMP", Letter(glyphs)) && Save(dir / "trap" / "TITLE.BMP", Title(glyphs)) &&
+            Save(dir / "trap" / "NIGHT.BMP", Night());
+  ok = ok && demo_art::DrawTitleArt(glyphs, dir);
   return ok ? 0 : 1;
 }
