@@ -64,9 +64,13 @@ void OnLeftButtonDown(Engine& e, uint32_t wparam, uint32_t lparam) {
   } else if (m == mode::kNameInput) {
     NameInputEvent(e, kClickEvent, wparam, lparam);
   } else if (m == mode::kPopup) {
-    // The pop-up menu was left without a choice: the click only restores the mode.
+    // The pop-up menu was left without a choice: the click only restores the
+    // mode. The title's top screen keeps the script stopped: the script must
+    // not run on past its MainMenu while the screen is up.
     e.core.EngineMode = e.core.SavedMode;
-    if (e.settings.MsgWait == 0 || e.core.ClickWaiting == 0) RestartStepTimer(e, e.script.StepPeriod);
+    if ((e.settings.MsgWait == 0 || e.core.ClickWaiting == 0) && e.core.EngineMode != mode::kMainMenu) {
+      RestartStepTimer(e, e.script.StepPeriod);
+    }
     if (e.core.EngineMode == mode::kBonus) RestartStepTimer(e, e.script.StepPeriod);
   } else {
     GeneralClick(e);

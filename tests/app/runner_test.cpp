@@ -95,6 +95,7 @@ TEST_F(Runner, TheDemoSavesAndLoadsThroughEveryMenu) {
     }
     return out;
   };
+  const std::string logo = "[\"クリックで始まります\"]";
   const std::string welcome = "[\"クイロの見本ゲームへようこそ。\",\"この短い物語は、エンジンの働きを\",\"見せるために書かれました。\"]";
   const std::string second = "[\"クリックを待っている間なら、右クリックか\",\"Ｅｓｃで開くメニューや上のメニューから、\",\"いつでもセーブできます。\"]";
   Put("play.txt",
@@ -112,7 +113,7 @@ TEST_F(Runner, TheDemoSavesAndLoadsThroughEveryMenu) {
   o.input_file = (dir_ / "play.txt").string();
   HeadlessResult r = RunIn(game, o);
   EXPECT_EQ(r.ended, "quit") << errors_;
-  EXPECT_EQ(pages(), (std::vector<std::string>{welcome, second, welcome})) << "the load went back to the first page";
+  EXPECT_EQ(pages(), (std::vector<std::string>{logo, welcome, second, welcome})) << "the load went back to the first page";
   EXPECT_EQ(fs::file_size(dir_ / "savedata.000"), 6042u);
   EXPECT_EQ(fs::file_size(dir_ / "savedata.001"), 6042u);
   std::string trace = Trace();
@@ -127,7 +128,7 @@ TEST_F(Runner, TheDemoSavesAndLoadsThroughEveryMenu) {
   o.input_file = (dir_ / "load.txt").string();
   r = RunIn(game, o);
   EXPECT_EQ(r.ended, "quit") << errors_;
-  EXPECT_EQ(pages(), (std::vector<std::string>{second})) << "the game of slot 2 goes on at its saved line";
+  EXPECT_EQ(pages(), (std::vector<std::string>{logo, second})) << "the game of slot 2 goes on at its saved line";
   std::string state = State();
   EXPECT_NE(state.find("\"EngineMode\":5"), std::string::npos);
   EXPECT_NE(state.find("\"CurrentScript\":\"trap.plt\""), std::string::npos);

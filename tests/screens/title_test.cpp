@@ -159,6 +159,9 @@ TEST(TitleMenu, TheRightButtonOnTheTopScreenOpensThePopUpAndStays) {
   EXPECT_EQ(h.e.core.SavedMode, mode::kMainMenu);
   h.Click(600, 10);  // closes nothing but the menu's mode
   EXPECT_EQ(h.e.core.EngineMode, mode::kMainMenu);
+  EXPECT_EQ(h.e.script.ActiveTimer, 0) << "the script stays stopped under the title";
+  h.Run(1000);
+  EXPECT_EQ(h.e.flag.flags[9], 0) << "nothing after MainMenu runs";
 }
 
 // With only scenario 3 finished the top button is open and the other four
