@@ -368,6 +368,30 @@ TEST(LoadSlot, ALoadedGameShowsItsSavedPictures) {
   EXPECT_EQ(h.e.graphics.hbmp.row(10)[10], 0x201000u);
 }
 
+// The load's steps in their order: the old music stopped through a fed
+// "StopMusic", the saved one started through a fed "ChangeMusic", then the
+// animation timers stopped.
+TEST(LoadSlot, TheLoadFeedsItsLinesInOrder) {
+  Harness h;
+  PlayScene(h);
+  SaveFromPopup(h, cmd::kSave1);
+  h.Click(10, 10);
+  ASSERT_EQ(h.e.sound.MusicOpen, 1) << "hall.wav plays";
+  size_t before = h.trace.lines().size();
+  h.platform.QueueAnswer(mb::kIdYes);
+  LoadSlot(h.e, 0);
+  std::vector<std::string> order;
+  for (size_t i = before; i < h.trace.lines().size(); ++i) {
+    const std::string& line = h.trace.lines()[i];
+    if (line.find("\"Media\"") != std::string::npos) order.push_back(JsonField(line, "command").substr(1, 5));
+    if (line.find("\"KillTimer\",\"id\":9") != std::string::npos) order.push_back("kill 9");
+  }
+  std::vector<std::string> expected = {"stop ", "close", "open ", "play ", "kill 9"};
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(std::string(h.e.script.LineBuf, 11), "ChangeMusic") << "the last line fed";
+  EXPECT_EQ(h.e.script.StepPeriod, 50);
+}
+
 // A load chosen while a choice menu waits ends it completely.
 TEST(LoadSlot, ALoadEndsAnyWaitingMenu) {
   Harness h;
