@@ -36,13 +36,23 @@ check() {
   echo "$counter"
 }
 
+# How long a run takes to its first save here (a sanitizer build starts
+# slower): the kills fall anywhere from start-up to a few saves later.
+printf 'until-idle\nanswer yes\ncommand 40001\nquit\n' > "$work/once.txt"
+start=$(date +%s%N)
+(cd "$work/game" && "$quillo" --headless --input "$work/once.txt" >/dev/null 2>&1)
+first_ms=$((($(date +%s%N) - start) / 1000000))
+[ -e "$slot" ] || { echo "FAIL: a run without a kill wrote no save"; exit 1; }
+rm -f "$slot"
+window_ms=$((first_ms + 60))
+
 killed_with_file=0
 previous=0
 for run in $(seq "$runs"); do
   (cd "$work/game" && exec "$quillo" --headless --input "$work/input.txt" >/dev/null 2>&1) &
   pid=$!
-  # Anywhere from start-up to well into the loop.
-  sleep "0.0$(printf '%02d' $((RANDOM % 60)))"
+  delay=$((RANDOM % window_ms))
+  sleep "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   if [ -e "$slot" ]; then
@@ -52,4 +62,4 @@ for run in $(seq "$runs"); do
   fi
 done
 [ "$killed_with_file" -gt 0 ] || { echo "FAIL: no run got as far as a save"; exit 1; }
-echo "ok: $runs kills, the slot complete after each of the $killed_with_file that had saved (last page count $previous)"
+echo "ok: $runs kills within ${window_ms} ms of the start, the slot complete after each of the $killed_with_file that had saved (last page count $previous)"
