@@ -13,6 +13,11 @@ void ResetResumeRecords(Engine& e) {
   for (ResumeRecord& r : e.anim.ResumeRecords.record) r.values[0] = 0xFFFF;
 }
 
+void RestoreAnimBlocks(Engine& e, const ResumeBlock& resume, const LoopRecord& loop) {
+  e.anim.ResumeRecords = resume;
+  e.anim.Loop = loop;
+}
+
 void KillAnimationTimersAtShutdown(Engine& e) {
   AnimState& a = e.anim;
   KillTimerAtShutdown(e, a.KutipakuTimer, texts::kKutipakuNotKilled);

@@ -9,6 +9,9 @@ namespace quillo {
 void ClearBlinks(Engine& e);
 // The first value of each resume record is 0xFFFF until its command runs.
 void ResetResumeRecords(Engine& e);
+// A load: the two save blocks as the saved game holds them, byte for byte
+// (nothing reads them back; a later save writes them again).
+void RestoreAnimBlocks(Engine& e, const ResumeBlock& resume, const LoopRecord& loop);
 // Stops every animation timer that runs, each with its warning when the
 // platform refuses: the mouth, the talk time, the sprite, both blinks.
 void KillAnimationTimersAtShutdown(Engine& e);

@@ -88,6 +88,7 @@ class Run {
       case K::KeyUp: input(MsgKind::KeyUp, a.key, 0xC0000001u); break;
       case K::Answer: platform_.QueueAnswer(a.answer, a.ms); return;
       case K::Choose: platform_.QueueChoice(a.choice, a.ms); return;
+      case K::Command: platform_.ChooseMenuBarItem(a.command); break;
       case K::Focus: input(a.on ? MsgKind::SetFocus : MsgKind::KillFocus, 0, 0); break;
       case K::MusicEnd: platform_.MusicReachedEnd(); break;
       case K::Screenshot: {
@@ -110,6 +111,44 @@ class Run {
     platform_.Pump();
   }
 
+  // The simple rule: click in the middle of the window. On the title
+  // screens: start each scenario not yet finished, in button order, then
+  // leave through the pop-up menu's exit.
+  InputAction AutoplayAction() {
+    const Engine& e = *engine_;
+    InputAction a;
+    a.kind = InputAction::Kind::Click;
+    Point at = AutoplayPoint(e);
+    a.x = at.x;
+    a.y = at.y;
+    // The start screen's buttons, top to bottom: their scenarios and middles.
+    static constexpr int kButtonScenario[5] = {3, 0, 4, 1, 2};
+    static constexpr int kButtonY[5] = {79, 159, 240, 320, 400};
+    int unfinished = -1;
+    for (int b = 0; b < 5 && unfinished < 0; ++b) {
+      if (e.flag.EndFlags[kButtonScenario[b]] == 0) unfinished = b;
+    }
+    switch (e.core.EngineMode) {
+      case mode::kMainMenu:
+        if (unfinished >= 0) {
+          a.y = 127;  // start
+        } else {
+          a.kind = InputAction::Kind::RClick;
+          platform_.QueueChoice(40016);  // the exit, answered yes
+          platform_.QueueAnswer(mb::kIdYes);
+        }
+        break;
+      case mode::kStartSelect:
+        if (unfinished >= 0) a.y = kButtonY[unfinished];
+        else a.kind = InputAction::Kind::RClick;  // back to the top
+        break;
+      case mode::kLoadSelect: a.kind = InputAction::Kind::RClick; break;
+      case mode::kBonusSelect: a.y = 410; break;  // the back button
+      default: break;
+    }
+    return a;
+  }
+
   void UntilIdle() {
     while (!Over() && !WaitingForInput(*engine_)) {
       if (!platform_.AdvanceToNextTick(options_.max_ms)) break;
@@ -121,12 +160,7 @@ class Run {
       while (!Over()) {
         UntilIdle();
         if (Over()) break;
-        InputAction click;
-        click.kind = InputAction::Kind::Click;
-        Point at = AutoplayPoint(*engine_);
-        click.x = at.x;
-        click.y = at.y;
-        Do(click, err);
+        Do(AutoplayAction(), err);
         platform_.Advance(std::min<uint64_t>(kAutoplayPause, options_.max_ms - platform_.now()));
       }
     } else {

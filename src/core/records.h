@@ -25,6 +25,14 @@ struct Settings {
   int32_t ScreenHeight = 480;
 };
 
+// The menu bar's items (ids 40001-40016) as the engine last set them.
+constexpr uint32_t kFirstMenuBarId = 40001;
+constexpr int kMenuBarIds = 16;
+struct MenuBarState {
+  uint8_t grayed[kMenuBarIds] = {};
+  uint8_t checked[kMenuBarIds] = {};
+};
+
 struct CoreState {
   int32_t EngineMode = mode::kLogo;
   int32_t SavedMode = 0;   // EngineMode before the pop-up menu opened
@@ -35,6 +43,7 @@ struct CoreState {
   int32_t RefreshOnly = 0;
   int32_t DebugMode = 0;
   int32_t DebugLog = 0;  // the open debug log's file handle; 0 when none
+  MenuBarState MenuBar;
 };
 
 struct FlagState {

@@ -124,4 +124,8 @@ void ForgetSlotPictures(Engine& e) {
   for (SlotRecord& slot : e.graphics.slots) slot.name[0] = '\0';
 }
 
+void RestoreSlotRecords(Engine& e, const SlotRecord (&records)[kScriptSlots]) {
+  for (int i = 0; i < kScriptSlots; ++i) e.graphics.slots[i] = records[i];
+}
+
 }  // namespace quillo

@@ -35,5 +35,7 @@ void g_str(Engine& e, const ScanResult& a);       // "g_str( %d , %d , %s , %lX 
 
 // A switch to another script (LoadPilot): the slot records name no picture.
 void ForgetSlotPictures(Engine& e);
+// A load: the slot records as the saved game holds them, byte for byte.
+void RestoreSlotRecords(Engine& e, const SlotRecord (&records)[kScriptSlots]);
 
 }  // namespace quillo

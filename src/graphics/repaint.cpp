@@ -98,4 +98,6 @@ void DrawSw(Engine& e, const ScanResult& a) { SetTransition(e, a.Int(0)); }
 
 void SetTransition(Engine& e, int32_t draw_sw) { e.graphics.DrawSw = draw_sw; }
 
+void SetDissolveRepeats(Engine& e, uint16_t repeats) { e.graphics.DrawSpeed = repeats; }
+
 }  // namespace quillo

@@ -31,6 +31,8 @@ constexpr uint32_t kStripMicros100 = 1302;   // 13.02 us
 
 void SetDrawSpeed(Engine& e, const ScanResult& a);  // "SetDrawSpeed(%d)"
 void DrawSw(Engine& e, const ScanResult& a);        // "DrawSw( %d )"
+// The dissolve's repeat count (DrawSpeed), as a load restores it.
+void SetDissolveRepeats(Engine& e, uint16_t repeats);
 // Chooses the next repaint's transition (DrawSw): 0 none, 1 the dissolve, 2 the sweep.
 void SetTransition(Engine& e, int32_t draw_sw);
 

@@ -6,6 +6,10 @@ void ClearPictureSlots(Engine& e) {
   for (Surface& slot : e.graphics.hbmpBak) slot = Surface{};
 }
 
+void FreePictureSlot(Engine& e, int slot) {
+  if (slot >= 0 && slot < kPictureSlots) e.graphics.hbmpBak[slot] = Surface{};
+}
+
 void CreateBackBuffer(Engine& e) { e.graphics.hbmp = Surface(kScreenWidth, kScreenHeight); }
 
 void SetPartsPictures(Engine& e, const Surface* parts) {

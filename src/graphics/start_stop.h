@@ -8,6 +8,8 @@ namespace quillo {
 
 // The twelve picture slots hold no picture.
 void ClearPictureSlots(Engine& e);
+// Slot `slot` (0-11) holds no picture.
+void FreePictureSlot(Engine& e, int slot);
 // The back buffer hbmp, 640 x 480, black.
 void CreateBackBuffer(Engine& e);
 // The message window's parts picture (a copy of `parts`) and a blank

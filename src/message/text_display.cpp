@@ -143,6 +143,10 @@ void ToggleWindowShown(Engine& e) {
 
 void SetHeroName(Engine& e, std::string_view sjis) { CopyField(e.text.HeroName, sjis); }
 
+void SetTextColor(Engine& e, uint32_t colorref) { e.text.TextColor = colorref; }
+
+void ForgetTextPage(Engine& e) { e.text.TextFlg = 0; }
+
 void SetFontColor(Engine& e, const ScanResult& a) { e.text.TextColor = ColorFromRgb(a.Hex(0)); }
 
 void ShowDebugFlags(Engine& e, Surface& surface) {

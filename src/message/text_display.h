@@ -32,6 +32,11 @@ void SetPageLine(Engine& e, int row, std::string_view text);
 // The hero's name that replaces "＠＠＠" (cut to its 40-byte field).
 void SetHeroName(Engine& e, std::string_view sjis);
 
+// The text colour in the platform order 0xBBGGRR, as a load restores it.
+void SetTextColor(Engine& e, uint32_t colorref);
+// A load: no page stands in the window any more (TextFlg 0); nothing is drawn.
+void ForgetTextPage(Engine& e);
+
 // "SetFontColor(%lx)": RRGGBB, red first.
 void SetFontColor(Engine& e, const ScanResult& a);
 

@@ -299,7 +299,8 @@ void Backend::DrawText(Surface& target, int font, int x, int y, std::string_view
 
 int Backend::OpenTextFile(std::string_view name, std::string_view mode) {
   std::string host = files_.Resolve(name);
-  bool ok = mode.find('a') != std::string_view::npos ? files_.Append(host, "", 0) : files_.Replace(host, "", 0);
+  bool ok = mode.find('a') != std::string_view::npos ? files_.Append(host, "", 0)
+                                                     : files_.Replace(host, "", 0) == ReplaceResult::kReplaced;
   trace_.Write(Now(), "Open", {Text("path", name), Utf8("resolved", host), Utf8("mode", mode), Bool("ok", ok)});
   if (!ok) return 0;
   int id = next_text_file_++;
@@ -323,12 +324,26 @@ bool Backend::ReadFile(std::string_view name, std::string_view mode, std::vector
   return ok;
 }
 
-bool Backend::ReplaceFile(std::string_view name, const void* data, size_t size) {
+bool Backend::ReadFileHead(std::string_view name, size_t max_bytes, std::vector<uint8_t>& out) {
   std::string host = files_.Resolve(name);
-  bool ok = files_.Replace(host, data, size);
-  trace_.Write(Now(), "Write",
-               {Text("path", name), Utf8("resolved", host), Int("bytes", static_cast<int64_t>(size)), Bool("ok", ok)});
+  bool ok = files_.ReadHead(host, out, max_bytes);
+  trace_.Write(Now(), "Open", {Text("path", name), Utf8("resolved", host), Utf8("mode", "rb"), Bool("ok", ok)});
   return ok;
+}
+
+ReplaceResult Backend::ReplaceFile(std::string_view name, const void* data, size_t size) {
+  std::string host = files_.Resolve(name);
+  ReplaceResult result = files_.Replace(host, data, size);
+  bool ok = result == ReplaceResult::kReplaced;
+  if (ok) {
+    trace_.Write(Now(), "Write",
+                 {Text("path", name), Utf8("resolved", host), Int("bytes", static_cast<int64_t>(size)), Bool("ok", ok)});
+  } else {
+    trace_.Write(Now(), "Write",
+                 {Text("path", name), Utf8("resolved", host), Int("bytes", static_cast<int64_t>(size)), Bool("ok", ok),
+                  Utf8("failed", result == ReplaceResult::kNotCreated ? "create" : "write")});
+  }
+  return result;
 }
 
 std::optional<uint64_t> Backend::FileSize(std::string_view name) {

@@ -123,11 +123,11 @@ bool DiskFileStore::Read(const std::string& host, std::vector<uint8_t>& out, siz
   return ok;
 }
 
-bool DiskFileStore::Replace(const std::string& host, const void* data, size_t size) {
-  if (host.empty()) return false;
+ReplaceResult DiskFileStore::Replace(const std::string& host, const void* data, size_t size) {
+  if (host.empty()) return ReplaceResult::kNotCreated;
   std::string temp = host + ".tmp-quillo";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return ReplaceResult::kNotCreated;
   const auto* p = static_cast<const uint8_t*>(data);
   size_t left = size;
   bool ok = true;
@@ -145,10 +145,24 @@ bool DiskFileStore::Replace(const std::string& host, const void* data, size_t si
   if (ok && std::rename(temp.c_str(), host.c_str()) != 0) ok = false;
   if (!ok) {
     std::remove(temp.c_str());
-    return false;
+    return ReplaceResult::kNotWritten;
   }
   Remember(host);
-  return true;
+  return ReplaceResult::kReplaced;
+}
+
+bool DiskFileStore::ReadHead(const std::string& host, std::vector<uint8_t>& out, size_t max) {
+  out.clear();
+  std::error_code ec;
+  if (host.empty() || !std::filesystem::is_regular_file(host, ec)) return false;
+  std::FILE* f = std::fopen(host.c_str(), "rb");
+  if (!f) return false;
+  out.resize(max);
+  size_t n = max > 0 ? std::fread(out.data(), 1, max, f) : 0;
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  out.resize(ok ? n : 0);
+  return ok;
 }
 
 // Keeps the cached listing of a folder in step with a file written into it.
@@ -222,10 +236,20 @@ bool MemoryFileStore::Read(const std::string& host, std::vector<uint8_t>& out, s
   return true;
 }
 
-bool MemoryFileStore::Replace(const std::string& host, const void* data, size_t size) {
-  if (host.empty() || fail_writes_.count(Key(host))) return false;
-  files_[Key(host)] = File{host, std::string(static_cast<const char*>(data), size)};
+bool MemoryFileStore::ReadHead(const std::string& host, std::vector<uint8_t>& out, size_t max) {
+  out.clear();
+  auto it = files_.find(Key(host));
+  if (it == files_.end()) return false;
+  const std::string& bytes = it->second.bytes;
+  out.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(max, bytes.size())));
   return true;
+}
+
+ReplaceResult MemoryFileStore::Replace(const std::string& host, const void* data, size_t size) {
+  if (host.empty()) return ReplaceResult::kNotCreated;
+  if (auto fail = fail_writes_.find(Key(host)); fail != fail_writes_.end()) return fail->second;
+  files_[Key(host)] = File{host, std::string(static_cast<const char*>(data), size)};
+  return ReplaceResult::kReplaced;
 }
 
 bool MemoryFileStore::Append(const std::string& host, const void* data, size_t size) {

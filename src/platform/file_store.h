@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace quillo {
 
 class FileStore {
@@ -23,8 +25,10 @@ class FileStore {
   // matches, the rest of the name as written, with `/` separators.
   virtual std::string Resolve(std::string_view name) = 0;
   virtual bool Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) = 0;
+  // The first `max` bytes of a file (all of it when it is shorter).
+  virtual bool ReadHead(const std::string& host, std::vector<uint8_t>& out, size_t max) = 0;
   // Atomic: the file holds either its old bytes or all of the new ones.
-  virtual bool Replace(const std::string& host, const void* data, size_t size) = 0;
+  virtual ReplaceResult Replace(const std::string& host, const void* data, size_t size) = 0;
   virtual std::optional<uint64_t> Size(const std::string& host) = 0;
   // Adds bytes at the end of a file, creating it.
   virtual bool Append(const std::string& host, const void* data, size_t size) = 0;
@@ -38,7 +42,8 @@ class DiskFileStore final : public FileStore {
   explicit DiskFileStore(std::string root = {}) : root_(std::move(root)) {}
   std::string Resolve(std::string_view name) override;
   bool Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) override;
-  bool Replace(const std::string& host, const void* data, size_t size) override;
+  bool ReadHead(const std::string& host, std::vector<uint8_t>& out, size_t max) override;
+  ReplaceResult Replace(const std::string& host, const void* data, size_t size) override;
   std::optional<uint64_t> Size(const std::string& host) override;
   bool Append(const std::string& host, const void* data, size_t size) override;
   std::string Root() const override;
@@ -58,12 +63,15 @@ class MemoryFileStore final : public FileStore {
   // The bytes of a file, or nothing when it does not exist.
   std::optional<std::string> Get(std::string_view name) const;
   void Remove(std::string_view name);
-  // Makes writes to `name` fail (a full disk, a read-only folder).
-  void FailWrites(std::string_view name) { fail_writes_.emplace(Key(name), true); }
+  // Makes writes to `name` fail (a full disk, a read-only folder), the way `how` says.
+  void FailWrites(std::string_view name, ReplaceResult how = ReplaceResult::kNotWritten) {
+    fail_writes_[Key(name)] = how;
+  }
 
   std::string Resolve(std::string_view name) override;
   bool Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) override;
-  bool Replace(const std::string& host, const void* data, size_t size) override;
+  bool ReadHead(const std::string& host, std::vector<uint8_t>& out, size_t max) override;
+  ReplaceResult Replace(const std::string& host, const void* data, size_t size) override;
   std::optional<uint64_t> Size(const std::string& host) override;
   bool Append(const std::string& host, const void* data, size_t size) override;
   std::string Root() const override { return "."; }
@@ -75,7 +83,7 @@ class MemoryFileStore final : public FileStore {
     std::string bytes;
   };
   std::map<std::string, File> files_;
-  std::map<std::string, bool> fail_writes_;
+  std::map<std::string, ReplaceResult> fail_writes_;
 };
 
 // `\` becomes `/`, a leading "./" and repeated separators go.

@@ -45,6 +45,13 @@ struct CalendarTime {
 // The largest file the file service reads; bigger files fail to open.
 constexpr size_t kMaxFileBytes = 64u << 20;
 
+// What a file replacement came to. Whenever it fails, the old file is as it was.
+enum class ReplaceResult : uint8_t {
+  kReplaced,    // the file holds the new bytes
+  kNotCreated,  // the temporary file beside it could not be created
+  kNotWritten,  // writing, flushing or renaming it failed
+};
+
 // A menu item, or with `items` a submenu. Texts are Shift-JIS.
 struct MenuItem {
   uint32_t id = 0;
@@ -194,9 +201,12 @@ class Platform {
   // Reads a whole file (at most kMaxFileBytes). `mode` is the mode the
   // engine would have opened it with; it does not change what is read.
   virtual bool ReadFile(std::string_view name, std::string_view mode, std::vector<uint8_t>& out) = 0;
+  // Reads at most `max_bytes` from the start of a file, whatever its length
+  // (a fixed-size record is read as its size). False when it cannot be opened.
+  virtual bool ReadFileHead(std::string_view name, size_t max_bytes, std::vector<uint8_t>& out) = 0;
   // Creates or replaces a file with exactly these bytes, atomically: readers
   // see the old file or the whole new one, never a part.
-  virtual bool ReplaceFile(std::string_view name, const void* data, size_t size) = 0;
+  virtual ReplaceResult ReplaceFile(std::string_view name, const void* data, size_t size) = 0;
   virtual std::optional<uint64_t> FileSize(std::string_view name) = 0;
 
   // ---- The window surface: 640x480 XRGB, drawn by the engine

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/bytes.h"
 #include "reader/script_file.h"
 #include "reader/step_timer.h"
 
@@ -21,6 +22,13 @@ const Command* FindCommand(std::span<const Command> table, std::string_view line
 }
 
 void SetResumeOffset(Engine& e, int32_t offset) { e.script.ResumeOffset = offset; }
+
+void SetLoadingFlag(Engine& e, bool on) { e.script.LoadingFlag = on ? 1 : 0; }
+
+void FeedLine(Engine& e, std::string_view line) {
+  CopyField(e.script.LineBuf, line);
+  Step(e);
+}
 
 void Step(Engine& e) {
   ScriptState& s = e.script;

@@ -33,6 +33,12 @@ void InstallCommands(Engine& e, const CommandSet& commands);
 // LoadingFlag is set, the line already in LineBuf (fed by the load).
 void Step(Engine& e);
 
+// The load's injected lines: while LoadingFlag is set, Step runs the line
+// already in LineBuf instead of reading one.
+void SetLoadingFlag(Engine& e, bool on);
+// Writes a command line into LineBuf (cut to its 127 bytes) and runs it.
+void FeedLine(Engine& e, std::string_view line);
+
 // Where reading resumes after a load (Push, SetStackGoLabel; story text sets it itself).
 void SetResumeOffset(Engine& e, int32_t offset);
 

@@ -1,8 +1,11 @@
 #pragma once
 // The title menu: the top screen, the scenario start, load and bonus
-// screens (modes 1-4).
+// screens (modes 1-4). Each is one full-window picture in slot 10 with
+// buttons at fixed rectangles, edges included.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "core/engine.h"
 #include "reader/scan.h"
@@ -13,9 +16,21 @@ namespace quillo {
 constexpr uint32_t kClickEvent = 0x202;
 constexpr uint32_t kBackEvent = 0x205;
 
+// The scenario each scenario button stands for, top to bottom, on the start
+// and the bonus screen.
+constexpr int kButtonScenario[kScenarioCount] = {3, 0, 4, 1, 2};
+
+// The title of a scenario (0-4) in the save and load questions; empty for
+// any other number.
+std::string_view ScenarioTitle(int32_t scenario);
+
+// "MainMenu": the top screen.
 void MainMenu(Engine& e, const ScanResult& a);
 
-// A title screen's handler: `code` kClickEvent a click, kBackEvent back.
-void TitleScreenEvent(Engine& e, uint32_t code, uint32_t wparam, uint32_t lparam);
+// A title screen's handler (modes 1-4): `code` kClickEvent a click at the
+// point in `lparam`, kBackEvent back. A click on a slot button of the load
+// screen gives the slot (0-4): loading it is the save slots' work, a floor
+// above, and the shell hands it on (LoadScreenSlot).
+std::optional<int> TitleScreenEvent(Engine& e, uint32_t code, uint32_t wparam, uint32_t lparam);
 
 }  // namespace quillo

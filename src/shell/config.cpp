@@ -59,7 +59,7 @@ bool ReadConfig(Engine& e) {
 
 bool WriteConfig(Engine& e) {
   std::vector<uint8_t> b = Encode(e);
-  return e.platform.ReplaceFile(ConfigPath(e), b.data(), b.size());
+  return e.platform.ReplaceFile(ConfigPath(e), b.data(), b.size()) == ReplaceResult::kReplaced;
 }
 
 }  // namespace quillo

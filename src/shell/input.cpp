@@ -1,6 +1,7 @@
 #include "shell/input.h"
 
 #include <cstring>
+#include <optional>
 
 #include "core/menu_bar.h"
 #include "message/text_display.h"
@@ -9,6 +10,7 @@
 #include "screens/click_wait.h"
 #include "screens/name_input.h"
 #include "screens/pointer.h"
+#include "save/save_slots.h"
 #include "screens/title_menu.h"
 #include "shell/debug_mode.h"
 #include "shell/menus.h"
@@ -58,15 +60,19 @@ void OnMouseMove(Engine& e, uint32_t lparam) {
 void OnLeftButtonDown(Engine& e, uint32_t wparam, uint32_t lparam) {
   int32_t m = e.core.EngineMode;
   if (IsTitleMode(m)) {
-    TitleScreenEvent(e, kClickEvent, wparam, lparam);
+    if (std::optional<int> slot = TitleScreenEvent(e, kClickEvent, wparam, lparam)) LoadScreenSlot(e, *slot);
   } else if (m == mode::kNameInput) {
     NameInputEvent(e, kClickEvent, wparam, lparam);
   } else if (m == mode::kPopup) {
     // The pop-up menu was left without a choice: the click only restores the
-    // mode. A choice menu that waits keeps the script stopped until its choice.
+    // mode. A choice menu that waits keeps the script stopped until its
+    // choice, and the title's top screen keeps it stopped too: the script
+    // must not run on past its MainMenu while the screen is up.
     e.core.EngineMode = e.core.SavedMode;
     if (e.choice.MenuCount == 0) {
-      if (e.settings.MsgWait == 0 || e.core.ClickWaiting == 0) RestartStepTimer(e, e.script.StepPeriod);
+      if ((e.settings.MsgWait == 0 || e.core.ClickWaiting == 0) && e.core.EngineMode != mode::kMainMenu) {
+        RestartStepTimer(e, e.script.StepPeriod);
+      }
       if (e.core.EngineMode == mode::kBonus) RestartStepTimer(e, e.script.StepPeriod);
     }
   } else {

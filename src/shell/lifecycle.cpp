@@ -84,8 +84,8 @@ void InitializeEngine(Engine& e) {
   e.platform.ShowArrowPointer();
   CreateBackBuffer(e);
 
-  e.platform.CheckMenuItem(e.settings.MusicOn ? cmd::kMusicOn : cmd::kMusicOff, true);
-  e.platform.CheckMenuItem(e.settings.MsgWait ? cmd::kWaitOn : cmd::kWaitOff, true);
+  CheckMenuBarItem(e, e.settings.MusicOn ? cmd::kMusicOn : cmd::kMusicOff, true);
+  CheckMenuBarItem(e, e.settings.MsgWait ? cmd::kWaitOn : cmd::kWaitOff, true);
   ResetResumeRecords(e);
   EnableSaveItems(e, false);
   EnableLoadItems(e, false);

@@ -1,5 +1,9 @@
 #include "shell/menus.h"
 
+#include <initializer_list>
+#include <string>
+
+#include "core/bytes.h"
 #include "core/diagnostics.h"
 #include "core/menu_bar.h"
 #include "message/text_display.h"
@@ -18,8 +22,8 @@ void RestoreMode(Engine& e) {
 }
 
 void CheckPair(Engine& e, uint32_t on, uint32_t off) {
-  e.platform.CheckMenuItem(on, true);
-  e.platform.CheckMenuItem(off, false);
+  CheckMenuBarItem(e, on, true);
+  CheckMenuBarItem(e, off, false);
 }
 
 // "ウエイト無": a click wait in progress ends, the page goes and saving is off.
@@ -34,36 +38,61 @@ void MessageWaitOff(Engine& e) {
 
 }  // namespace
 
-std::vector<MenuItem> PopupMenuItems(const Engine& e) {
+void FillPopupTable(const Engine& e, PopupEntry (&table)[kPopupEntries]) {
+  struct Texts {
+    uint16_t count;
+    std::initializer_list<const char*> texts;
+  };
+  const Texts kEntries[kPopupEntries] = {
+      {4, {texts::kMenuSave, texts::kMenuLoad, texts::kMenuMusic, texts::kMenuMessageWait, texts::kMenuExit}},
+      {5, {texts::kMenuSave1, texts::kMenuSave2, texts::kMenuSave3, texts::kMenuSave4, texts::kMenuSave5}},
+      {5, {texts::kMenuLoad1, texts::kMenuLoad2, texts::kMenuLoad3, texts::kMenuLoad4, texts::kMenuLoad5}},
+      {2, {texts::kMenuOn, texts::kMenuOff}},
+      {2, {texts::kMenuWaitOn, texts::kMenuWaitOff}},
+  };
+  for (int i = 0; i < kPopupEntries; ++i) {
+    PopupEntry& entry = table[i];
+    entry = PopupEntry{};
+    entry.count = kEntries[i].count;
+    int n = 0;
+    for (const char* text : kEntries[i].texts) CopyField(entry.texts[n++], text);
+  }
+  table[3].checks[e.settings.MusicOn != 0 ? 0 : 1] = 1;
+  table[4].checks[e.settings.MsgWait != 0 ? 0 : 1] = 1;
+}
+
+std::vector<MenuItem> PopupMenuItems(const Engine& e, const PopupEntry (&table)[kPopupEntries]) {
   int32_t saved = e.core.SavedMode;
+  // In a playing scenario a game can be saved only while the script waits for a click.
   bool save_gray = saved == mode::kMainMenu || saved == mode::kBonus || e.choice.MenuCount != 0 ||
                    (saved == mode::kPlay && e.core.ClickWaiting == 0);
   bool load_gray = saved == mode::kBonus;
-  // A grayed item never shows its check mark.
-  auto item = [](uint32_t id, const char* text, bool gray, bool check) {
-    return MenuItem{id, text, {}, gray, !gray && check};
-  };
-  auto submenu = [](const char* text, std::vector<MenuItem> items) { return MenuItem{0, text, std::move(items), false, false}; };
-  const char* saves[] = {texts::kMenuSave1, texts::kMenuSave2, texts::kMenuSave3, texts::kMenuSave4, texts::kMenuSave5};
-  const char* loads[] = {texts::kMenuLoad1, texts::kMenuLoad2, texts::kMenuLoad3, texts::kMenuLoad4, texts::kMenuLoad5};
-  std::vector<MenuItem> save_items, load_items;
-  for (uint32_t i = 0; i < 5; ++i) {
-    save_items.push_back(item(cmd::kSave1 + i, saves[i], save_gray, false));
-    load_items.push_back(item(cmd::kLoad1 + i, loads[i], load_gray, false));
+  std::vector<MenuItem> items;
+  uint32_t id = cmd::kSave1;  // counted up across the four submenus
+  for (int sub = 1; sub < kPopupEntries; ++sub) {
+    const PopupEntry& entry = table[sub];
+    bool gray = (sub == 1 && save_gray) || (sub == 2 && load_gray);
+    MenuItem submenu{0, std::string(FieldText(table[0].texts[sub - 1])), {}, false, false};
+    for (int i = 0; i < entry.count && i < kPopupTexts; ++i) {
+      // A grayed item never shows its check mark.
+      submenu.items.push_back(MenuItem{id++, std::string(FieldText(entry.texts[i])), {}, gray, !gray && entry.checks[i] != 0});
+    }
+    items.push_back(std::move(submenu));
   }
-  bool music = e.settings.MusicOn != 0, wait = e.settings.MsgWait != 0;
-  return {
-      submenu(texts::kMenuSave, std::move(save_items)),
-      submenu(texts::kMenuLoad, std::move(load_items)),
-      submenu(texts::kMenuMusic, {item(cmd::kMusicOn, texts::kMenuOn, false, music),
-                                  item(cmd::kMusicOff, texts::kMenuOff, false, !music)}),
-      submenu(texts::kMenuMessageWait, {item(cmd::kWaitOn, texts::kMenuWaitOn, false, wait),
-                                        item(cmd::kWaitOff, texts::kMenuWaitOff, false, !wait)}),
-      item(cmd::kExit, texts::kMenuExit, false, false),
-  };
+  items.push_back(MenuItem{cmd::kExit, std::string(FieldText(table[0].texts[4])), {}, false, false});
+  return items;
 }
 
-void PopupMenu(Engine& e, int x, int y) { e.platform.TrackPopupMenu(PopupMenuItems(e), x, y); }
+std::vector<MenuItem> PopupMenuItems(const Engine& e) {
+  PopupEntry table[kPopupEntries];
+  FillPopupTable(e, table);
+  return PopupMenuItems(e, table);
+}
+
+void PopupMenu(Engine& e, int x, int y) {
+  FillPopupTable(e, e.shell.PopupTable);
+  e.platform.TrackPopupMenu(PopupMenuItems(e, e.shell.PopupTable), x, y);
+}
 
 void MenuCommand(Engine& e, uint32_t id) {
   e.core.CtrlSkip = 0;

@@ -9,11 +9,17 @@
 
 namespace quillo {
 
-// The pop-up menu as it opens now: its items grayed and checked by the
-// engine's state (SavedMode, MenuCount, ClickWaiting, MusicOn, MsgWait).
+// The pop-up menu's description as it opens now: the texts of the main menu
+// and its four submenus, and their check marks (MusicOn, MsgWait).
+void FillPopupTable(const Engine& e, PopupEntry (&table)[kPopupEntries]);
+// The pop-up menu built from a description: ids counted up from 40001 across
+// the submenus, items grayed by the engine's state (SavedMode, MenuCount,
+// ClickWaiting), "終了" last.
+std::vector<MenuItem> PopupMenuItems(const Engine& e, const PopupEntry (&table)[kPopupEntries]);
+// The pop-up menu as it would open now.
 std::vector<MenuItem> PopupMenuItems(const Engine& e);
 
-// Shows the pop-up menu with its right edge at the client point.
+// Fills PopupTable and shows the pop-up menu with its right edge at the client point.
 void PopupMenu(Engine& e, int x, int y);
 
 // A command from the menu bar or the pop-up menu.

@@ -223,7 +223,33 @@ void AnimRecords(const Engine& e, JsonWriter& w) {
 
 // ---- the title menu, the save slots and the menus
 
-void SaveRecords(const Engine&, JsonWriter&) {}
+void SaveRecords(const Engine& e, JsonWriter& w) {
+  IntArray(w, "SlotMissing", e.save.SlotMissing, kSaveSlots);
+  w.Key("LastMissingSlot").Int(e.save.LastMissingSlot);
+  w.Key("PopupTable").BeginArray();
+  for (const PopupEntry& entry : e.shell.PopupTable) {
+    w.BeginObject().Key("count").Int(entry.count).Key("texts").BeginArray();
+    for (const auto& text : entry.texts) {
+      if (text[0] != '\0') w.String(SjisToUtf8(FieldText(text)));
+    }
+    w.EndArray();
+    IntArray(w, "checks", entry.checks, entry.count < kPopupTexts ? entry.count : kPopupTexts);
+    w.EndObject();
+  }
+  w.EndArray();
+  const MenuBarState& bar = e.core.MenuBar;
+  auto ids = [&](std::string_view key, bool want_checked) {
+    w.Key(key).BeginArray();
+    for (int i = 0; i < kMenuBarIds; ++i) {
+      uint32_t id = kFirstMenuBarId + static_cast<uint32_t>(i);
+      if (id == 40015) continue;  // no item has this id
+      if (want_checked ? bar.checked[i] != 0 : bar.grayed[i] == 0) w.Int(id);
+    }
+    w.EndArray();
+  };
+  ids("MenuBarEnabled", false);
+  ids("MenuBarChecked", true);
+}
 
 // ---- the name input and the staff roll
 

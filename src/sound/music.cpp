@@ -55,6 +55,11 @@ void RestartMusic(Engine& e) {
   SendWithFolder(e, "play %s\\%s notify", name);
 }
 
+void RestoreMusicName(Engine& e, std::string_view name) {
+  CopyField(e.sound.MusicName, name);
+  e.sound.MusicOpen = 0;
+}
+
 void ChangeMusic(Engine& e, const ScanResult& a) {
   std::string_view name = a.Word(0);
   if (name.size() >= kMusicNameSize) name = name.substr(0, kMusicNameSize - 1);

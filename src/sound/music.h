@@ -16,6 +16,10 @@ void CloseMusic(Engine& e);
 // The music-notify message: the piece ended, or was stopped or replaced.
 void RestartMusic(Engine& e);
 
+// A load without music to start: the saved name is kept and nothing is open
+// (MusicOpen 0).
+void RestoreMusicName(Engine& e, std::string_view name);
+
 void ChangeMusic(Engine& e, const ScanResult& a);  // "ChangeMusic( %s )"
 void StopMusic(Engine& e, const ScanResult& a);
 void PauseMusic(Engine& e, const ScanResult& a);

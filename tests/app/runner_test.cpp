@@ -67,12 +67,72 @@ TEST_F(Runner, TheDemoGamePlaysToItsEnd) {
   EXPECT_NE(trace.find("\"path\":\"trap.plt\""), std::string::npos);
   EXPECT_EQ(trace.find("\"call\":\"Refused\""), std::string::npos);
   EXPECT_EQ(trace.find("\"call\":\"LabelNotFound\""), std::string::npos) << "every jump of the demo lands";
+  for (const char* script : {"inga.plt", "i_am_i.plt", "dream.plt", "tuishi.plt"}) {
+    EXPECT_NE(trace.find(std::string("\"path\":\"") + script + "\""), std::string::npos) << script;
+  }
+  // Every scenario was played from the title menu, which the run left
+  // through the pop-up menu's exit.
   std::string state = State();
-  EXPECT_NE(state.find("\"CurrentScript\":\"names.plt\""), std::string::npos) << "the end goes by the staff roll's scene";
-  EXPECT_NE(state.find("\"EndFlags\":[1,0,0,0,0]"), std::string::npos);
-  EXPECT_NE(state.find("\"EngineMode\":5"), std::string::npos);
+  EXPECT_NE(state.find("\"CurrentScript\":\"quill.plt\""), std::string::npos);
+  EXPECT_NE(state.find("\"EndFlags\":[1,1,1,1,1]"), std::string::npos);
+  EXPECT_NE(state.find("\"EngineMode\":1"), std::string::npos);
+  EXPECT_NE(trace.find("\"text\":\"ゲームを終了します。よろしいですか？\""), std::string::npos);
   EXPECT_NE(summary_.find("the window closed"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir_ / "config.qlx"));
+}
+
+// The demo saves from the pop-up menu and the menu bar, loads from the menu
+// bar, and a later run loads from the title's load screen.
+TEST_F(Runner, TheDemoSavesAndLoadsThroughEveryMenu) {
+  const char* game = std::getenv("QUILLO_DEMO_GAME");
+  ASSERT_NE(game, nullptr);
+  auto pages = [this] {
+    std::vector<std::string> out;
+    std::istringstream lines(Trace());
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.find("\"call\":\"Page\"") != std::string::npos) out.push_back(test::JsonField(line, "lines"));
+    }
+    return out;
+  };
+  const std::string logo = "[\"クリックで始まります\"]";
+  const std::string welcome = "[\"クイロの見本ゲームへようこそ。\",\"この短い物語は、エンジンの働きを\",\"見せるために書かれました。\"]";
+  const std::string second = "[\"クリックを待っている間なら、右クリックか\",\"Ｅｓｃで開くメニューや上のメニューから、\",\"いつでもセーブできます。\"]";
+  Put("play.txt",
+      "until-idle\nclick 320 240\n"           // the logo's click
+      "until-idle\nclick 320 127\n"           // start
+      "until-idle\nclick 320 159\n"           // the second button: the first scenario
+      "until-idle\n"
+      "choose 40001\nanswer yes\nrclick 300 200\n"  // save 1 from the pop-up
+      "click 10 10\nclick 10 10\nuntil-idle\n"     // the mode back, then the next page
+      "answer yes\ncommand 40002\n"                // save 2 from the menu bar
+      "answer yes\ncommand 40006\nuntil-idle\n"   // load 1 from the menu bar
+      "quit\n");
+  HeadlessOptions o;
+  o.command_line = fs::relative(dir_, game).string() + "/";
+  o.input_file = (dir_ / "play.txt").string();
+  HeadlessResult r = RunIn(game, o);
+  EXPECT_EQ(r.ended, "quit") << errors_;
+  EXPECT_EQ(pages(), (std::vector<std::string>{logo, welcome, second, welcome})) << "the load went back to the first page";
+  EXPECT_EQ(fs::file_size(dir_ / "savedata.000"), 6042u);
+  EXPECT_EQ(fs::file_size(dir_ / "savedata.001"), 6042u);
+  std::string trace = Trace();
+  EXPECT_NE(trace.find("シナリオ名:小さな罠\\nセーブファイル２にデータをセーブします。"), std::string::npos);
+  EXPECT_NE(trace.find("シナリオ名：小さな罠\\nセーブファイル１からデータをロードします。"), std::string::npos);
+
+  Put("load.txt",
+      "until-idle\nclick 320 240\n"              // the logo
+      "until-idle\nclick 320 240\n"              // load
+      "answer yes\nclick 320 159\nuntil-idle\n"  // the second slot
+      "quit\n");
+  o.input_file = (dir_ / "load.txt").string();
+  r = RunIn(game, o);
+  EXPECT_EQ(r.ended, "quit") << errors_;
+  EXPECT_EQ(pages(), (std::vector<std::string>{logo, second})) << "the game of slot 2 goes on at its saved line";
+  std::string state = State();
+  EXPECT_NE(state.find("\"EngineMode\":5"), std::string::npos);
+  EXPECT_NE(state.find("\"CurrentScript\":\"trap.plt\""), std::string::npos);
+  EXPECT_NE(state.find("\"ClickWaiting\":1"), std::string::npos);
 }
 
 TEST_F(Runner, EveryLineOfTheTraceIsAnObjectWithTimeAndCall) {

@@ -60,8 +60,8 @@ TEST_F(DiskFiles, AMissingNameResolvesAsWrittenBelowTheMatchedPart) {
 TEST_F(DiskFiles, ReplaceWritesTheWholeFileAndLeavesNoTemporary) {
   DiskFileStore store(root_.string());
   std::string host = store.Resolve("config.qlx");
-  ASSERT_TRUE(store.Replace(host, "abc", 3));
-  ASSERT_TRUE(store.Replace(host, "defgh", 5));
+  ASSERT_EQ(store.Replace(host, "abc", 3), ReplaceResult::kReplaced);
+  ASSERT_EQ(store.Replace(host, "defgh", 5), ReplaceResult::kReplaced);
   EXPECT_EQ(Read(store, "CONFIG.QLX"), "defgh");  // the cached listing knows the new file
   EXPECT_EQ(store.Size(host), 5u);
   int entries = 0;
@@ -70,7 +70,33 @@ TEST_F(DiskFiles, ReplaceWritesTheWholeFileAndLeavesNoTemporary) {
   for (const auto& entry : fs::directory_iterator(root_)) {
     EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << entry.path();
   }
-  EXPECT_FALSE(store.Replace(store.Resolve("nofolder\\x.dat"), "x", 1));
+  EXPECT_EQ(store.Replace(store.Resolve("nofolder\\x.dat"), "x", 1), ReplaceResult::kNotCreated);
+}
+
+// A fixed-size record is read as its size, whatever the file's length; a
+// missing file or a folder does not open.
+TEST_F(DiskFiles, AHeadReadTakesAtMostItsSize) {
+  DiskFileStore store(root_.string());
+  MemoryFileStore memory;
+  memory.Put("quill.plt", "script");
+  struct Case {
+    const char* name;
+    size_t max;
+    const char* bytes;
+  };
+  const Case kCases[] = {
+      {"quill.plt", 3, "scr"}, {"QUILL.PLT", 6, "script"}, {"quill.plt", 100, "script"},
+      {"quill.plt", 0, ""},    {"missing.dat", 4, "<none>"},
+  };
+  for (FileStore* s : {static_cast<FileStore*>(&store), static_cast<FileStore*>(&memory)}) {
+    for (const Case& c : kCases) {
+      std::vector<uint8_t> out;
+      std::string got = s->ReadHead(s->Resolve(c.name), out, c.max) ? std::string(out.begin(), out.end()) : "<none>";
+      EXPECT_EQ(got, c.bytes) << c.name << " " << c.max;
+    }
+  }
+  std::vector<uint8_t> out;
+  EXPECT_FALSE(store.ReadHead(store.Resolve("trap"), out, 4)) << "a folder is not a file";
 }
 
 TEST(MemoryFiles, MatchInAnyLetterCaseAndFailWritesOnRequest) {
@@ -80,7 +106,9 @@ TEST(MemoryFiles, MatchInAnyLetterCaseAndFailWritesOnRequest) {
   EXPECT_TRUE(store.Read(store.Resolve("trap/bg.bmp"), out, 10));
   EXPECT_FALSE(store.Read(store.Resolve("trap/bg.bmp"), out, 0));  // over the size limit
   store.FailWrites("save.dat");
-  EXPECT_FALSE(store.Replace(store.Resolve("SAVE.DAT"), "y", 1));
+  EXPECT_EQ(store.Replace(store.Resolve("SAVE.DAT"), "y", 1), ReplaceResult::kNotWritten);
+  store.FailWrites("save.dat", ReplaceResult::kNotCreated);
+  EXPECT_EQ(store.Replace(store.Resolve("SAVE.DAT"), "y", 1), ReplaceResult::kNotCreated);
   EXPECT_FALSE(store.Get("save.dat").has_value());
 }
 

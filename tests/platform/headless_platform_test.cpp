@@ -271,6 +271,38 @@ TEST(HeadlessPlatform, PopUpMenusTakeOnlyEnabledItemsAndPostTheChoiceAfterClosin
   }
 }
 
+// The input script's "command ID": a menu bar click, so a grayed item (or a
+// window without a menu bar) delivers nothing.
+TEST(HeadlessPlatform, MenuBarCommandsArriveOnlyForEnabledItems) {
+  for (bool with_bar : {true, false}) {
+    MemoryFileStore files;
+    Trace trace;
+    HeadlessPlatform p{files, trace};
+    std::vector<uint32_t> commands;
+    WindowSpec spec;
+    if (with_bar) {
+      spec.menu = {MenuItem{0, "sub", {MenuItem{7, "a", {}, false, false}, MenuItem{8, "b", {}, false, false}}, false, false},
+                   MenuItem{9, "c", {}, false, false}};
+    }
+    p.CreateMainWindow(spec, [&](const Message& m) -> std::optional<int32_t> {
+      if (m.kind == MsgKind::Command) commands.push_back(m.wparam);
+      if (m.kind == MsgKind::Close) return std::nullopt;
+      return 0;
+    });
+    p.Pump();
+    p.EnableMenuItem(8, false);
+    EXPECT_EQ(p.ChooseMenuBarItem(7), with_bar);
+    EXPECT_FALSE(p.ChooseMenuBarItem(8)) << "a grayed item cannot be clicked";
+    EXPECT_FALSE(p.ChooseMenuBarItem(42));
+    EXPECT_FALSE(p.ChooseMenuBarItem(0)) << "a submenu's title is no command";
+    EXPECT_EQ(p.ChooseMenuBarItem(9), with_bar);
+    p.Pump();
+    std::vector<uint32_t> expected;
+    if (with_bar) expected = {7, 9};
+    EXPECT_EQ(commands, expected);
+  }
+}
+
 TEST(HeadlessPlatform, IconsDrawTheirOpaquePixelsClipped) {
   Recorder r;
   Icon icon;

@@ -27,12 +27,14 @@ TEST(InputScript, EveryActionParses) {
       "screenshot shot.png\n"
       "\n"
       "until-idle\n"
-      "quit\n");
+      "quit\n"
+      "command 40006\n");
   ASSERT_EQ(s.error, "");
   std::vector<K> kinds;
   for (const InputAction& a : s.actions) kinds.push_back(a.kind);
   EXPECT_EQ(kinds, (std::vector<K>{K::Wait, K::Move, K::Click, K::RClick, K::Key, K::KeyDown, K::KeyUp, K::Answer,
-                                   K::Choose, K::Choose, K::Focus, K::MusicEnd, K::Screenshot, K::UntilIdle, K::Quit}));
+                                   K::Choose, K::Choose, K::Focus, K::MusicEnd, K::Screenshot, K::UntilIdle, K::Quit,
+                                   K::Command}));
   EXPECT_EQ(s.actions[0].ms, 150u);
   EXPECT_EQ(s.actions[2].x, 320);
   EXPECT_EQ(s.actions[2].line, 4);
@@ -45,6 +47,7 @@ TEST(InputScript, EveryActionParses) {
   EXPECT_FALSE(s.actions[9].choice.has_value());
   EXPECT_FALSE(s.actions[10].on);
   EXPECT_EQ(s.actions[12].file, "shot.png");
+  EXPECT_EQ(s.actions[15].command, 40006u);
 }
 
 TEST(InputScript, MistakesNameTheirLine) {
@@ -60,6 +63,8 @@ TEST(InputScript, MistakesNameTheirLine) {
       {"answer maybe\n", "input script line 1: expected: answer yes|no|ok [MS]"},
       {"focus maybe\n", "input script line 1: expected: focus on|off"},
       {"jump 3\n", "input script line 1: unknown action \"jump\""},
+      {"command save\n", "input script line 1: expected: command ID"},
+      {"command\n", "input script line 1: wrong number of words after \"command\""},
   };
   for (const Case& c : kCases) EXPECT_EQ(ParseInputScript(c.text).error, c.error) << c.text;
 }

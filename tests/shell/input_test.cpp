@@ -33,7 +33,8 @@ TEST(RightButton, OpensThePopUpOnlyInItsModes) {
     Harness h;
     StartLooping(h, c.mode);
     h.e.core.SavedMode = 99;
-    h.RightClick(200, 100);
+    // The press alone: its release is the title screens' back event.
+    h.Input(MsgKind::RButtonDown, 2, PackPoint(200, 100));
     EXPECT_EQ(h.Count("PopupMenu"), c.opens ? 1 : 0) << "mode " << c.mode;
     EXPECT_EQ(h.e.core.EngineMode, c.opens ? 7 : c.mode);
     EXPECT_EQ(h.e.core.SavedMode, c.opens && c.mode != 7 ? c.mode : 99) << "mode " << c.mode;

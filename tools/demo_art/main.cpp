@@ -17,6 +17,7 @@
 #include "platform/codec.h"
 #include "platform/glyphs.h"
 #include "platform/surface.h"
+#include "title_art.h"
 
 namespace {
 
@@ -150,5 +151,8 @@ int main(int argc, char** argv) {
             Save(dir / "trap" / "LETTER.BMP", Letter(glyphs)) && demo_art::DrawAnimationArt(dir, Save) &&
             DrawChoicePictures(dir);
   ok = ok && SaveNameScreen(glyphs, dir);
+            Save(dir / "trap" / "LETTER.BMP", Letter(glyphs)) && Save(dir / "trap" / "TITLE.BMP", Title(glyphs)) &&
+            Save(dir / "trap" / "NIGHT.BMP", Night());
+  ok = ok && demo_art::DrawTitleArt(glyphs, dir);
   return ok ? 0 : 1;
 }

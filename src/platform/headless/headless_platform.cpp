@@ -78,6 +78,13 @@ void HeadlessPlatform::MusicReachedEnd() {
   if (std::optional<std::string> key = PlayingMusic()) MusicEnded(*key);
 }
 
+bool HeadlessPlatform::ChooseMenuBarItem(uint32_t id) {
+  bool ok = WindowAlive() && MenuHasEnabledItem(window_spec().menu, id);
+  trace_.Write(now_, "MenuBarCommand", {Int("id", id), Bool("ok", ok)});
+  if (ok) PostInput(Message{MsgKind::Command, id, 0});
+  return ok;
+}
+
 bool HeadlessPlatform::PlayWave(std::string_view name, uint32_t flags) {
   std::optional<WaveFormat> format = ExamineWave(name, flags);
   // A sound played through holds the program for as long as it sounds.

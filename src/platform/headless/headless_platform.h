@@ -39,6 +39,10 @@ class HeadlessPlatform final : public Backend {
   }
   // The music that plays reaches its end.
   void MusicReachedEnd();
+  // A click on a menu bar item: its command arrives as the menu bar delivers
+  // it. A grayed item, or a window without a menu bar, delivers nothing
+  // (false).
+  bool ChooseMenuBarItem(uint32_t id);
   // Never deliver anything after this virtual time (the end of the run).
   void SetTimeLimit(uint64_t t) { limit_ = t; }
   // Calendar time at virtual time 0.

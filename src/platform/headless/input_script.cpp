@@ -138,6 +138,12 @@ InputScript ParseInputScript(std::string_view text) {
         break;
       }
       a.kind = InputAction::Kind::Choose;
+    } else if (verb == "command") {
+      if (!args(1, 1) || !Number(w[1], a.command)) {
+        if (script.error.empty()) fail("expected: command ID");
+        break;
+      }
+      a.kind = InputAction::Kind::Command;
     } else if (verb == "focus") {
       if (!args(1, 1) || (w[1] != "on" && w[1] != "off")) {
         if (script.error.empty()) fail("expected: focus on|off");

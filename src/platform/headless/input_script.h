@@ -12,7 +12,8 @@ namespace quillo {
 
 struct InputAction {
   enum class Kind : uint8_t {
-    Wait, Move, Click, RClick, Key, KeyDown, KeyUp, Answer, Choose, Focus, MusicEnd, Screenshot, UntilIdle, Quit
+    Wait, Move, Click, RClick, Key, KeyDown, KeyUp, Answer, Choose, Focus, MusicEnd, Screenshot, UntilIdle, Quit,
+    Command
   };
   Kind kind = Kind::Wait;
   int line = 0;           // where it stands in the script
@@ -21,6 +22,7 @@ struct InputAction {
   uint32_t key = 0;       // virtual-key code
   int answer = 0;         // mb::kIdOk / kIdYes / kIdNo
   std::optional<uint32_t> choice;  // a menu id, or none
+  uint32_t command = 0;   // a menu bar item's id
   bool on = false;        // focus
   std::string file;       // screenshot
 };

@@ -54,6 +54,12 @@ struct SdlPlatform::Impl {
   MessageBoxUi* box = nullptr;
   PopupUi* popup = nullptr;
   bool close_requested = false;  // a close that came while a dialog was open
+  bool close_menu = false;       // Esc: the open drop-down of the menu bar closes
+  bool swallow_esc_up = false;   // the release of an Esc that closed a menu stays with the menu
+  // The pointer in window coordinates as its last event gave it: the menus
+  // follow it (the global pointer state SDL polls can lag behind).
+  bool pointer_known = false;
+  ImVec2 pointer;
   uint64_t pace_target = 0;      // microseconds: when the current transition step ends
   uint64_t pace_last = 0;        // when the previous step was paced
   uint64_t last_present = 0;
@@ -328,6 +334,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: PostInput(Message{MsgKind::SetFocus, 0, 0}); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: PostInput(Message{MsgKind::KillFocus, 0, 0}); break;
         case SDL_WINDOWEVENT_MOVED: PostInput(Message{MsgKind::Move, 0, 0}); break;
+        case SDL_WINDOWEVENT_LEAVE: m.pointer_known = false; break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: Layout(); break;
@@ -335,6 +342,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
       }
       break;
     case SDL_MOUSEMOTION: {
+      m.pointer_known = true;
+      m.pointer = ImVec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
       bool over_menu = m.menu && ev.motion.y < m.menu_height;
       if (over_menu || ui_wants_mouse || modal) m.settle = kSettleFrames;
       int x, y;
@@ -347,6 +356,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       m.settle = kSettleFrames;
+      m.pointer_known = true;
+      m.pointer = ImVec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
       int x, y;
       if (modal || ui_wants_mouse || !ToClient(ev.button.x, ev.button.y, x, y)) break;
       bool down = ev.type == SDL_MOUSEBUTTONDOWN;
@@ -375,8 +386,16 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
         if (down) AnswerMessageBoxKey(*m.box, key);
         break;
       }
-      if (m.popup && down && key == SDLK_ESCAPE) {
-        m.popup->close = true;
+      // Esc closes an open pop-up menu or drop-down and goes no further,
+      // its release included.
+      if (key == SDLK_ESCAPE && !down && m.swallow_esc_up) {
+        m.swallow_esc_up = false;
+        break;
+      }
+      if (key == SDLK_ESCAPE && down && (m.popup || (m.imgui_ready && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)))) {
+        if (m.popup) m.popup->close = true;
+        else m.close_menu = true;
+        m.swallow_esc_up = true;
         break;
       }
       if (modal || (m.imgui_ready && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))) break;
@@ -456,12 +475,14 @@ void SdlPlatform::Render() {
 
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  if (m.pointer_known) ImGui::GetIO().MousePos = m.pointer;
   ImGui::NewFrame();
   bool modal = modal_depth_ > 0;
   if (m.menu) {
     // The menu bar is there but cannot be used while a dialog is open.
     ImGui::BeginDisabled(modal);
-    std::optional<uint32_t> chosen = DrawMenuBar(window_spec().menu);
+    std::optional<uint32_t> chosen = DrawMenuBar(window_spec().menu, m.close_menu);
+    m.close_menu = false;
     ImGui::EndDisabled();
     if (chosen && !modal) PostInput(Message{MsgKind::Command, *chosen, 0});
   }
@@ -471,6 +492,9 @@ void SdlPlatform::Render() {
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   SDL_RenderPresent(m.renderer);
   if (m.settle > 0) --m.settle;
+  // While a menu is open it is drawn frame after frame, so it takes its
+  // items' size at once and follows the pointer from title to title.
+  if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) m.settle = std::max(m.settle, 1);
 }
 
 void SdlPlatform::PresentIfChanged() {
@@ -517,7 +541,7 @@ void SdlPlatform::SaveScreenshot() {
     std::string path = m.screenshot_prefix + name;
     if (FileSize(path)) continue;
     std::vector<uint8_t> png = EncodePng(surface_);
-    bool ok = !png.empty() && ReplaceFile(path, png.data(), png.size());
+    bool ok = !png.empty() && ReplaceFile(path, png.data(), png.size()) == ReplaceResult::kReplaced;
     SetTitleNote(ok ? std::string("screenshot ") + name + " saved" : std::string("screenshot could not be saved"));
     return;
   }

@@ -46,11 +46,13 @@ void DrawBoxIcon(uint32_t style) {
   ImGui::SameLine(0, 12);
 }
 
-void MenuItems(const std::vector<MenuItem>& items, PopupUi* popup, std::optional<uint32_t>& chosen) {
+void MenuItems(const std::vector<MenuItem>& items, PopupUi* popup, std::optional<uint32_t>& chosen,
+               bool close = false) {
   for (const MenuItem& item : items) {
     std::string text = SjisToUtf8(item.text);
     if (!item.items.empty()) {
       if (ImGui::BeginMenu(text.c_str(), !item.grayed)) {
+        if (close) ImGui::CloseCurrentPopup();
         MenuItems(item.items, popup, chosen);
         ImGui::EndMenu();
       }
@@ -106,10 +108,10 @@ void UiFont::Build() {
 
 float MenuBarHeight() { return kFontPixels + ImGui::GetStyle().FramePadding.y * 2; }
 
-std::optional<uint32_t> DrawMenuBar(const std::vector<MenuItem>& menu) {
+std::optional<uint32_t> DrawMenuBar(const std::vector<MenuItem>& menu, bool close) {
   std::optional<uint32_t> chosen;
   if (menu.empty() || !ImGui::BeginMainMenuBar()) return chosen;
-  MenuItems(menu, nullptr, chosen);
+  MenuItems(menu, nullptr, chosen, close);
   ImGui::EndMainMenuBar();
   return chosen;
 }

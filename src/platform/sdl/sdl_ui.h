@@ -53,8 +53,9 @@ struct PopupUi {
 
 // The height the menu bar takes above the game.
 float MenuBarHeight();
-// Draws the menu bar; a chosen item's id is returned.
-std::optional<uint32_t> DrawMenuBar(const std::vector<MenuItem>& menu);
+// Draws the menu bar; a chosen item's id is returned. With `close`, an open
+// drop-down closes.
+std::optional<uint32_t> DrawMenuBar(const std::vector<MenuItem>& menu, bool close);
 void DrawMessageBox(MessageBoxUi& box);
 void DrawPopup(PopupUi& popup);
 // Keys a message box answers to: Enter, Esc, Y and N.

@@ -1,0 +1,231 @@
+#include "title_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "convert.h"
+#include "platform/codec.h"
+#include "platform/surface.h"
+
+namespace demo_art {
+namespace {
+
+using quillo::FontSpec;
+using quillo::GlyphRenderer;
+using quillo::Surface;
+
+uint32_t Rgb(int r, int g, int b) {
+  auto c = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
+  return (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+// Fills x0 <= x < x1, y0 <= y < y1.
+void Box(Surface& s, int x0, int y0, int x1, int y1, uint32_t c) {
+  for (int y = std::max(0, y0); y < std::min(s.height, y1); ++y) {
+    for (int x = std::max(0, x0); x < std::min(s.width, x1); ++x) s.row(y)[x] = c;
+  }
+}
+
+void Disc(Surface& s, double cx, double cy, double rx, double ry, uint32_t c) {
+  for (int y = 0; y < s.height; ++y) {
+    for (int x = 0; x < s.width; ++x) {
+      double dx = (x - cx) / rx, dy = (y - cy) / ry;
+      if (dx * dx + dy * dy <= 1) s.row(y)[x] = c;
+    }
+  }
+}
+
+// A vertical gradient in bands of 16 lines (few colours, rows that pack well).
+void Sky(Surface& s, uint32_t top, uint32_t bottom) {
+  auto ch = [](uint32_t c, int k) { return static_cast<int>((c >> k) & 0xFF); };
+  for (int y = 0; y < s.height; ++y) {
+    double t = std::floor(static_cast<double>(y) / s.height * 30) / 29;
+    uint32_t c = Rgb(static_cast<int>(ch(top, 16) + (ch(bottom, 16) - ch(top, 16)) * t),
+                     static_cast<int>(ch(top, 8) + (ch(bottom, 8) - ch(top, 8)) * t),
+                     static_cast<int>(ch(top, 0) + (ch(bottom, 0) - ch(top, 0)) * t));
+    std::fill(s.row(y), s.row(y) + s.width, c);
+  }
+}
+
+void Stars(Surface& s, int count, int max_y) {
+  for (int i = 0; i < count; ++i) s.row((i * 53) % max_y)[(i * 151 + 17) % s.width] = 0xFFFFFF;
+}
+
+struct Fonts {
+  int big, mid, small;
+};
+
+std::string Sjis(const char* utf8) {
+  std::string out;
+  quillo::Utf8ToSjis(utf8, out);
+  return out;
+}
+
+// Text with a one-pixel shadow.
+void Text(GlyphRenderer& g, int font, Surface& s, int x, int y, const char* utf8, uint32_t c, uint32_t shadow) {
+  std::string sjis = Sjis(utf8);
+  g.Draw(font, s, x + 1, y + 1, sjis, shadow);
+  g.Draw(font, s, x, y, sjis, c);
+}
+
+// Text centred on (cx, cy); `cell` is the font's half-width cell.
+void CentredText(GlyphRenderer& g, int font, int cell, int height, Surface& s, int cx, int cy, const char* utf8,
+                 uint32_t c, uint32_t shadow) {
+  int w = static_cast<int>(Sjis(utf8).size()) * cell;
+  Text(g, font, s, cx - w / 2, cy - height / 2, utf8, c, shadow);
+}
+
+struct Look {
+  uint32_t face, rim, text, shadow;
+};
+constexpr Look kButton{0x3C468C, 0xC8C8FF, 0xFFFFFF, 0x141428};
+constexpr Look kLocked{0x505058, 0x8C8C94, 0xA0A0A8, 0x28282C};
+
+// A button over the inclusive rectangle, its label in the middle.
+void Button(GlyphRenderer& g, const Fonts& f, Surface& s, int left, int top, int right, int bottom, const char* label,
+            const Look& look) {
+  Box(s, left, top, right + 1, bottom + 1, look.rim);
+  Box(s, left + 3, top + 3, right - 2, bottom - 2, look.face);
+  CentredText(g, f.mid, 10, 20, s, (left + right + 1) / 2, (top + bottom + 1) / 2, label, look.text, look.shadow);
+}
+
+Surface TitleBackground() {
+  Surface s(640, 480);
+  Sky(s, Rgb(10, 20, 60), Rgb(110, 60, 110));
+  Stars(s, 70, 400);
+  Disc(s, 560, 70, 34, 34, Rgb(250, 240, 200));
+  Disc(s, 574, 62, 30, 30, Rgb(16, 26, 70));  // a crescent
+  Box(s, 0, 440, 640, 480, Rgb(20, 16, 30));
+  return s;
+}
+
+void Footer(GlyphRenderer& g, const Fonts& f, Surface& s, const char* utf8) {
+  CentredText(g, f.small, 8, 16, s, 320, 458, utf8, Rgb(220, 210, 250), 0);
+}
+
+// The scenario buttons of the start and bonus screens stand, top to bottom,
+// for scenarios 3, 0, 4, 1, 2.
+constexpr const char* kByButton[5] = {"第四話　夢の通い路", "第一話　小さな罠", "第五話　追試の朝", "第二話　因果の糸",
+                                      "第三話　わたしはわたし"};
+
+Surface TopScreen(GlyphRenderer& g, const Fonts& f) {
+  Surface s = TitleBackground();
+  CentredText(g, f.big, 16, 32, s, 320, 52, "クイロの見本ゲーム", 0xFFFFFF, Rgb(60, 20, 80));
+  Button(g, f, s, 187, 99, 452, 156, "はじめから", kButton);
+  Button(g, f, s, 187, 216, 452, 273, "つづきから", kButton);
+  Button(g, f, s, 187, 323, 452, 380, "おまけ", kButton);
+  Footer(g, f, s, "右クリック・Ｅｓｃでメニュー");
+  return s;
+}
+
+Surface StartScreen(GlyphRenderer& g, const Fonts& f) {
+  Surface s = TitleBackground();
+  CentredText(g, f.mid, 10, 20, s, 320, 26, "お話を選んでください", 0xFFFFFF, 0);
+  const int tops[5] = {51, 131, 212, 292, 376}, bottoms[5] = {108, 188, 268, 348, 424};
+  for (int i = 0; i < 5; ++i) Button(g, f, s, 163, tops[i], 476, bottoms[i], kByButton[i], kButton);
+  Footer(g, f, s, "右クリックで戻ります");
+  return s;
+}
+
+Surface LoadScreen(GlyphRenderer& g, const Fonts& f) {
+  Surface s = TitleBackground();
+  CentredText(g, f.mid, 10, 20, s, 320, 26, "つづきから：データを選んでください", 0xFFFFFF, 0);
+  const int tops[5] = {51, 131, 212, 292, 376}, bottoms[5] = {108, 188, 268, 348, 424};
+  const char* labels[5] = {"データ１", "データ２", "データ３", "データ４", "データ５"};
+  for (int i = 0; i < 5; ++i) Button(g, f, s, 163, tops[i], 476, bottoms[i], labels[i], kButton);
+  Footer(g, f, s, "右クリックで戻ります");
+  return s;
+}
+
+// The bonus screen, open (mmenu3.bmp) or locked (mmenu2.bmp): each
+// scenario's button fills exactly the strip a locked one is patched over.
+Surface BonusScreen(GlyphRenderer& g, const Fonts& f, bool locked) {
+  Surface s = TitleBackground();
+  CentredText(g, f.small, 8, 16, s, 320, 10, "おまけ：読み終えたお話の続き", Rgb(220, 210, 250), 0);
+  for (int i = 0; i < 5; ++i) {
+    Button(g, f, s, 168, 24 + 72 * i, 472, 72 + 72 * i, locked ? "？？？　まだ見られません" : kByButton[i],
+           locked ? kLocked : kButton);
+  }
+  Button(g, f, s, 163, 384, 476, 436, "もどる", kButton);
+  return s;
+}
+
+// ---- the backgrounds of scenarios 1 to 4
+
+Surface Room() {  // inga: a room at dusk, a red thread across it
+  Surface s(640, 480);
+  Sky(s, Rgb(70, 50, 40), Rgb(140, 100, 70));
+  Box(s, 380, 60, 580, 260, Rgb(250, 170, 90));  // the window
+  Box(s, 476, 60, 484, 260, Rgb(60, 40, 30));
+  Box(s, 380, 156, 580, 164, Rgb(60, 40, 30));
+  Box(s, 0, 380, 640, 480, Rgb(90, 60, 40));
+  for (int x = 0; x < 640; ++x) {
+    int y = 200 + static_cast<int>(60 * std::sin(x / 90.0));
+    Box(s, x, y, x + 1, y + 3, Rgb(220, 30, 40));
+  }
+  return s;
+}
+
+Surface Mirror() {  // i_am_i: a tall mirror and a shadow in it
+  Surface s(640, 480);
+  Sky(s, Rgb(30, 40, 50), Rgb(80, 90, 100));
+  Disc(s, 320, 200, 110, 170, Rgb(200, 180, 120));
+  Disc(s, 320, 200, 100, 160, Rgb(170, 200, 220));
+  Disc(s, 320, 290, 62, 70, Rgb(60, 70, 90));  // the shoulders
+  Disc(s, 320, 180, 30, 36, Rgb(60, 70, 90));  // the head
+  Box(s, 0, 400, 640, 480, Rgb(50, 40, 40));
+  return s;
+}
+
+Surface Field() {  // dream: a field under a violet sky, with fireflies
+  Surface s(640, 480);
+  Sky(s, Rgb(40, 10, 70), Rgb(150, 90, 170));
+  Stars(s, 50, 250);
+  for (int x = 0; x < 640; ++x) {
+    int h = 300 + static_cast<int>(20 * std::sin(x / 70.0) + 10 * std::sin(x / 23.0));
+    Box(s, x, h, x + 1, 480, Rgb(30, 60, 40));
+  }
+  for (int i = 0; i < 24; ++i) Disc(s, (i * 97) % 620 + 10, 320 + (i * 41) % 140, 3, 3, Rgb(240, 250, 140));
+  return s;
+}
+
+Surface Classroom() {  // tuishi: a classroom in the morning
+  Surface s(640, 480);
+  Sky(s, Rgb(230, 220, 190), Rgb(200, 190, 160));
+  Box(s, 80, 50, 560, 200, Rgb(30, 70, 50));    // the blackboard
+  Box(s, 70, 200, 570, 210, Rgb(120, 80, 50));
+  for (int i = 0; i < 4; ++i) Box(s, 60 + 150 * i, 330, 160 + 150 * i, 350, Rgb(150, 100, 60));  // desks
+  for (int i = 0; i < 4; ++i) Box(s, 70 + 150 * i, 350, 80 + 150 * i, 420, Rgb(90, 60, 40));
+  Box(s, 0, 420, 640, 480, Rgb(160, 120, 80));
+  return s;
+}
+
+bool Save(const std::filesystem::path& path, const Surface& s) {
+  std::string error;
+  auto file = quillo::x256tool::Encode(s, {quillo::x256tool::Packing::Smallest, 0}, error);
+  if (!file) {
+    std::cerr << "demo_art: " << path << ": " << error << "\n";
+    return false;
+  }
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(file->data()), static_cast<std::streamsize>(file->size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool DrawTitleArt(GlyphRenderer& glyphs, const std::filesystem::path& dir) {
+  Fonts f{glyphs.AddFont(FontSpec{32, 16, 700, false, ""}), glyphs.AddFont(FontSpec{20, 10, 700, false, ""}),
+          glyphs.AddFont(FontSpec{16, 8, 400, false, ""})};
+  return Save(dir / "mmenu4.bmp", TopScreen(glyphs, f)) && Save(dir / "mmenu1.bmp", StartScreen(glyphs, f)) &&
+         Save(dir / "mmenu5.bmp", LoadScreen(glyphs, f)) && Save(dir / "mmenu3.bmp", BonusScreen(glyphs, f, false)) &&
+         Save(dir / "mmenu2.bmp", BonusScreen(glyphs, f, true)) && Save(dir / "inga" / "ROOM.BMP", Room()) &&
+         Save(dir / "i_am_i" / "MIRROR.BMP", Mirror()) && Save(dir / "dream" / "FIELD.BMP", Field()) &&
+         Save(dir / "tuishi" / "CLASS.BMP", Classroom());
+}
+
+}  // namespace demo_art
