@@ -78,18 +78,25 @@ class NamesDemo : public ::testing::Test {
   std::string trace_, state_;
 };
 
-TEST_F(NamesDemo, ByItselfTheHeroKeepsTheDefaultNameAndNoStaffRolls) {
+TEST_F(NamesDemo, ByItselfTheHeroKeepsTheDefaultNameAndTheStaffRollsOnceEveryScenarioHasEnded) {
   HeadlessResult r = Play("");
   EXPECT_EQ(r.ended, "closed");
   EXPECT_TRUE(Traced("\"lines\":[\"暁さん、ですね。\",\"これから暁さんの物語が始まります。\"]"));
   EXPECT_TRUE(Traced("\"暁は足音を忍ばせて、\"")) << "the scenario calls the hero so too";
-  EXPECT_FALSE(Traced("\"call\":\"StaffRoll\"")) << "one scenario of five has ended: no roll";
-  EXPECT_TRUE(Traced("\"lines\":[\"またいつか、お会いしましょう。\"]"));
+  EXPECT_NE(state_.find("\"EndFlags\":[1,1,1,1,1]"), std::string::npos);
+  size_t roll = trace_.find("\"call\":\"StaffRoll\""), exit = trace_.find("ゲームを終了します");
+  ASSERT_NE(roll, std::string::npos) << "every scenario has ended: the names roll";
+  EXPECT_EQ(trace_.find("\"call\":\"StaffRoll\"", roll + 1), std::string::npos) << "once";
+  EXPECT_LT(roll, exit) << "before the title menu comes back for the last time";
+  EXPECT_TRUE(Traced("\"call\":\"KillTimer\",\"id\":12,\"ok\":true")) << "the roll ran to its end";
 }
 
 TEST_F(NamesDemo, TheSpecialNameUnlocksEverythingAndTheStaffRollsAtTheEnd) {
-  std::string input;
-  for (int i = 0; i < 10; ++i) input += "until-idle\nclick 320 240\nwait 100\n";  // clicks on the kana screen miss
+  // The logo, the start screen, the first scenario, its first two pages;
+  // then the kana screen.
+  std::string input =
+      "until-idle\nclick 320 240\nuntil-idle\nclick 320 127\nuntil-idle\nclick 320 159\n"
+      "until-idle\nclick 320 240\nuntil-idle\nclick 320 240\nuntil-idle\n";
   input += TypeName("ひらけごま") + "click 555 420\n";
   HeadlessResult r = Play(input);
   EXPECT_EQ(r.ended, "closed");
@@ -100,8 +107,8 @@ TEST_F(NamesDemo, TheSpecialNameUnlocksEverythingAndTheStaffRollsAtTheEnd) {
   EXPECT_NE(state_.find("\"EndFlags\":[1,257,257,257,257]"), std::string::npos) << state_;
   EXPECT_NE(state_.find("\"StaffLineCount\":21"), std::string::npos);
   EXPECT_NE(state_.find("\"StaffRolling\":0"), std::string::npos);
-  size_t roll = trace_.find("\"id\":12,\"ms\":30"), last_page = trace_.find("またいつか");
-  EXPECT_LT(roll, last_page) << "the last page comes after the roll";
+  size_t roll = trace_.find("\"id\":12,\"ms\":30"), exit = trace_.find("ゲームを終了します");
+  EXPECT_LT(roll, exit) << "the names roll as soon as the first scenario brings the title back";
 }
 
 }  // namespace
