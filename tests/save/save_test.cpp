@@ -361,9 +361,6 @@ TEST(LoadSlot, ALoadedGameShowsItsSavedPictures) {
   h.e.graphics.hbmp.row(130)[110] = 0x123456;
   h.platform.QueueAnswer(mb::kIdYes);
   LoadSlot(h.e, 0);
-  for (const std::string& n : h.Calls("NotImplemented")) {
-    if (n.find("StopAllAnimations") != std::string::npos) GTEST_SKIP() << "StopAllAnimations is not built yet";
-  }
   EXPECT_EQ(h.e.graphics.hbmp.row(130)[110], 0xE0E0FFu) << "the ghost over the hall";
   EXPECT_EQ(h.e.graphics.hbmp.row(10)[10], 0x201000u);
 }
