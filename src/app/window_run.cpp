@@ -39,7 +39,12 @@ int RunWindowed(const ProgramOptions& o) {
   auto engine = std::make_unique<Engine>(platform);
   OpenMainWindow(*engine, o.run.command_line);
   platform.SetScreenshotPrefix(std::string(FieldText(engine->settings.BaseDir)));
-  return platform.Run();
+  int code = platform.Run();
+  if (!o.run.trace_file.empty() && !trace.CloseFile()) {
+    std::cerr << "quillo: cannot write the trace file " << o.run.trace_file << "\n";
+    return 2;
+  }
+  return code;
 }
 
 }  // namespace quillo

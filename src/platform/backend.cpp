@@ -1,7 +1,9 @@
 #include "platform/backend.h"
 
 #include <algorithm>
+#include <iostream>
 
+#include "platform/font_lookup.h"
 #include "platform/media.h"
 
 namespace quillo {
@@ -289,6 +291,8 @@ void Backend::DrawText(Surface& target, int font, int x, int y, std::string_view
   if (!glyphs_.Draw(font, target, x, y, sjis, xrgb) && !warned_no_font_) {
     warned_no_font_ = true;
     trace_.Write(Now(), "NoFont", {Utf8("why", "no Japanese font is installed (fonts-ipafont-gothic)")});
+    // The player hears of it as the window would tell it, once.
+    std::cerr << kNoJapaneseFontMessage << "\n";
   }
 }
 
@@ -316,6 +320,13 @@ void Backend::CloseTextFile(int file) { text_files_.erase(file); }
 bool Backend::ReadFile(std::string_view name, std::string_view mode, std::vector<uint8_t>& out) {
   std::string host = files_.Resolve(name);
   bool ok = files_.Read(host, out, kMaxFileBytes);
+  trace_.Write(Now(), "Open", {Text("path", name), Utf8("resolved", host), Utf8("mode", mode), Bool("ok", ok)});
+  return ok;
+}
+
+bool Backend::ReadFileStart(std::string_view name, std::string_view mode, size_t most, std::vector<uint8_t>& out) {
+  std::string host = files_.Resolve(name);
+  bool ok = files_.ReadStart(host, out, most);
   trace_.Write(Now(), "Open", {Text("path", name), Utf8("resolved", host), Utf8("mode", mode), Bool("ok", ok)});
   return ok;
 }

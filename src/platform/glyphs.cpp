@@ -58,7 +58,8 @@ class Face {
   std::mutex mutex_;
   FT_Library library_ = nullptr;
   FT_Face face_ = nullptr;
-  std::map<std::tuple<int, int, int, char32_t>, Glyph> cache_;  // height, width, bold, code point
+  // By height, width, boldness and code point (GlyphKey); a node's glyph never moves.
+  std::unordered_map<uint64_t, Glyph> cache_;
   std::unordered_map<uint32_t, char32_t> code_points_;  // length << 16 | first byte << 8 | second byte
 };
 
@@ -96,9 +97,12 @@ char32_t SjisCodePoint(std::string_view sjis_char) {
 
 const Glyph& Face::GlyphFor(const FontSpec& spec, char32_t cp) {
   bool bold = spec.weight >= 600;
-  auto key = std::make_tuple(spec.height, spec.width, bold ? 1 : 0, cp);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  Glyph& g = cache_[key];
+  // Heights and widths are clamped to 0-256 (9 bits each), code points take 21.
+  uint64_t key = static_cast<uint64_t>(spec.height & 0x1FF) << 31 | static_cast<uint64_t>(spec.width & 0x1FF) << 22 |
+                 static_cast<uint64_t>(bold ? 1 : 0) << 21 | (cp & 0x1FFFFF);
+  auto [it, added] = cache_.try_emplace(key);
+  Glyph& g = it->second;
+  if (!added) return g;
   FT_Face face = face_;
   // The cell is `height` pixels high and a half-width character `width`
   // pixels wide: the em is scaled to both.
@@ -125,9 +129,10 @@ const Glyph& Face::GlyphFor(const FontSpec& spec, char32_t cp) {
 }
 
 bool GlyphRenderer::Draw(int font, Surface& target, int x, int y, std::string_view sjis, uint32_t xrgb) {
-  auto it = fonts_.find(font);
   Face& shared = Face::Shared();
-  if (it == fonts_.end() || !shared.ok()) return false;
+  if (!shared.ok()) return false;
+  auto it = fonts_.find(font);
+  if (it == fonts_.end()) return true;  // no such font: nothing to draw
   std::lock_guard<std::mutex> lock(shared.mutex());
   const FontSpec& spec = it->second;
   const int64_t advance = advance_[font];

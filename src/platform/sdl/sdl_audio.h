@@ -9,15 +9,24 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _Mix_Music;
 struct Mix_Chunk;
 
 namespace quillo {
 
+class FileStore;
+
+// A soundfont that FluidSynth can load: a regular file with a SoundFont or
+// DLS header that loads (tried with the synthesiser's messages kept quiet).
+// Empty when it can; else the line for the player.
+std::string CheckSoundFont(FileStore& files, const std::string& path);
+
 class SdlAudio {
  public:
-  SdlAudio(std::string soundfont, uint32_t finished_event);
+  // Music and waves are read through `files`, as every other file is.
+  SdlAudio(FileStore& files, std::string soundfont, uint32_t finished_event);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -43,11 +52,15 @@ class SdlAudio {
   struct Piece {
     _Mix_Music* music = nullptr;
     std::optional<double> midi_seconds;  // a MIDI file's length
+    std::vector<uint8_t> bytes;          // the file, which SDL_mixer streams from
   };
   bool Ready();
+  void UseSoundFont();
   void Halt();
 
+  FileStore& files_;
   std::string soundfont_;
+  bool soundfont_checked_ = false;
   uint32_t finished_event_;
   bool tried_ = false;
   bool ready_ = false;

@@ -115,7 +115,7 @@ bool SdlPlatform::Open(std::string& error) {
   m.start = SDL_GetTicks64();
   m.raise_event = SDL_RegisterEvents(2);
   m.music_event = m.raise_event + 1;
-  m.audio = std::make_unique<SdlAudio>(m.options.soundfont, m.music_event);
+  m.audio = std::make_unique<SdlAudio>(files_, m.options.soundfont, m.music_event);
   if (m.options.instance) {
     uint32_t raise = m.raise_event;
     m.options.instance->Listen([raise] {
