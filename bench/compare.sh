@@ -63,16 +63,28 @@ export SDL_AUDIODRIVER=dummy
 convert -size 640x480 gradient:'#203060-#e0a040' -fill '#ffffff' -draw 'circle 320,200 320,120' "$work/a.png"
 convert -size 640x480 gradient:'#602030-#40a0e0' -fill '#000000' -draw 'rectangle 200,100 440,300' "$work/b.png"
 page=$(printf 'ひとつの場面、ひとつのページ。' | iconv -f UTF-8 -t CP932)
-sjis() { iconv -f UTF-8 -t CP932; }
+# A short sound played at the start, so that the idle figures include the
+# sound device's threads: 0.2 s of silence, 22050 Hz, 16-bit mono.
+wave() {
+  local bytes=8820
+  le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+  {
+    printf 'RIFF'; printf "$(le32 $((36 + bytes)))"; printf 'WAVEfmt '
+    printf "$(le32 16)"; printf '\x01\x00\x01\x00'; printf "$(le32 22050)"; printf "$(le32 44100)"; printf '\x02\x00\x10\x00'
+    printf 'data'; printf "$(le32 $bytes)"
+    head -c "$bytes" /dev/zero
+  } >"$1"
+}
 
 for scene in page dissolve; do
   g="$work/quillo-$scene"
   mkdir -p "$g"
   "$x256" encode "$work/a.png" "$g/A.BMP" >/dev/null
   "$x256" encode "$work/b.png" "$g/B.BMP" >/dev/null
+  wave "$g/knock.wav"
 done
 {
-  printf 'DrawSw( 0 )\r\nLoadPutBMP( A , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 1 )\r\nMesWindowCreate( w )\r\n'
+  printf 'WaveOnly( knock.wav )\r\nDrawSw( 0 )\r\nLoadPutBMP( A , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 1 )\r\nMesWindowCreate( w )\r\n'
   printf 'MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 0 , 4 , 2 )\r\n%s\r\n\r\nWaitClick\r\nWaitClick\r\n' "$page"
 } >"$work/quillo-page/quill.plt"
 {
@@ -88,8 +100,9 @@ if [ -n "$onscripter" ]; then
     convert "$work/a.png" BMP3:"$g/a.bmp"
     convert "$work/b.png" BMP3:"$g/b.bmp"
     [ -n "$font" ] && ln -s "$font" "$g/default.ttf"
+    wave "$g/knock.wav"
   done
-  printf '*define\ngame\n*start\nbg "a.bmp",1\n%s\\\n%s\\\nend\n' "$page" "$page" >"$work/ons-page/0.txt"
+  printf '*define\ngame\n*start\nwave "knock.wav"\nbg "a.bmp",1\n%s\\\n%s\\\nend\n' "$page" "$page" >"$work/ons-page/0.txt"
   printf '*define\neffect 2,10,600\ngame\n*start\n*loop\nbg "a.bmp",2\nbg "b.bmp",2\ngoto *loop\n' >"$work/ons-dissolve/0.txt"
 fi
 

@@ -15,6 +15,8 @@ struct ProgramOptions {
   int scale = 0;         // the window's scale; 0: the largest that fits
   bool fullscreen = false;
   std::string soundfont;  // empty: Debian's default General MIDI soundfont
+  std::string renderer = "auto";  // how the window is presented: auto, software or gpu
+  bool verbose = false;           // say how the window is presented
   HeadlessOptions run;   // run.command_line: the program's own argument
   std::string error;     // empty when the line was understood
 };

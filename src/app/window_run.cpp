@@ -30,6 +30,8 @@ int RunWindowed(const ProgramOptions& o) {
   sdl.fullscreen = o.fullscreen;
   if (!o.soundfont.empty()) sdl.soundfont = o.soundfont;
   sdl.instance = &instance;
+  sdl.renderer = o.renderer;
+  sdl.verbose = o.verbose;
   SdlPlatform platform(files, trace, sdl);
   std::string error;
   if (!platform.Open(error)) {

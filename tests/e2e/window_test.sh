@@ -223,6 +223,34 @@ kill -TERM "$pid"
 wait "$pid" || true
 trap - EXIT
 
+# Both ways of presenting show the engine's picture pixel for pixel: the
+# window's client area equals the F12 screenshot of the engine's surface.
+for renderer in software gpu; do
+  rm -f "$work/pictures/quillo-001.png"
+  trace="$work/present-$renderer.jsonl"
+  "$quillo" --game "$work/pictures" --scale 1 --renderer "$renderer" --verbose --trace "$trace" 2>"$work/present-$renderer.err" &
+  pid=$!
+  trap 'kill -TERM $pid 2>/dev/null || true' EXIT
+  wait_trace '"call":"Page"' || fail "no page ($renderer)"
+  wait_trace '"call":"EnableMenuItem","id":40001,"enabled":true' || fail "the page did not wait for its click ($renderer)"
+  sleep 0.5
+  window=$(find_window)
+  position=$(xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}')
+  gx=${position%,*}
+  gy=$((${position#*,} + menu))
+  xdotool key F12
+  for _ in $(seq 50); do [ -s "$work/pictures/quillo-001.png" ] && break; sleep 0.1; done
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -crop "640x480+${gx}+${gy}" +repage "$work/shown-$renderer.png"
+  differ=$(compare -metric AE "$work/shown-$renderer.png" "$work/pictures/quillo-001.png" null: 2>&1 || true)
+  said=$(grep -m1 'presenting through' "$work/present-$renderer.err" || true)
+  [ "$differ" = 0 ] && pass "--renderer $renderer shows the engine's picture exactly ($said)" ||
+    fail "--renderer $renderer: $differ pixels differ from the engine's picture ($said)"
+  kill -TERM "$pid"
+  wait "$pid" || true
+  trap - EXIT
+done
+
 # Without a display the program says how to play headless.
 if out=$(env -u DISPLAY SDL_VIDEODRIVER= "$quillo" --game "$work/game" 2>&1); then
   fail "started without a display"

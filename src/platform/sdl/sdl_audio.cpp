@@ -32,6 +32,25 @@ void OnMusicFinished() {
   SDL_PushEvent(&event);
 }
 
+// A wave ended: the loop wakes up, finds nothing playing and lets the
+// device rest. The code names no play.
+constexpr Sint32 kWaveEnded = -1;
+void OnChannelFinished(int) {
+  if (!g_generation) return;
+  SDL_Event event{};
+  event.type = g_finished_event;
+  event.user.code = kWaveEnded;
+  SDL_PushEvent(&event);
+}
+
+// The device SDL_mixer opened: the one device of the program that runs.
+uint32_t OpenedDevice() {
+  for (uint32_t id = 1; id < 64; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+  }
+  return 0;
+}
+
 const char kSilentMidi[] = "; MIDI music stays silent (install timgm6mb-soundfont, or give --soundfont FILE)";
 
 // The synthesiser and the sample library under it write their complaints
@@ -78,7 +97,9 @@ SdlAudio::SdlAudio(FileStore& files, std::string soundfont, uint32_t finished_ev
 
 SdlAudio::~SdlAudio() {
   if (!ready_) return;
+  Wake();
   Mix_HookMusicFinished(nullptr);
+  Mix_ChannelFinished(nullptr);
   g_generation = nullptr;
   Mix_HaltMusic();
   Mix_HaltChannel(-1);
@@ -108,6 +129,11 @@ bool SdlAudio::Ready() {
   g_generation = &generation_;
   g_finished_event = finished_event_;
   Mix_HookMusicFinished(OnMusicFinished);
+  Mix_ChannelFinished(OnChannelFinished);
+  // A driver that records the output (SDL's disk driver) keeps running, so
+  // the recording keeps the silences in their places.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  device_ = driver && std::strcmp(driver, "disk") == 0 ? 0 : OpenedDevice();
   ready_ = true;
   return true;
 }
@@ -162,6 +188,7 @@ void SdlAudio::Halt() {
 void SdlAudio::Play(const std::string& key, bool from_start, uint64_t now_ms) {
   auto it = pieces_.find(key);
   if (it == pieces_.end()) return;
+  Wake();
   if (key == current_ && paused_ && !from_start) {
     Mix_ResumeMusic();
     paused_ = false;
@@ -184,6 +211,7 @@ void SdlAudio::Stop(const std::string& key, uint64_t now_ms) {
 void SdlAudio::Close(const std::string& key) {
   auto it = pieces_.find(key);
   if (it == pieces_.end()) return;
+  Wake();
   if (key == current_) {
     Halt();
     current_.clear();
@@ -216,6 +244,7 @@ std::optional<std::string> SdlAudio::EndDue(uint64_t now_ms) {
 
 bool SdlAudio::PlayWave(const std::string& host, bool wait) {
   if (!Ready()) return false;
+  Wake();
   Mix_HaltChannel(0);
   if (chunk_) Mix_FreeChunk(chunk_);
   chunk_ = nullptr;
@@ -231,6 +260,22 @@ bool SdlAudio::PlayWave(const std::string& host, bool wait) {
 
 void SdlAudio::StopWave() {
   if (ready_) Mix_HaltChannel(0);
+}
+
+void SdlAudio::Wake() {
+  if (!asleep_) return;
+  SDL_UnlockAudioDevice(device_);
+  asleep_ = false;
+}
+
+void SdlAudio::Settle() {
+  if (!ready_ || asleep_ || device_ == 0) return;
+  bool music = !current_.empty() && !paused_ && Mix_PlayingMusic();
+  if (music || Mix_Playing(0)) return;
+  // The audio thread stops at its next buffer, waiting for this lock; the
+  // device has played its last sound by then.
+  SDL_LockAudioDevice(device_);
+  asleep_ = true;
 }
 
 }  // namespace quillo

@@ -48,6 +48,13 @@ class SdlAudio {
   bool PlayWave(const std::string& host, bool wait);
   void StopWave();
 
+  // ---- Idle: while no music, voice or effect plays, the audio device's
+  // thread is held still (it would otherwise wake fifty times a second to
+  // mix silence); the next sound lets it go on at once. Called by the loop
+  // before it waits.
+  void Settle();
+  bool asleep() const { return asleep_; }
+
  private:
   struct Piece {
     _Mix_Music* music = nullptr;
@@ -57,6 +64,7 @@ class SdlAudio {
   bool Ready();
   void UseSoundFont();
   void Halt();
+  void Wake();
 
   FileStore& files_;
   std::string soundfont_;
@@ -71,6 +79,8 @@ class SdlAudio {
   uint64_t started_ms_ = 0;       // when the current play started or resumed
   double played_ms_ = 0;          // how much of the piece had played before that
   Mix_Chunk* chunk_ = nullptr;
+  uint32_t device_ = 0;  // the SDL audio device SDL_mixer opened
+  bool asleep_ = false;  // its lock is held: its thread waits
 };
 
 }  // namespace quillo

@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cctype>
 #include <ctime>
+#include <iostream>
+
+#include <unistd.h>
 
 #include "imgui_impl_sdl.h"
 #include "imgui_impl_sdlrenderer.h"
@@ -44,7 +48,11 @@ struct SdlPlatform::Impl {
   uint32_t raise_event = 0;
   std::string font_path;
   UiFont font;
-  std::vector<uint32_t> shown;  // the window surface as last drawn
+  // The window surface as the texture last received it, to tell whether a
+  // frame changed; not kept up to date while a transition presents every
+  // step (each step changes the picture anyway).
+  std::vector<uint32_t> shown;
+  bool shown_valid = false;
   int settle = kSettleFrames;
   bool menu = false;
   int menu_height = 0;
@@ -67,7 +75,36 @@ namespace {
 
 uint64_t Micros() { return SDL_GetPerformanceCounter() * 1000000 / SDL_GetPerformanceFrequency(); }
 
+// A GPU the kernel offers for rendering: a DRM render node.
+bool HasRenderNode() {
+  for (int n = 128; n < 128 + 16; ++n) {
+    std::string node = "/dev/dri/renderD" + std::to_string(n);
+    if (::access(node.c_str(), R_OK | W_OK) == 0) return true;
+  }
+  return false;
+}
+
+// The OpenGL renderer string of an SDL renderer that runs on OpenGL, read
+// from its context (current after SDL_CreateRenderer); empty otherwise.
+std::string GlRendererOf(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string ? get_string(0x1F01 /* GL_RENDERER */) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 }  // namespace
+
+bool IsCpuRasteriser(const std::string& gl_renderer) {
+  std::string r;
+  for (char c : gl_renderer) r += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"}) {
+    if (r.find(cpu) != std::string::npos) return true;
+  }
+  return false;
+}
 
 SdlPlatform::SdlPlatform(FileStore& files, Trace& trace, const SdlOptions& options)
     : Backend(files, trace), impl_(std::make_unique<Impl>()) {
@@ -191,8 +228,7 @@ void SdlPlatform::CreateSdlWindow(const WindowSpec& spec) {
       SDL_FreeSurface(icon);
     }
   }
-  m.renderer = SDL_CreateRenderer(m.window, -1, 0);
-  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  CreateRenderer();
   if (!m.renderer) return;
   m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                 kScreenHeight);
@@ -204,7 +240,51 @@ void SdlPlatform::CreateSdlWindow(const WindowSpec& spec) {
   SDL_ShowWindow(m.window);
   SDL_RaiseWindow(m.window);
   Layout();
-  Render();
+  Render(SurfaceChanged());
+}
+
+// The engine composes every frame on the CPU at 640x480; presenting it is
+// one scaled copy. Where the only OpenGL is a rasteriser on the CPU, SDL's
+// software renderer does that copy for a fraction of the time and memory
+// (no LLVM, no rasteriser threads); a GPU renderer is used where a GPU is.
+// Either way the picture is scaled by whole factors with nearest pixels.
+void SdlPlatform::CreateRenderer() {
+  Impl& m = *impl_;
+  std::string why;
+  auto software = [&] {
+    // The window's own surface, not one backed by OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  };
+  const std::string& choice = m.options.renderer;
+  if (choice == "software") {
+    why = "asked for with --renderer software";
+    software();
+  } else if (choice != "gpu" && !HasRenderNode()) {
+    why = "no GPU render device (/dev/dri/renderD*), so OpenGL could only run on the CPU";
+    software();
+  } else {
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
+    std::string gl = m.renderer ? GlRendererOf(m.renderer) : "";
+    if (!m.renderer) {
+      why = std::string("no GPU renderer could be made (") + SDL_GetError() + ")";
+      software();
+    } else if (choice != "gpu" && IsCpuRasteriser(gl)) {
+      why = "the only OpenGL is " + gl + ", a rasteriser on the CPU";
+      SDL_DestroyRenderer(m.renderer);
+      m.renderer = nullptr;
+      software();
+    } else {
+      why = choice == "gpu" ? "asked for with --renderer gpu" : "a GPU is there";
+      if (!gl.empty()) why += " (" + gl + ")";
+    }
+  }
+  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, 0);
+  if (m.options.verbose) {
+    SDL_RendererInfo info{};
+    if (m.renderer) SDL_GetRendererInfo(m.renderer, &info);
+    std::cerr << "quillo: presenting through SDL's " << (info.name ? info.name : "no") << " renderer: " << why << "\n";
+  }
 }
 
 void SdlPlatform::WindowDestroyed() {
@@ -382,6 +462,7 @@ void SdlPlatform::WaitForEvents() {
   if (std::optional<uint64_t> end = m.audio->NextEnd()) wake_at(*end);
   if (m.title_note_until) wake_at(m.title_note_until);
   if (m.settle > 0) wake_at(now + 16);
+  if (timeout != 0) m.audio->Settle();  // nothing to play until the next event: the device rests
   trace_.Flush();  // the trace is read while the program runs
   SDL_Event ev;
   if (SDL_WaitEventTimeout(&ev, timeout)) {
@@ -415,7 +496,17 @@ void SdlPlatform::StopWave() {
 
 // ---- drawing
 
-void SdlPlatform::Render() {
+// Whether the window surface differs from what the texture holds; the
+// texture's copy is brought up to date.
+bool SdlPlatform::SurfaceChanged() {
+  Impl& m = *impl_;
+  if (m.shown_valid && m.shown == surface_.pixels) return false;
+  m.shown = surface_.pixels;
+  m.shown_valid = true;
+  return true;
+}
+
+void SdlPlatform::Render(bool upload) {
   Impl& m = *impl_;
   if (!m.renderer || !m.imgui_ready) return;
   if (m.font.dirty()) {
@@ -423,10 +514,7 @@ void SdlPlatform::Render() {
     ImGui_ImplSDLRenderer_DestroyFontsTexture();
     ImGui_ImplSDLRenderer_CreateFontsTexture();
   }
-  if (m.shown != surface_.pixels) {
-    SDL_UpdateTexture(m.texture, nullptr, surface_.pixels.data(), surface_.width * 4);
-    m.shown = surface_.pixels;
-  }
+  if (upload) SDL_UpdateTexture(m.texture, nullptr, surface_.pixels.data(), surface_.width * 4);
   SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
   SDL_RenderClear(m.renderer);
   SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.game);
@@ -452,11 +540,13 @@ void SdlPlatform::Render() {
 
 void SdlPlatform::PresentIfChanged() {
   Impl& m = *impl_;
-  if (m.settle > 0 || m.shown != surface_.pixels) Render();
+  bool changed = SurfaceChanged();
+  if (m.settle > 0 || changed) Render(changed);
 }
 
 void SdlPlatform::Present() {
-  Render();
+  Render(true);
+  impl_->shown_valid = false;
   impl_->last_present = Micros();
 }
 
@@ -521,7 +611,7 @@ void SdlPlatform::ModalLoop(Done done) {
   m.settle = kSettleFrames;
   while (WindowAlive() && !quit() && !done()) {
     PumpLoop(true);
-    Render();
+    Render(SurfaceChanged());
     if (done()) break;
     WaitForEvents();
   }
