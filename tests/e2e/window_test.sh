@@ -251,6 +251,36 @@ for renderer in software gpu; do
   trap - EXIT
 done
 
+# A run that opens the window, shows a page and closes leaves nothing
+# behind: under LeakSanitizer (the sanitizer build) any leak of ours is
+# reported on stderr, the system libraries' being suppressed.
+"$quillo" --game "$work/pictures" --scale 1 2>"$work/leaks.err" &
+pid=$!
+trap 'kill -TERM $pid 2>/dev/null || true' EXIT
+find_window >/dev/null
+sleep 1
+kill -TERM "$pid"
+wait "$pid" || true
+trap - EXIT
+if grep -q "LeakSanitizer" "$work/leaks.err"; then
+  fail "leaks after closing: $(grep -m3 -A4 'leak of' "$work/leaks.err" | tr '\n' ' ')"
+else
+  pass "closing the window leaves no leak of ours"
+fi
+
+# Without a Japanese font the window and the headless runner say the same
+# line, the headless runner once however many pages it draws.
+mkdir -p "$work/nofont"
+printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/nofont/cache</cachedir></fontconfig>\n' "$work" > "$work/nofont/fonts.conf"
+printf 'a page\r\n\r\nanother page\r\n\r\n' > "$work/nofont/quill.plt"
+window_says=$(FONTCONFIG_FILE="$work/nofont/fonts.conf" "$quillo" --game "$work/nofont" 2>&1 >/dev/null || true)
+headless_says=$(FONTCONFIG_FILE="$work/nofont/fonts.conf" "$quillo" --game "$work/nofont" --headless --autoplay --max-ms 5000 2>&1 >/dev/null || true)
+if [ -n "$window_says" ] && [ "$headless_says" = "$window_says" ]; then
+  pass "without a Japanese font both say, once: $headless_says"
+else
+  fail "without a Japanese font: the window said \"$window_says\", headless \"$headless_says\""
+fi
+
 # Without a display the program says how to play headless.
 if out=$(env -u DISPLAY SDL_VIDEODRIVER= "$quillo" --game "$work/game" 2>&1); then
   fail "started without a display"
