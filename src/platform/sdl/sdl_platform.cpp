@@ -13,6 +13,7 @@
 #include <ctime>
 #include <iostream>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "imgui_impl_sdl.h"
@@ -241,6 +242,9 @@ void SdlPlatform::CreateSdlWindow(const WindowSpec& spec) {
   SDL_RaiseWindow(m.window);
   Layout();
   Render(SurfaceChanged());
+  // Start-up's passing allocations (the font lookup, the atlas's build) go
+  // back to the system rather than sitting in the heap while the game waits.
+  malloc_trim(0);
 }
 
 // The engine composes every frame on the CPU at 640x480; presenting it is

@@ -109,6 +109,9 @@ void UiFont::Build() {
     io.Fonts->AddFontDefault();
   }
   io.Fonts->Build();
+  // The atlas has its glyphs: the copy of the font file it made is let go
+  // (the next build reads the file again).
+  io.Fonts->ClearInputData();
   dirty_ = false;
 }
 
