@@ -224,11 +224,21 @@ wait "$pid" || true
 trap - EXIT
 
 # Both ways of presenting show the engine's picture pixel for pixel: the
-# window's client area equals the F12 screenshot of the engine's surface.
+# window's client area equals the F12 screenshot of the engine's surface,
+# after a dissolve (whose steps the software renderer presents without
+# redrawing the menu bar) and a page; and a frame drawn whole afterwards
+# (the pointer moved over the menu bar) changes nothing.
+mkdir -p "$work/present"
+cp "$work/pictures/RED.BMP" "$work/present/"
+{
+  printf 'DrawSw( 1 )\r\nLoadPutBMP( RED , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 1 )\r\nMesWindowCreate( w )\r\n'
+  printf 'MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 0 , 4 , 2 )\r\n'
+  printf '\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\r\n\r\nWaitClick\r\nWaitClick\r\n'
+} > "$work/present/quill.plt"
 for renderer in software gpu; do
-  rm -f "$work/pictures/quillo-001.png"
+  rm -f "$work/present/quillo-001.png"
   trace="$work/present-$renderer.jsonl"
-  "$quillo" --game "$work/pictures" --scale 1 --renderer "$renderer" --verbose --trace "$trace" 2>"$work/present-$renderer.err" &
+  "$quillo" --game "$work/present" --scale 1 --renderer "$renderer" --verbose --trace "$trace" 2>"$work/present-$renderer.err" &
   pid=$!
   trap 'kill -TERM $pid 2>/dev/null || true' EXIT
   wait_trace '"call":"Page"' || fail "no page ($renderer)"
@@ -236,16 +246,26 @@ for renderer in software gpu; do
   sleep 0.5
   window=$(find_window)
   position=$(xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}')
-  gx=${position%,*}
-  gy=$((${position#*,} + menu))
+  wx=${position%,*}
+  wy=${position#*,}
   xdotool key F12
-  for _ in $(seq 50); do [ -s "$work/pictures/quillo-001.png" ] && break; sleep 0.1; done
+  for _ in $(seq 50); do [ -s "$work/present/quillo-001.png" ] && break; sleep 0.1; done
   import -window root "$work/shot.png"
-  convert "$work/shot.png" -crop "640x480+${gx}+${gy}" +repage "$work/shown-$renderer.png"
-  differ=$(compare -metric AE "$work/shown-$renderer.png" "$work/pictures/quillo-001.png" null: 2>&1 || true)
+  convert "$work/shot.png" -crop "640x480+${wx}+$((wy + menu))" +repage "$work/shown-$renderer.png"
+  convert "$work/shot.png" -crop "640x$((480 + menu))+${wx}+${wy}" +repage "$work/whole-$renderer.png"
+  differ=$(compare -metric AE "$work/shown-$renderer.png" "$work/present/quillo-001.png" null: 2>&1 || true)
   said=$(grep -m1 'presenting through' "$work/present-$renderer.err" || true)
   [ "$differ" = 0 ] && pass "--renderer $renderer shows the engine's picture exactly ($said)" ||
     fail "--renderer $renderer: $differ pixels differ from the engine's picture ($said)"
+  xdotool mousemove --window "$window" 600 $((menu / 2))
+  sleep 0.3
+  xdotool mousemove --window "$window" 600 $((menu + 300))
+  sleep 0.5
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -crop "640x$((480 + menu))+${wx}+${wy}" +repage "$work/redrawn-$renderer.png"
+  differ=$(compare -metric AE "$work/whole-$renderer.png" "$work/redrawn-$renderer.png" null: 2>&1 || true)
+  [ "$differ" = 0 ] && pass "--renderer $renderer: a frame drawn whole matches the one the transition left" ||
+    fail "--renderer $renderer: $differ pixels changed when the frame was drawn whole"
   kill -TERM "$pid"
   wait "$pid" || true
   trap - EXIT

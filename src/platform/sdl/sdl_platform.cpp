@@ -54,6 +54,10 @@ struct SdlPlatform::Impl {
   // step (each step changes the picture anyway).
   std::vector<uint32_t> shown;
   bool shown_valid = false;
+  // SDL's software renderer draws into the window's own surface, which keeps
+  // its pixels from one frame to the next.
+  bool software = false;
+  bool framed = false;  // a whole frame (menu bar and all) has been drawn
   int settle = kSettleFrames;
   bool menu = false;
   int menu_height = 0;
@@ -284,9 +288,10 @@ void SdlPlatform::CreateRenderer() {
     }
   }
   if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, 0);
+  SDL_RendererInfo info{};
+  if (m.renderer) SDL_GetRendererInfo(m.renderer, &info);
+  m.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (m.options.verbose) {
-    SDL_RendererInfo info{};
-    if (m.renderer) SDL_GetRendererInfo(m.renderer, &info);
     std::cerr << "quillo: presenting through SDL's " << (info.name ? info.name : "no") << " renderer: " << why << "\n";
   }
 }
@@ -519,8 +524,15 @@ void SdlPlatform::Render(bool upload) {
     ImGui_ImplSDLRenderer_CreateFontsTexture();
   }
   if (upload) SDL_UpdateTexture(m.texture, nullptr, surface_.pixels.data(), surface_.width * 4);
-  SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m.renderer);
+  // Black around the picture; where the picture fills everything below the
+  // menu bar (which draws its own background) nothing needs clearing.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  bool covered = m.game.x <= 0 && m.game.y <= m.menu_height && m.game.x + m.game.w >= w && m.game.y + m.game.h >= h;
+  if (!covered) {
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.renderer);
+  }
   SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.game);
 
   ImGui_ImplSDLRenderer_NewFrame();
@@ -539,6 +551,7 @@ void SdlPlatform::Render(bool upload) {
   ImGui::Render();
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   SDL_RenderPresent(m.renderer);
+  m.framed = true;
   if (m.settle > 0) --m.settle;
 }
 
@@ -549,8 +562,18 @@ void SdlPlatform::PresentIfChanged() {
 }
 
 void SdlPlatform::Present() {
-  Render(true);
-  impl_->shown_valid = false;
+  Impl& m = *impl_;
+  if (m.software && m.framed && !m.box && !m.popup && m.settle == 0 && !m.font.dirty()) {
+    // A transition's step: only the picture changes. The software renderer's
+    // surface still holds the menu bar as last drawn (no input reaches it
+    // while a step runs), so the picture alone is copied and shown.
+    SDL_UpdateTexture(m.texture, nullptr, surface_.pixels.data(), surface_.width * 4);
+    SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.game);
+    SDL_RenderPresent(m.renderer);
+  } else {
+    Render(true);
+  }
+  m.shown_valid = false;
   impl_->last_present = Micros();
 }
 
