@@ -1,5 +1,8 @@
 // Runs any byte string as the start script for a few virtual seconds on the
 // headless backend. Every jump, switch and block reader meets the input.
+// Each run is bounded: three virtual seconds, with every transition step
+// costing 5 virtual ms (a fine dissolve 125 ms), so that a script looping
+// over pictures ends after a few dozen transitions instead of hundreds.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +19,8 @@
 
 namespace {
 
-constexpr uint64_t kVirtualMs = 8000;
+constexpr uint64_t kVirtualMs = 3000;
+constexpr uint64_t kStepCostMs = 5;
 
 }  // namespace
 
@@ -37,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* name : {"A.BMP", "trap\\A.BMP", "inga\\A.BMP"}) files.Put(name, picture);
   Trace trace;
   HeadlessPlatform platform(files, trace);
-  platform.SetStepCost(1);  // transitions cost little virtual time
+  platform.SetTimeLimit(kVirtualMs);
+  platform.SetStepCost(kStepCostMs);
   Engine engine(platform);
   platform.Create([&](const Message& m) { return WindowProc(engine, m); });
   platform.SetTimeLimit(kVirtualMs * 2);

@@ -95,11 +95,12 @@ class Run {
         std::vector<uint8_t> png = EncodePng(platform_.WindowSurface());
         std::string path = a.file;
         if (!options_.output_dir.empty() && !path.empty() && path[0] != '/') path = options_.output_dir + "/" + path;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        bool ok = !png.empty() && static_cast<bool>(out);
+        bool ok = !png.empty() && WriteNamedFile(path, png.data(), png.size());
         platform_.Note("Screenshot", {Utf8("file", a.file), Bool("ok", ok)});
-        if (!ok) err << "quillo: input line " << a.line << ": cannot write the screenshot " << a.file << "\n";
+        if (!ok) {
+          err << "quillo: input line " << a.line << ": cannot write the screenshot " << a.file << "\n";
+          output_failed_ = true;
+        }
         return;
       }
       case K::UntilIdle: UntilIdle(); return;
@@ -176,15 +177,23 @@ class Run {
     return "max-ms";
   }
 
-  bool WriteState(std::ostream& err) {
-    if (options_.state_file.empty()) return true;
-    std::ofstream out(options_.state_file, std::ios::binary | std::ios::trunc);
-    out << DumpState(*engine_) << "\n";
-    if (!out) {
-      err << "quillo: cannot write the state file " << options_.state_file << "\n";
-      return false;
+  // The files the run leaves: the state dump and the trace. False (with
+  // the reason said) when one could not be written whole, or a screenshot
+  // could not be.
+  bool WriteOutputs(std::ostream& err) {
+    bool ok = !output_failed_;
+    if (!options_.state_file.empty()) {
+      std::string state = DumpState(*engine_) + "\n";
+      if (!WriteNamedFile(options_.state_file, state.data(), state.size())) {
+        err << "quillo: cannot write the state file " << options_.state_file << "\n";
+        ok = false;
+      }
     }
-    return true;
+    if (!options_.trace_file.empty() && !trace_.CloseFile()) {
+      err << "quillo: cannot write the trace file " << options_.trace_file << "\n";
+      ok = false;
+    }
+    return ok;
   }
 
   void Summary(std::ostream& out) const {
@@ -214,6 +223,7 @@ class Run {
   HeadlessPlatform platform_;
   std::unique_ptr<Engine> engine_;
   bool quit_ = false;
+  bool output_failed_ = false;
 };
 
 }  // namespace
@@ -247,7 +257,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, st
     run.Do(a, err);
   }
   run.Finish(err);
-  if (!run.WriteState(err)) result.exit_code = 2;
+  if (!run.WriteOutputs(err)) result.exit_code = 2;
   run.Summary(out);
   result.virtual_ms = run.now();
   result.ended = run.Ended();

@@ -15,6 +15,8 @@ const char kUsage[] =
     "  --scale N       the window shows the picture N times its size (default: as large as fits)\n"
     "  --fullscreen    start in full screen (Alt+Enter or F11 switch)\n"
     "  --soundfont F   the General MIDI soundfont for MIDI music\n"
+    "  --renderer R    present the window through \"software\" or \"gpu\" (default: the faster one here)\n"
+    "  --verbose       say how the window is presented\n"
     "  --trace FILE    write every platform call as JSON lines (docs/trace.md)\n"
     "  --headless      run without a window, on a virtual clock\n"
     "  --input FILE    headless: the input script to play (docs/input-script.md)\n"
@@ -54,6 +56,14 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--soundfont") {
       if (!value(o.soundfont)) break;
+    } else if (a == "--renderer") {
+      if (!value(o.renderer)) break;
+      if (o.renderer != "software" && o.renderer != "gpu") {
+        o.error = "--renderer needs software or gpu";
+        break;
+      }
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--autoplay") {
       o.run.autoplay = true;
     } else if (a == "--game") {

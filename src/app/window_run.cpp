@@ -30,6 +30,8 @@ int RunWindowed(const ProgramOptions& o) {
   sdl.fullscreen = o.fullscreen;
   if (!o.soundfont.empty()) sdl.soundfont = o.soundfont;
   sdl.instance = &instance;
+  sdl.renderer = o.renderer;
+  sdl.verbose = o.verbose;
   SdlPlatform platform(files, trace, sdl);
   std::string error;
   if (!platform.Open(error)) {
@@ -39,7 +41,12 @@ int RunWindowed(const ProgramOptions& o) {
   auto engine = std::make_unique<Engine>(platform);
   OpenMainWindow(*engine, o.run.command_line);
   platform.SetScreenshotPrefix(std::string(FieldText(engine->settings.BaseDir)));
-  return platform.Run();
+  int code = platform.Run();
+  if (!o.run.trace_file.empty() && !trace.CloseFile()) {
+    std::cerr << "quillo: cannot write the trace file " << o.run.trace_file << "\n";
+    return 2;
+  }
+  return code;
 }
 
 }  // namespace quillo

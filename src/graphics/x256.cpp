@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace quillo {
@@ -10,43 +11,59 @@ namespace {
 int16_t S16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-// The pixel data as one byte stream.
-class Stream {
- public:
-  Stream(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool Next(uint8_t& b) {
-    if (pos_ >= size_) return false;
-    b = data_[pos_++];
-    return true;
-  }
-  bool Peek(uint8_t& b) const {
-    if (pos_ >= size_) return false;
-    b = data_[pos_];
-    return true;
-  }
-  bool empty() const { return size_ == 0; }
+// Where decoded pixels go, in order: spans of pixels read as they are
+// (literals) and runs of one pixel. Rows are decoded left to right and top
+// to bottom, so a sink only ever appends.
 
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
-
-// Where decoded pixels go: 8-bit indices, or XRGB through the colour table.
+// 8-bit indices into a buffer of the picture's size.
 struct IndexSink {
   uint8_t* out;
-  void Put(size_t at, uint8_t b) { out[at] = b; }
-  void Fill(size_t at, size_t n, uint8_t b) { std::memset(out + at, b, n); }
-  void Copy(size_t at, const uint8_t* from, size_t n) { std::memcpy(out + at, from, n); }
+  void Literal(const uint8_t* from, size_t n) {
+    std::memcpy(out, from, n);
+    out += n;
+  }
+  void Run(uint8_t b, size_t n) {
+    std::memset(out, b, n);
+    out += n;
+  }
 };
 
+// XRGB through the picture's colour table, appended to a vector whose
+// capacity holds the whole picture: every pixel is written once, and only
+// pixels a broken file never reached are filled with black afterwards.
 struct ColourSink {
-  uint32_t* out;
+  std::vector<uint32_t>& out;
   const uint32_t* table;
-  void Put(size_t at, uint8_t b) { out[at] = table[b]; }
-  void Fill(size_t at, size_t n, uint8_t b) { std::fill_n(out + at, n, table[b]); }
-  void Copy(size_t at, const uint8_t* from, size_t n) {
-    for (size_t i = 0; i < n; ++i) out[at + i] = table[from[i]];
+  // Looks bytes up in the table as they are copied.
+  struct Through {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = uint32_t;
+    using difference_type = ptrdiff_t;
+    using pointer = const uint32_t*;
+    using reference = uint32_t;
+    const uint8_t* at;
+    const uint32_t* table;
+    uint32_t operator*() const { return table[*at]; }
+    Through& operator++() {
+      ++at;
+      return *this;
+    }
+    Through operator++(int) {
+      Through old = *this;
+      ++at;
+      return old;
+    }
+    difference_type operator-(const Through& o) const { return at - o.at; }
+    bool operator==(const Through& o) const { return at == o.at; }
+    bool operator!=(const Through& o) const { return at != o.at; }
+  };
+  void Literal(const uint8_t* from, size_t n) {
+    // Within the reserved capacity: no allocation, and each pixel is
+    // written once, straight from its table entry.
+    out.insert(out.end(), Through{from, table}, Through{from + n, table});
+  }
+  void Run(uint8_t b, size_t n) {
+    out.insert(out.end(), n, table[b]);
   }
 };
 
@@ -89,35 +106,71 @@ void BuildTable(const uint8_t* data, const Header& h, std::array<uint32_t, 256>&
   }
 }
 
-// One packed row of n pixels from `at`; false when the stream ran dry first.
+// How many bytes from `p` (1 to `limit`) are literal pixels: p[k] differs
+// from p[k + 1] for each of them (p[0] is known to). Eight neighbours are
+// compared at a time.
+size_t LiteralSpan(const uint8_t* p, size_t limit) {
+  size_t k = 1;
+  while (k + 8 <= limit) {
+    uint64_t a, b;
+    std::memcpy(&a, p + k, 8);
+    std::memcpy(&b, p + k + 1, 8);
+    uint64_t x = a ^ b;  // a zero byte where a pixel equals the next
+    uint64_t zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+    if (zero) return k + static_cast<size_t>(__builtin_ctzll(zero) >> 3);
+    k += 8;
+  }
+  while (k < limit && p[k] != p[k + 1]) ++k;
+  return k;
+}
+
+// One packed row of n pixels, read from *pos; false when the data ran out
+// first. The rule: a byte followed by a different one is one pixel; a byte
+// followed by itself and a count is a run of that many (a run longer than
+// what remains of the row ends the row, a count of 0 adds nothing); the
+// row's last pixel is always a plain byte. Literal pixels are found and
+// written as whole spans, runs as fills.
 template <typename Sink>
-bool UnpackRow(Stream& in, Sink& sink, size_t at, int n, size_t& written) {
-  int left = n;
+bool UnpackRow(const uint8_t* data, size_t size, size_t& pos, Sink& sink, size_t n, size_t& written) {
+  size_t p = pos, left = n;
+  bool ok = true;
   while (left > 1) {
-    uint8_t b, next;
-    if (!in.Next(b) || !in.Peek(next)) return false;
-    if (next != b) {
-      sink.Put(at + static_cast<size_t>(n - left), b);
-      --left;
-      ++written;
+    if (p + 1 >= size) {  // a byte without the one after it, or none at all
+      ok = false;
+      break;
+    }
+    if (data[p] != data[p + 1]) {
+      // The literals up to the next pair, the row's last pixel, or the end
+      // of the data (each needs the byte after it to be told from a run).
+      size_t limit = std::min(left - 1, size - p - 1);
+      size_t k = LiteralSpan(data + p, limit);
+      sink.Literal(data + p, k);
+      p += k;
+      left -= k;
+      written += k;
       continue;
     }
-    uint8_t count;
-    in.Next(next);
-    if (!in.Next(count)) return false;
-    // A run longer than what remains of the row ends the row.
-    int c = count < left ? count : left;
-    sink.Fill(at + static_cast<size_t>(n - left), static_cast<size_t>(c), b);
+    if (p + 2 >= size) {  // the count is missing
+      ok = false;
+      break;
+    }
+    size_t c = std::min<size_t>(data[p + 2], left);
+    p += 3;
+    sink.Run(data[p - 3], c);
     left -= c;
-    written += static_cast<size_t>(c);
+    written += c;
   }
-  if (left == 1) {
-    uint8_t b;
-    if (!in.Next(b)) return false;  // the last pixel is always a plain byte
-    sink.Put(at + static_cast<size_t>(n - 1), b);
-    ++written;
+  if (ok && left == 1) {
+    if (p >= size) {
+      ok = false;
+    } else {
+      sink.Literal(data + p, 1);
+      ++p;
+      ++written;
+    }
   }
-  return true;
+  pos = p;
+  return ok;
 }
 
 // The rows into the sink; the status, and how many pixels were read.
@@ -126,21 +179,19 @@ X256Status DecodeRows(const uint8_t* data, size_t size, const Header& h, Sink& s
   const uint8_t* rows = data + h.rows_at;
   size_t rows_size = size - h.rows_at;
   auto width = static_cast<size_t>(h.width);
+  auto height = static_cast<size_t>(h.height);
   if (!h.packed) {
-    for (int y = 0; y < h.height; ++y) {
-      size_t offset = static_cast<size_t>(y) * width;
-      size_t have = rows_size > offset ? rows_size - offset : 0;
-      size_t take = have < width ? have : width;
-      sink.Copy(offset, rows + offset, take);
-      written += take;
-      if (take < width) return X256Status::Broken;
-    }
-    return X256Status::Ok;
+    // Raw rows are contiguous: the whole picture, or as much as the file has.
+    size_t total = width * height;
+    size_t take = std::min(total, rows_size);
+    sink.Literal(rows, take);
+    written += take;
+    return take < total ? X256Status::Broken : X256Status::Ok;
   }
-  Stream in(rows, rows_size);
-  if (in.empty()) return X256Status::Broken;
-  for (int y = 0; y < h.height; ++y) {
-    if (!UnpackRow(in, sink, static_cast<size_t>(y) * width, h.width, written)) return X256Status::Broken;
+  if (rows_size == 0) return X256Status::Broken;
+  size_t pos = 0;
+  for (size_t y = 0; y < height; ++y) {
+    if (!UnpackRow(rows, rows_size, pos, sink, width, written)) return X256Status::Broken;
   }
   return X256Status::Ok;
 }
@@ -171,10 +222,15 @@ X256Loaded LoadX256(const uint8_t* data, size_t size) {
   std::array<uint32_t, 256> table;
   BuildTable(data, *h, table);
   result.palette.assign(data + h->table_at, data + h->rows_at);
-  result.surface = Surface(h->width, h->height);  // black where nothing is read
-  ColourSink sink{result.surface.pixels.data(), table.data()};
+  Surface& s = result.surface;
+  s.width = h->width;
+  s.height = h->height;
+  size_t total = static_cast<size_t>(h->width) * static_cast<size_t>(h->height);
+  s.pixels.reserve(total);
+  ColourSink sink{s.pixels, table.data()};
   size_t written = 0;
   result.status = DecodeRows(data, size, *h, sink, written);
+  s.pixels.resize(total, 0);  // black where nothing was read
   return result;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/backend.h"
 
 #include <algorithm>
+#include <iostream>
 
+#include "platform/font_lookup.h"
 #include "platform/media.h"
 
 namespace quillo {
@@ -292,6 +294,8 @@ void Backend::DrawText(Surface& target, int font, int x, int y, std::string_view
   if (!glyphs_.Draw(font, target, x, y, sjis, xrgb) && !warned_no_font_) {
     warned_no_font_ = true;
     trace_.Write(Now(), "NoFont", {Utf8("why", "no Japanese font is installed (fonts-ipafont-gothic)")});
+    // The player hears of it as the window would tell it, once.
+    std::cerr << kNoJapaneseFontMessage << "\n";
   }
 }
 
@@ -324,10 +328,10 @@ bool Backend::ReadFile(std::string_view name, std::string_view mode, std::vector
   return ok;
 }
 
-bool Backend::ReadFileHead(std::string_view name, size_t max_bytes, std::vector<uint8_t>& out) {
+bool Backend::ReadFileStart(std::string_view name, std::string_view mode, size_t most, std::vector<uint8_t>& out) {
   std::string host = files_.Resolve(name);
-  bool ok = files_.ReadHead(host, out, max_bytes);
-  trace_.Write(Now(), "Open", {Text("path", name), Utf8("resolved", host), Utf8("mode", "rb"), Bool("ok", ok)});
+  bool ok = files_.ReadStart(host, out, most);
+  trace_.Write(Now(), "Open", {Text("path", name), Utf8("resolved", host), Utf8("mode", mode), Bool("ok", ok)});
   return ok;
 }
 

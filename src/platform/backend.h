@@ -66,7 +66,7 @@ class Backend : public Platform {
   void WriteTextFile(int file, std::string_view bytes) override;
   void CloseTextFile(int file) override;
   bool ReadFile(std::string_view name, std::string_view mode, std::vector<uint8_t>& out) override;
-  bool ReadFileHead(std::string_view name, size_t max_bytes, std::vector<uint8_t>& out) override;
+  bool ReadFileStart(std::string_view name, std::string_view mode, size_t most, std::vector<uint8_t>& out) override;
   ReplaceResult ReplaceFile(std::string_view name, const void* data, size_t size) override;
   std::optional<uint64_t> FileSize(std::string_view name) override;
   Surface& WindowSurface() override { return surface_; }

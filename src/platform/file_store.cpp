@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include <cerrno>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillo {
@@ -100,70 +103,141 @@ std::string DiskFileStore::Resolve(std::string_view name) {
   return path;
 }
 
-bool DiskFileStore::Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) {
-  out.clear();
-  std::error_code ec;
-  if (host.empty() || std::filesystem::is_directory(host, ec)) return false;
-  std::FILE* f = std::fopen(host.c_str(), "rb");
-  if (!f) return false;
-  bool ok = true;
+namespace {
+
+// How the file service opens every file it reads: without blocking, so that
+// a named pipe, a terminal or a device never holds the program in `open`,
+// and only when it is a regular file; anything else is refused as a file
+// that cannot be opened. Returns the descriptor, or -1.
+int OpenRegularFile(const std::string& host) {
+  if (host.empty()) return -1;
+  int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Reads up to `most` bytes from the descriptor; with `whole`, a file longer
+// than `most` is an error instead.
+bool ReadOpened(int fd, std::vector<uint8_t>& out, size_t most, bool whole) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    auto size = static_cast<uint64_t>(st.st_size);
+    if (whole && size > most) return false;
+    out.reserve(static_cast<size_t>(std::min<uint64_t>(size, most)));
+  }
   uint8_t buf[65536];
   for (;;) {
-    size_t n = std::fread(buf, 1, sizeof buf, f);
-    if (n == 0) break;
-    if (out.size() + n > limit) {
-      ok = false;
-      break;
-    }
+    size_t room = whole ? sizeof buf : std::min(sizeof buf, most - out.size());
+    if (room == 0) return true;  // the first `most` bytes are read
+    ssize_t n = ::read(fd, buf, room);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (whole && out.size() + static_cast<size_t>(n) > most) return false;  // it grew while being read
     out.insert(out.end(), buf, buf + n);
   }
-  if (std::ferror(f)) ok = false;
-  std::fclose(f);
+}
+
+bool ReadRegularFile(const std::string& host, std::vector<uint8_t>& out, size_t most, bool whole) {
+  out.clear();
+  int fd = OpenRegularFile(host);
+  if (fd < 0) return false;
+  bool ok = ReadOpened(fd, out, most, whole);
+  ::close(fd);
   if (!ok) out.clear();
   return ok;
 }
 
+// The permission bits a new file gets: 0666 less the process's umask, read
+// without changing it (setting it to read it back would race other threads).
+mode_t NewFileMode() {
+  mode_t mask = 022;
+  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      unsigned value = 0;
+      if (std::sscanf(line, "Umask: %o", &value) == 1) {
+        mask = static_cast<mode_t>(value & 0777);
+        break;
+      }
+    }
+    std::fclose(f);
+  }
+  return 0666 & ~mask;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteNamedFile(const std::string& path, const void* data, size_t size) {
+  if (path.empty()) return false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data, size);
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+bool DiskFileStore::Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) {
+  return ReadRegularFile(host, out, limit, true);
+}
+
+bool DiskFileStore::ReadStart(const std::string& host, std::vector<uint8_t>& out, size_t most) {
+  return ReadRegularFile(host, out, most, false);
+}
+
+bool DiskFileStore::IsRegularFile(const std::string& host) {
+  int fd = OpenRegularFile(host);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// The new bytes go to a temporary file of a unique name in the same folder,
+// created exclusively (so a link or a stale file planted at that name is
+// never followed or reused), with the permission bits of the file it
+// replaces; it is flushed to the disk and then renamed over the old file.
 ReplaceResult DiskFileStore::Replace(const std::string& host, const void* data, size_t size) {
   if (host.empty()) return ReplaceResult::kNotCreated;
-  std::string temp = host + ".tmp-quillo";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string temp = host + ".tmp-XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return ReplaceResult::kNotCreated;
-  const auto* p = static_cast<const uint8_t*>(data);
-  size_t left = size;
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
+  struct stat old {};
+  mode_t mode = ::stat(host.c_str(), &old) == 0 ? (old.st_mode & 0777) : NewFileMode();
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data, size) && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (ok && std::rename(temp.c_str(), host.c_str()) != 0) ok = false;
   if (!ok) {
-    std::remove(temp.c_str());
+    ::unlink(temp.c_str());
     return ReplaceResult::kNotWritten;
+  }
+  // The rename itself reaches the disk with the folder.
+  std::string folder = std::filesystem::path(host).parent_path().string();
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
   Remember(host);
   return ReplaceResult::kReplaced;
 }
 
-bool DiskFileStore::ReadHead(const std::string& host, std::vector<uint8_t>& out, size_t max) {
-  out.clear();
-  std::error_code ec;
-  if (host.empty() || !std::filesystem::is_regular_file(host, ec)) return false;
-  std::FILE* f = std::fopen(host.c_str(), "rb");
-  if (!f) return false;
-  out.resize(max);
-  size_t n = max > 0 ? std::fread(out.data(), 1, max, f) : 0;
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  out.resize(ok ? n : 0);
-  return ok;
-}
 
 // Keeps the cached listing of a folder in step with a file written into it.
 void DiskFileStore::Remember(const std::string& host) {
@@ -182,10 +256,12 @@ void DiskFileStore::Remember(const std::string& host) {
 
 bool DiskFileStore::Append(const std::string& host, const void* data, size_t size) {
   if (host.empty()) return false;
-  std::FILE* f = std::fopen(host.c_str(), "ab");
-  if (!f) return false;
-  bool ok = std::fwrite(data, 1, size, f) == size;
-  if (std::fclose(f) != 0) ok = false;
+  // As for reading: never blocks in open, and writes only to a regular file.
+  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WriteAll(fd, data, size);
+  if (::close(fd) != 0) ok = false;
   Remember(host);
   return ok;
 }
@@ -236,14 +312,16 @@ bool MemoryFileStore::Read(const std::string& host, std::vector<uint8_t>& out, s
   return true;
 }
 
-bool MemoryFileStore::ReadHead(const std::string& host, std::vector<uint8_t>& out, size_t max) {
+bool MemoryFileStore::ReadStart(const std::string& host, std::vector<uint8_t>& out, size_t most) {
   out.clear();
   auto it = files_.find(Key(host));
   if (it == files_.end()) return false;
   const std::string& bytes = it->second.bytes;
-  out.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(max, bytes.size())));
+  out.assign(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(std::min(most, bytes.size())));
   return true;
 }
+
+bool MemoryFileStore::IsRegularFile(const std::string& host) { return files_.count(Key(host)) != 0; }
 
 ReplaceResult MemoryFileStore::Replace(const std::string& host, const void* data, size_t size) {
   if (host.empty()) return ReplaceResult::kNotCreated;

@@ -24,9 +24,16 @@ class FileStore {
   // component in any letter case (an exact match wins), or, where no file
   // matches, the rest of the name as written, with `/` separators.
   virtual std::string Resolve(std::string_view name) = 0;
+  // Reads a whole regular file of at most `limit` bytes. Every reader opens
+  // files the same way: without blocking, and only regular files (a named
+  // pipe or a device is refused as a file that cannot be opened).
   virtual bool Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) = 0;
-  // The first `max` bytes of a file (all of it when it is shorter).
-  virtual bool ReadHead(const std::string& host, std::vector<uint8_t>& out, size_t max) = 0;
+  // Reads the first `most` bytes of a regular file (all of a shorter one),
+  // whatever its length: how a record of a fixed size is read.
+  virtual bool ReadStart(const std::string& host, std::vector<uint8_t>& out, size_t most) = 0;
+  // Whether the name is a regular file the service would open, for readers
+  // that must hand a path to a library.
+  virtual bool IsRegularFile(const std::string& host) = 0;
   // Atomic: the file holds either its old bytes or all of the new ones.
   virtual ReplaceResult Replace(const std::string& host, const void* data, size_t size) = 0;
   virtual std::optional<uint64_t> Size(const std::string& host) = 0;
@@ -42,7 +49,8 @@ class DiskFileStore final : public FileStore {
   explicit DiskFileStore(std::string root = {}) : root_(std::move(root)) {}
   std::string Resolve(std::string_view name) override;
   bool Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) override;
-  bool ReadHead(const std::string& host, std::vector<uint8_t>& out, size_t max) override;
+  bool ReadStart(const std::string& host, std::vector<uint8_t>& out, size_t most) override;
+  bool IsRegularFile(const std::string& host) override;
   ReplaceResult Replace(const std::string& host, const void* data, size_t size) override;
   std::optional<uint64_t> Size(const std::string& host) override;
   bool Append(const std::string& host, const void* data, size_t size) override;
@@ -70,7 +78,8 @@ class MemoryFileStore final : public FileStore {
 
   std::string Resolve(std::string_view name) override;
   bool Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) override;
-  bool ReadHead(const std::string& host, std::vector<uint8_t>& out, size_t max) override;
+  bool ReadStart(const std::string& host, std::vector<uint8_t>& out, size_t most) override;
+  bool IsRegularFile(const std::string& host) override;
   ReplaceResult Replace(const std::string& host, const void* data, size_t size) override;
   std::optional<uint64_t> Size(const std::string& host) override;
   bool Append(const std::string& host, const void* data, size_t size) override;
@@ -85,6 +94,11 @@ class MemoryFileStore final : public FileStore {
   std::map<std::string, File> files_;
   std::map<std::string, ReplaceResult> fail_writes_;
 };
+
+// Creates (or truncates) a file the player named, such as a trace, a state
+// dump or a screenshot, and writes the bytes: false when it cannot be
+// created or any write, or the close, fails (a full disk).
+bool WriteNamedFile(const std::string& path, const void* data, size_t size);
 
 // `\` becomes `/`, a leading "./" and repeated separators go.
 std::string NormalizeName(std::string_view name);

@@ -8,7 +8,9 @@ const char kNoJapaneseFontMessage[] =
     "quillo: no Japanese font is installed; install the Debian package fonts-ipafont-gothic "
     "(apt-get install fonts-ipafont-gothic)";
 
-std::string FindJapaneseFont() {
+namespace {
+
+std::string LookUpJapaneseFont() {
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return {};
   std::string path;
@@ -29,6 +31,15 @@ std::string FindJapaneseFont() {
   }
   FcPatternDestroy(pattern);
   FcConfigDestroy(config);
+  return path;
+}
+
+}  // namespace
+
+// Reading fontconfig's configuration and cache takes tens of milliseconds:
+// it is done once for the whole process, whoever asks first.
+std::string FindJapaneseFont() {
+  static const std::string path = LookUpJapaneseFont();
   return path;
 }
 

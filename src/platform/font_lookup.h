@@ -6,7 +6,7 @@
 namespace quillo {
 
 // The file of a font that covers Japanese (asked for as ":lang=ja" with a
-// sans-serif family), or empty when none is installed.
+// sans-serif family), or empty when none is installed. Looked up once.
 std::string FindJapaneseFont();
 
 // What the player is told when no Japanese font is installed.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/codec.h"
 #include "platform/font_lookup.h"
@@ -41,6 +42,15 @@ class Face {
     return face_ != nullptr;
   }
   const Glyph& GlyphFor(const FontSpec& spec, char32_t cp);
+  // The code point of a one- or two-byte Shift-JIS character, converted
+  // once and then kept (drawing converts every character of every line).
+  char32_t CodePoint(std::string_view sjis_char) {
+    uint32_t code = static_cast<uint32_t>(sjis_char.size()) << 16 | static_cast<unsigned char>(sjis_char[0]) << 8 |
+                    (sjis_char.size() > 1 ? static_cast<unsigned char>(sjis_char[1]) : 0u);
+    auto [it, added] = code_points_.try_emplace(code, 0);
+    if (added) it->second = SjisCodePoint(sjis_char);
+    return it->second;
+  }
   std::mutex& mutex() { return mutex_; }
 
  private:
@@ -48,7 +58,9 @@ class Face {
   std::mutex mutex_;
   FT_Library library_ = nullptr;
   FT_Face face_ = nullptr;
-  std::map<std::tuple<int, int, int, char32_t>, Glyph> cache_;  // height, width, bold, code point
+  // By height, width, boldness and code point (GlyphKey); a node's glyph never moves.
+  std::unordered_map<uint64_t, Glyph> cache_;
+  std::unordered_map<uint32_t, char32_t> code_points_;  // length << 16 | first byte << 8 | second byte
 };
 
 }  // namespace
@@ -85,9 +97,12 @@ char32_t SjisCodePoint(std::string_view sjis_char) {
 
 const Glyph& Face::GlyphFor(const FontSpec& spec, char32_t cp) {
   bool bold = spec.weight >= 600;
-  auto key = std::make_tuple(spec.height, spec.width, bold ? 1 : 0, cp);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  Glyph& g = cache_[key];
+  // Heights and widths are clamped to 0-256 (9 bits each), code points take 21.
+  uint64_t key = static_cast<uint64_t>(spec.height & 0x1FF) << 31 | static_cast<uint64_t>(spec.width & 0x1FF) << 22 |
+                 static_cast<uint64_t>(bold ? 1 : 0) << 21 | (cp & 0x1FFFFF);
+  auto [it, added] = cache_.try_emplace(key);
+  Glyph& g = it->second;
+  if (!added) return g;
   FT_Face face = face_;
   // The cell is `height` pixels high and a half-width character `width`
   // pixels wide: the em is scaled to both.
@@ -114,28 +129,34 @@ const Glyph& Face::GlyphFor(const FontSpec& spec, char32_t cp) {
 }
 
 bool GlyphRenderer::Draw(int font, Surface& target, int x, int y, std::string_view sjis, uint32_t xrgb) {
-  auto it = fonts_.find(font);
   Face& shared = Face::Shared();
-  if (it == fonts_.end() || !shared.ok()) return false;
+  if (!shared.ok()) return false;
+  auto it = fonts_.find(font);
+  if (it == fonts_.end()) return true;  // no such font: nothing to draw
   std::lock_guard<std::mutex> lock(shared.mutex());
   const FontSpec& spec = it->second;
+  const int64_t advance = advance_[font];
   int64_t pen = x;
   for (size_t i = 0; i < sjis.size();) {
     size_t n = std::min<size_t>(static_cast<size_t>(SjisCharLength(static_cast<unsigned char>(sjis[i]))), sjis.size() - i);
-    char32_t cp = SjisCodePoint(sjis.substr(i, n));
+    char32_t cp = shared.CodePoint(sjis.substr(i, n));
     if (cp > 0x20) {
-      const Glyph* g = &shared.GlyphFor(spec, cp);
-      for (int gy = 0; gy < g->height; ++gy) {
-        int64_t ty = int64_t{y} + g->top + gy;
-        if (ty < 0 || ty >= target.height) continue;
-        uint32_t* row = target.row(static_cast<int>(ty));
-        for (int gx = 0; gx < g->width; ++gx) {
-          int64_t tx = pen + g->left + gx;
-          if (tx >= 0 && tx < target.width && g->bits[static_cast<size_t>(gy * g->width + gx)]) row[tx] = xrgb;
+      const Glyph& g = shared.GlyphFor(spec, cp);
+      // The glyph's rows and columns that fall inside the target.
+      int64_t top = int64_t{y} + g.top, left = pen + g.left;
+      int gy0 = static_cast<int>(std::clamp<int64_t>(-top, 0, g.height));
+      int gy1 = static_cast<int>(std::clamp<int64_t>(target.height - top, 0, g.height));
+      int gx0 = static_cast<int>(std::clamp<int64_t>(-left, 0, g.width));
+      int gx1 = static_cast<int>(std::clamp<int64_t>(target.width - left, 0, g.width));
+      for (int gy = gy0; gy < gy1; ++gy) {
+        uint32_t* row = target.row(static_cast<int>(top + gy));
+        const uint8_t* bits = g.bits.data() + static_cast<size_t>(gy) * static_cast<size_t>(g.width);
+        for (int gx = gx0; gx < gx1; ++gx) {
+          if (bits[gx]) row[left + gx] = xrgb;
         }
       }
     }
-    pen += static_cast<int64_t>(n) * advance_[font];
+    pen += static_cast<int64_t>(n) * advance;
     i += n;
   }
   return true;

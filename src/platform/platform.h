@@ -42,7 +42,7 @@ struct CalendarTime {
   int weekday = 4;  // 0 Sunday
 };
 
-// The largest file the file service reads; bigger files fail to open.
+// The largest file the file service reads whole; bigger files fail to open.
 constexpr size_t kMaxFileBytes = 64u << 20;
 
 // What a file replacement came to. Whenever it fails, the old file is as it was.
@@ -201,9 +201,10 @@ class Platform {
   // Reads a whole file (at most kMaxFileBytes). `mode` is the mode the
   // engine would have opened it with; it does not change what is read.
   virtual bool ReadFile(std::string_view name, std::string_view mode, std::vector<uint8_t>& out) = 0;
-  // Reads at most `max_bytes` from the start of a file, whatever its length
-  // (a fixed-size record is read as its size). False when it cannot be opened.
-  virtual bool ReadFileHead(std::string_view name, size_t max_bytes, std::vector<uint8_t>& out) = 0;
+  // Reads the first `most` bytes of a file (all of a shorter one), whatever
+  // its length: a record of a fixed size is read this way, so a file grown
+  // past kMaxFileBytes still gives its record.
+  virtual bool ReadFileStart(std::string_view name, std::string_view mode, size_t most, std::vector<uint8_t>& out) = 0;
   // Creates or replaces a file with exactly these bytes, atomically: readers
   // see the old file or the whole new one, never a part.
   virtual ReplaceResult ReplaceFile(std::string_view name, const void* data, size_t size) = 0;

@@ -12,7 +12,16 @@ Trace::~Trace() {
 bool Trace::OpenFile(const std::string& path) {
   if (file_) std::fclose(file_);
   file_ = std::fopen(path.c_str(), "w");
+  failed_ = false;
   return file_ != nullptr;
+}
+
+bool Trace::CloseFile() {
+  if (!file_) return !failed_;
+  if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
 }
 
 std::string FormatTraceLine(uint64_t t, std::string_view call, NoteFields fields) {
@@ -52,15 +61,16 @@ void Trace::Write(uint64_t t, std::string_view call, NoteFields fields) {
   }
   if (!file_ && !keep_) return;
   std::string line = FormatTraceLine(t, call, fields);
-  if (file_) {
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fputc('\n', file_);
+  if (file_ && !failed_) {
+    line += '\n';
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) failed_ = true;
+    line.pop_back();
   }
   if (keep_) lines_.push_back(std::move(line));
 }
 
 void Trace::Flush() {
-  if (file_) std::fflush(file_);
+  if (file_ && !failed_ && std::fflush(file_) != 0) failed_ = true;
 }
 
 int Trace::Count(std::string_view call) const {

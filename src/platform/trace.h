@@ -28,6 +28,11 @@ class Trace {
   void Write(uint64_t t, std::string_view call, NoteFields fields);
   // Puts what was written so far into the file.
   void Flush();
+  // Flushes and closes the file: false when any line could not be written
+  // (a full disk), so the run can say so instead of leaving a short trace.
+  bool CloseFile();
+  // False once a line could not be written.
+  bool ok() const { return !failed_; }
 
   const std::vector<std::string>& lines() const { return lines_; }
   // How many entries of `call` were written.
@@ -37,6 +42,7 @@ class Trace {
 
  private:
   std::FILE* file_ = nullptr;
+  bool failed_ = false;
   bool keep_ = false;
   std::vector<std::string> lines_;
   std::map<std::string, int, std::less<>> counts_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace quillo {
 namespace {
@@ -100,12 +101,13 @@ PartsPicture Draw(const Look& look) {
 const PartsPicture* BuiltInPartsPicture(int number) {
   int n = number - kFirstPartsPicture;
   if (n < 0 || n >= kPartsPictures) return nullptr;
-  static const std::array<PartsPicture, kPartsPictures> pictures = [] {
-    std::array<PartsPicture, kPartsPictures> all;
-    for (int i = 0; i < kPartsPictures; ++i) all[static_cast<size_t>(i)] = Draw(kLooks[i]);
-    return all;
-  }();
-  return &pictures[static_cast<size_t>(n)];
+  // Each picture is drawn when it is first asked for: a game shows one look
+  // per scenario, and the others would only take memory.
+  static std::array<PartsPicture, kPartsPictures> pictures;
+  static std::array<std::once_flag, kPartsPictures> drawn;
+  auto i = static_cast<size_t>(n);
+  std::call_once(drawn[i], [i] { pictures[i] = Draw(kLooks[i]); });
+  return &pictures[i];
 }
 
 }  // namespace quillo

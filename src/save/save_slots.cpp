@@ -426,7 +426,7 @@ void LoadSlot(Engine& e, int slot) {
   if (!SlotOk(e, "LoadSlot", slot)) return;
   std::vector<uint8_t> bytes;
   // One byte past the layout tells a longer file from a whole one.
-  if (!e.platform.ReadFileHead(SlotFileName(e, slot), kSaveFileSize + 1, bytes)) {
+  if (!e.platform.ReadFileStart(SlotFileName(e, slot), "rb", kSaveFileSize + 1, bytes)) {
     MissingSlot(e, slot);
     return;
   }

@@ -48,7 +48,8 @@ void Decode(Engine& e, const std::vector<uint8_t>& b) {
 
 bool ReadConfig(Engine& e) {
   std::vector<uint8_t> file;
-  if (!e.platform.ReadFile(ConfigPath(e), "rb", file)) return false;
+  // Only the records' bytes are read, however long the file has grown.
+  if (!e.platform.ReadFileStart(ConfigPath(e), "rb", kConfigSize, file)) return false;
   // The file's bytes over the records' own: a short file leaves the rest,
   // even part of a value, as it was.
   std::vector<uint8_t> b = Encode(e);

@@ -34,6 +34,30 @@ TEST(Options, WindowOptionsAndTheOneArgumentAnywhere) {
   EXPECT_EQ(ParseOptions({"--scale", "0"}).error, "--scale needs a whole number from 1 to 16");
 }
 
+TEST(Options, HowTheWindowIsPresented) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* renderer;
+    bool verbose;
+    const char* error;
+  };
+  const Case kCases[] = {
+      {{}, "auto", false, ""},
+      {{"--renderer", "software", "--verbose"}, "software", true, ""},
+      {{"--renderer", "gpu"}, "gpu", false, ""},
+      {{"--renderer", "opengl"}, "opengl", false, "--renderer needs software or gpu"},
+      {{"--renderer"}, "auto", false, "--renderer needs a value"},
+  };
+  for (const Case& c : kCases) {
+    ProgramOptions o = ParseOptions(c.args);
+    EXPECT_EQ(o.error, c.error);
+    if (o.error.empty()) {
+      EXPECT_EQ(o.renderer, c.renderer);
+      EXPECT_EQ(o.verbose, c.verbose);
+    }
+  }
+}
+
 TEST(Options, Mistakes) {
   EXPECT_EQ(ParseOptions({"--max-ms", "soon"}).error, "--max-ms needs a number of milliseconds");
   EXPECT_EQ(ParseOptions({"--game"}).error, "--game needs a value");

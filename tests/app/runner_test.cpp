@@ -2,14 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/headless_run.h"
 #include "support/harness.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace quillo {
 namespace {
@@ -196,6 +207,126 @@ TEST_F(Runner, BadInputScriptsAndMissingGamesAreReported) {
   HeadlessResult r = RunIn(dir_ / "nowhere");
   EXPECT_EQ(r.ended, "closed");
   EXPECT_NE(Trace().find("\"text\":\"quill.plt can't open.\""), std::string::npos);
+}
+
+// A run on a thread of its own: false when it did not end within ten
+// seconds (it is then left behind, so the test fails instead of hanging).
+bool EndsPromptly(std::function<void()> run) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> ended = done->get_future();
+  std::thread([done, run = std::move(run)] {
+    run();
+    done->set_value();
+  }).detach();
+  return ended.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+}
+
+// The trace line of the first call to `call` that mentions `needle`.
+std::string TraceLine(const std::string& trace, const std::string& call, const std::string& needle) {
+  std::istringstream lines(trace);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find("\"call\":\"" + call + "\"") != std::string::npos && line.find(needle) != std::string::npos) return line;
+  }
+  return "<none>";
+}
+
+TEST_F(Runner, APipeInTheGameFolderIsAFileThatCannotBeOpened) {
+  // A named pipe where the configuration, a script, a picture, a voice and
+  // music are looked for: each is refused as a file that cannot be opened,
+  // with the message its reader already has, and nothing waits in open.
+  struct Case {
+    const char* pipe;
+    const char* script;  // the start script's line, or null: the pipe is the start script
+    const char* call;    // the trace line that tells
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"config.qlx", "SetFlag( 1 )", "Open", "\"ok\":false"},
+      {"quill.plt", nullptr, "MessageBox", "quill.plt can't open."},
+      {"fifo.BMP", "LoadBMP( fifo , 0 , 0 )", "MessageBox", "ファイル「fifo.BMP」がオープンできません。"},
+      {"voice.wav", "Wave( voice.wav )", "Wave", "\"ok\":false"},
+      {"music.mid", "ChangeMusic( music.mid )", "Media", "music.mid"},
+  };
+  for (const Case& c : kCases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_EQ(::mkfifo((dir_ / c.pipe).c_str(), 0600), 0) << c.pipe;
+    if (c.script) Put("quill.plt", test::ScriptText({c.script, "SetFlag( 2 )"}));
+    HeadlessOptions o;
+    o.max_ms = 20000;
+    HeadlessResult r;
+    ASSERT_TRUE(EndsPromptly([&] { r = RunIn(dir_, o); })) << c.pipe << ": a read blocked in open";
+    std::string trace = Trace();
+    EXPECT_NE(TraceLine(trace, c.call, c.expected), "<none>") << c.pipe;
+    EXPECT_EQ(TraceLine(trace, "Open", std::string(c.pipe) + "\",\"mode\":\"rb\",\"ok\":true"), "<none>") << c.pipe;
+  }
+}
+
+TEST_F(Runner, AConfigurationPastTheFileLimitKeepsItsRecords) {
+  // The end mark of the first scenario, and a file grown to 65 MiB.
+  std::string record(818, '\0');
+  record[0] = 1;
+  record[810] = 1;  // music on
+  Put("config.qlx", record);
+  fs::resize_file(dir_ / "config.qlx", (65u << 20));
+  Put("quill.plt", test::ScriptText({"SetFlag( 1 )"}));
+  HeadlessResult r = RunIn(dir_);
+  EXPECT_EQ(r.exit_code, 0) << errors_;
+  EXPECT_NE(State().find("\"EndFlags\":[1,0,0,0,0]"), std::string::npos) << "the records were read";
+  std::string written = ReadFile(dir_ / "config.qlx");
+  ASSERT_EQ(written.size(), 818u) << "shut-down writes the records back";
+  EXPECT_EQ(written, record);
+}
+
+TEST_F(Runner, OutputsThatCannotBeWrittenEndTheRunWithCode2) {
+  Put("quill.plt", test::ScriptText({"a page", "", "WaitClick"}));
+  Put("input.txt", "wait 2000\nscreenshot /dev/full\nquit\n");
+  HeadlessOptions o;
+  o.input_file = (dir_ / "input.txt").string();
+  HeadlessResult r = RunIn(dir_, o);
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(errors_.find("cannot write the screenshot /dev/full"), std::string::npos) << errors_;
+  EXPECT_NE(Trace().find("\"call\":\"Screenshot\",\"file\":\"/dev/full\",\"ok\":false"), std::string::npos);
+
+  // The trace on a full disk: the run says so instead of leaving a short file.
+  Put("input.txt", "wait 2000\nquit\n");
+  o.trace_file = "/dev/full";
+  o.root = dir_.string();
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadless(o, out, err).exit_code, 2);
+  EXPECT_NE(err.str().find("cannot write the trace file /dev/full"), std::string::npos) << err.str();
+  o.trace_file.clear();
+  o.state_file = "/dev/full";
+  std::ostringstream out2, err2;
+  EXPECT_EQ(RunHeadless(o, out2, err2).exit_code, 2);
+  EXPECT_NE(err2.str().find("cannot write the state file /dev/full"), std::string::npos) << err2.str();
+}
+
+TEST_F(Runner, AFullDiskForTheTraceAndTheScreenshot) {
+  // A real file system that fills up: a small tmpfs, where mounting is allowed.
+  fs::path disk = dir_ / "disk";
+  fs::create_directories(disk);
+  if (::mount("quillo-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "); /dev/full stands in above";
+  }
+  {
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    std::string block(1024, 'f');
+    for (int i = 0; i < 128 && filler; ++i) filler << block << std::flush;  // until the disk is full
+  }
+  Put("quill.plt", test::ScriptText({"a page", "", "WaitClick"}));
+  Put("input.txt", "wait 2000\nscreenshot " + (disk / "shot.png").string() + "\nquit\n");
+  HeadlessOptions o;
+  o.input_file = (dir_ / "input.txt").string();
+  o.root = dir_.string();
+  o.trace_file = (disk / "trace.jsonl").string();
+  std::ostringstream out, err;
+  int code = RunHeadless(o, out, err).exit_code;
+  ::umount(disk.c_str());
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(err.str().find("cannot write the screenshot"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("cannot write the trace file"), std::string::npos) << err.str();
 }
 
 }  // namespace

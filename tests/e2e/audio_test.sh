@@ -69,4 +69,42 @@ check "a 1 s MIDI piece" "$work/midi.raw" 100
 oggenc -Q -o "$work/game/loop.ogg" "$work/game/loop.wav"
 run loop.ogg "$work/ogg.raw"
 check "a 1 s Ogg loop" "$work/ogg.raw" 100
+# A damaged soundfont: one line of ours, nothing from the synthesiser.
+head -c 100000 /dev/urandom > "$work/bad.sf2"
+{ printf 'RIFF'; printf '\x00\x00\x01\x00'; printf 'sfbk'; head -c 65536 /dev/urandom; } > "$work/badbody.sf2"
+for font in bad.sf2 badbody.sf2; do
+  printf 'ChangeMusic( organ.mid )\r\nWait(1500)\r\nFlushMap\r\n' > "$work/game/quill.plt"
+  SDL_AUDIODRIVER=dummy "$quillo" --game "$work/game" --scale 1 --soundfont "$work/$font" ../ >"$work/out.txt" 2>&1 || true
+  lines=$(grep -c . "$work/out.txt" || true)
+  if [ "$lines" = 1 ] && grep -q "quillo: the soundfont $work/$font is damaged" "$work/out.txt"; then
+    pass "a damaged soundfont ($font) is one line: $(cat "$work/out.txt")"
+  else
+    fail "a damaged soundfont ($font) printed: $(cat "$work/out.txt")"
+  fi
+done
+
+# Idle means idle: after a voice, nothing plays and the audio thread rests.
+printf 'Wave( v.SAY )\r\nWaitClick\r\n' > "$work/game/quill.plt"
+SDL_AUDIODRIVER=dummy "$quillo" --game "$work/game" --scale 1 ../ >"$work/out.txt" 2>&1 &
+pid=$!
+sleep 2.5
+audio_switches() {
+  local total=0 task
+  for task in /proc/"$pid"/task/*; do
+    grep -q '^SDLAudio' "$task/comm" 2>/dev/null || continue
+    total=$((total + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$task/status")))
+  done
+  echo "$total"
+}
+a=$(audio_switches)
+sleep 2
+b=$(audio_switches)
+kill -TERM "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+if ((b - a <= 4)); then
+  pass "the audio thread woke $((b - a)) times in 2 s while nothing played"
+else
+  fail "the audio thread woke $((b - a)) times in 2 s while nothing played"
+fi
+
 exit $((failures > 0))

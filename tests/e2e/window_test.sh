@@ -223,6 +223,93 @@ kill -TERM "$pid"
 wait "$pid" || true
 trap - EXIT
 
+# Both ways of presenting show the engine's picture pixel for pixel: the
+# window's client area equals the F12 screenshot of the engine's surface,
+# after a dissolve (whose steps the software renderer presents without
+# redrawing the menu bar) and a page; and a frame drawn whole afterwards
+# (the pointer moved over the menu bar) changes nothing. The click-wait
+# indicator animates meanwhile at (96 + 408, 368 + 80): its 32 x 32 square is
+# left out of every comparison.
+indicator() {  # FILE TOP: blacks out the indicator's square, the picture starting TOP rows down
+  convert "$1" -fill black -draw "rectangle 504,$((448 + $2)) 535,$((479 + $2))" "$1"
+}
+mkdir -p "$work/present"
+cp "$work/pictures/RED.BMP" "$work/present/"
+{
+  printf 'DrawSw( 1 )\r\nLoadPutBMP( RED , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 1 )\r\nMesWindowCreate( w )\r\n'
+  printf 'MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 0 , 4 , 2 )\r\n'
+  printf '\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\r\n\r\nWaitClick\r\nWaitClick\r\n'
+} > "$work/present/quill.plt"
+for renderer in software gpu; do
+  rm -f "$work/present/quillo-001.png"
+  trace="$work/present-$renderer.jsonl"
+  "$quillo" --game "$work/present" --scale 1 --renderer "$renderer" --verbose --trace "$trace" 2>"$work/present-$renderer.err" &
+  pid=$!
+  trap 'kill -TERM $pid 2>/dev/null || true' EXIT
+  wait_trace '"call":"Page"' || fail "no page ($renderer)"
+  wait_trace '"call":"EnableMenuItem","id":40001,"enabled":true' || fail "the page did not wait for its click ($renderer)"
+  sleep 0.5
+  window=$(find_window)
+  position=$(xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}')
+  wx=${position%,*}
+  wy=${position#*,}
+  xdotool key F12
+  for _ in $(seq 50); do [ -s "$work/present/quillo-001.png" ] && break; sleep 0.1; done
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -crop "640x480+${wx}+$((wy + menu))" +repage "$work/shown-$renderer.png"
+  convert "$work/shot.png" -crop "640x$((480 + menu))+${wx}+${wy}" +repage "$work/whole-$renderer.png"
+  indicator "$work/shown-$renderer.png" 0
+  indicator "$work/present/quillo-001.png" 0
+  indicator "$work/whole-$renderer.png" "$menu"
+  differ=$(compare -metric AE "$work/shown-$renderer.png" "$work/present/quillo-001.png" null: 2>&1 || true)
+  said=$(grep -m1 'presenting through' "$work/present-$renderer.err" || true)
+  [ "$differ" = 0 ] && pass "--renderer $renderer shows the engine's picture exactly ($said)" ||
+    fail "--renderer $renderer: $differ pixels differ from the engine's picture ($said)"
+  xdotool mousemove --window "$window" 600 $((menu / 2))
+  sleep 0.3
+  xdotool mousemove --window "$window" 600 $((menu + 300))
+  sleep 0.5
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -crop "640x$((480 + menu))+${wx}+${wy}" +repage "$work/redrawn-$renderer.png"
+  indicator "$work/redrawn-$renderer.png" "$menu"
+  differ=$(compare -metric AE "$work/whole-$renderer.png" "$work/redrawn-$renderer.png" null: 2>&1 || true)
+  [ "$differ" = 0 ] && pass "--renderer $renderer: a frame drawn whole matches the one the transition left" ||
+    fail "--renderer $renderer: $differ pixels changed when the frame was drawn whole"
+  kill -TERM "$pid"
+  wait "$pid" || true
+  trap - EXIT
+done
+
+# A run that opens the window, shows a page and closes leaves nothing
+# behind: under LeakSanitizer (the sanitizer build) any leak of ours is
+# reported on stderr, the system libraries' being suppressed.
+"$quillo" --game "$work/pictures" --scale 1 2>"$work/leaks.err" &
+pid=$!
+trap 'kill -TERM $pid 2>/dev/null || true' EXIT
+find_window >/dev/null
+sleep 1
+kill -TERM "$pid"
+wait "$pid" || true
+trap - EXIT
+if grep -q "LeakSanitizer" "$work/leaks.err"; then
+  fail "leaks after closing: $(grep -m3 -A4 'leak of' "$work/leaks.err" | tr '\n' ' ')"
+else
+  pass "closing the window leaves no leak of ours"
+fi
+
+# Without a Japanese font the window and the headless runner say the same
+# line, the headless runner once however many pages it draws.
+mkdir -p "$work/nofont"
+printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/nofont/cache</cachedir></fontconfig>\n' "$work" > "$work/nofont/fonts.conf"
+printf 'a page\r\n\r\nanother page\r\n\r\n' > "$work/nofont/quill.plt"
+window_says=$(FONTCONFIG_FILE="$work/nofont/fonts.conf" "$quillo" --game "$work/nofont" 2>&1 >/dev/null || true)
+headless_says=$(FONTCONFIG_FILE="$work/nofont/fonts.conf" "$quillo" --game "$work/nofont" --headless --autoplay --max-ms 5000 2>&1 >/dev/null || true)
+if [ -n "$window_says" ] && [ "$headless_says" = "$window_says" ]; then
+  pass "without a Japanese font both say, once: $headless_says"
+else
+  fail "without a Japanese font: the window said \"$window_says\", headless \"$headless_says\""
+fi
+
 # Without a display the program says how to play headless.
 if out=$(env -u DISPLAY SDL_VIDEODRIVER= "$quillo" --game "$work/game" 2>&1); then
   fail "started without a display"

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/file_store.h"
+#include "platform/trace.h"
 
 namespace quillo {
 namespace {
@@ -91,12 +100,113 @@ TEST_F(DiskFiles, AHeadReadTakesAtMostItsSize) {
   for (FileStore* s : {static_cast<FileStore*>(&store), static_cast<FileStore*>(&memory)}) {
     for (const Case& c : kCases) {
       std::vector<uint8_t> out;
-      std::string got = s->ReadHead(s->Resolve(c.name), out, c.max) ? std::string(out.begin(), out.end()) : "<none>";
+      std::string got = s->ReadStart(s->Resolve(c.name), out, c.max) ? std::string(out.begin(), out.end()) : "<none>";
       EXPECT_EQ(got, c.bytes) << c.name << " " << c.max;
     }
   }
   std::vector<uint8_t> out;
-  EXPECT_FALSE(store.ReadHead(store.Resolve("trap"), out, 4)) << "a folder is not a file";
+  EXPECT_FALSE(store.ReadStart(store.Resolve("trap"), out, 4)) << "a folder is not a file";
+}
+
+// Runs `work` on a thread of its own and says whether it finished within
+// five seconds; a call stuck in open is left behind, and the test fails
+// instead of hanging.
+bool FinishesPromptly(std::function<void()> work) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  std::thread([done, work = std::move(work)] {
+    work();
+    done->set_value();
+  }).detach();
+  return finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+}
+
+TEST_F(DiskFiles, OnlyRegularFilesAreOpenedAndNothingBlocks) {
+  ASSERT_EQ(::mkfifo((root_ / "fifo.BMP").c_str(), 0600), 0);
+  fs::create_symlink(root_ / "fifo.BMP", root_ / "linked.BMP");
+  fs::create_symlink("/dev/zero", root_ / "zero.SAY");
+  fs::create_symlink(root_ / "quill.plt", root_ / "story.plt");  // a link to a regular file is fine
+  struct Case {
+    const char* name;
+    bool opens;
+  };
+  const Case kCases[] = {
+      {"fifo.bmp", false}, {"linked.bmp", false}, {"zero.say", false}, {"trap", false}, {"story.plt", true},
+  };
+  auto store = std::make_shared<DiskFileStore>(root_.string());
+  for (const Case& c : kCases) {
+    std::string host = store->Resolve(c.name);
+    auto results = std::make_shared<std::vector<bool>>();
+    ASSERT_TRUE(FinishesPromptly([store, host, results] {
+      std::vector<uint8_t> out;
+      results->push_back(store->Read(host, out, 1 << 20));
+      results->push_back(store->ReadStart(host, out, 818));
+      results->push_back(store->IsRegularFile(host));
+    })) << c.name << " blocked";
+    EXPECT_EQ(*results, std::vector<bool>(3, c.opens)) << c.name;
+  }
+  // Appending (the debug log) refuses a pipe too, with or without a reader.
+  std::string fifo = store->Resolve("fifo.bmp");
+  bool appended = true;
+  ASSERT_TRUE(FinishesPromptly([store, fifo, &appended] { appended = store->Append(fifo, "x", 1); }));
+  EXPECT_FALSE(appended);
+}
+
+TEST_F(DiskFiles, AFixedRecordIsReadWhateverTheFileLength) {
+  DiskFileStore store(root_.string());
+  std::string host = (root_ / "config.qlx").string();
+  std::string record(818, '\x01');
+  Write("config.qlx", record);
+  fs::resize_file(host, (64u << 20) + 4096);  // past the whole-file limit, the tail of zeros
+  std::vector<uint8_t> out;
+  EXPECT_FALSE(store.Read(host, out, 64u << 20)) << "read whole, the file is too large";
+  ASSERT_TRUE(store.ReadStart(host, out, 818));
+  EXPECT_EQ(std::string(out.begin(), out.end()), record);
+  Write("short.dat", "abc");
+  ASSERT_TRUE(store.ReadStart(store.Resolve("short.dat"), out, 818));
+  EXPECT_EQ(out.size(), 3u);
+  EXPECT_FALSE(store.ReadStart(store.Resolve("missing.dat"), out, 818));
+}
+
+TEST_F(DiskFiles, ReplaceNeverFollowsALinkAndKeepsThePermissionBits) {
+  DiskFileStore store(root_.string());
+  std::string host = (root_ / "config.qlx").string();
+  Write("victim", "precious");
+  Write("config.qlx", "old");
+  ::chmod(host.c_str(), 0600);
+  // Links planted where a temporary file could be looked for.
+  for (const char* planted : {"config.qlx.tmp-quillo", "config.qlx.tmp", "config.qlx.tmp-XXXXXX"}) {
+    fs::create_symlink(root_ / "victim", root_ / planted);
+  }
+  ASSERT_EQ(store.Replace(host, "new", 3), ReplaceResult::kReplaced);
+  EXPECT_EQ(Read(store, "victim"), "precious");
+  EXPECT_EQ(Read(store, "config.qlx"), "new");
+  EXPECT_FALSE(fs::is_symlink(host));
+  EXPECT_EQ(fs::status(host).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  for (const char* planted : {"config.qlx.tmp-quillo", "config.qlx.tmp", "config.qlx.tmp-XXXXXX"}) {
+    EXPECT_TRUE(fs::is_symlink(root_ / planted)) << planted << " was replaced or removed";
+  }
+  // A new file gets what creating a file gives under the umask.
+  mode_t mask = ::umask(027);
+  ASSERT_EQ(store.Replace((root_ / "fresh.dat").string(), "x", 1), ReplaceResult::kReplaced);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(root_ / "fresh.dat").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(OutputFiles, AFullDiskIsAFailureNotAnEmptyFile) {
+  // /dev/full takes the open and refuses every write, as a full disk does.
+  std::string png(100000, 'p');
+  EXPECT_FALSE(WriteNamedFile("/dev/full", png.data(), png.size()));
+  EXPECT_TRUE(WriteNamedFile("/dev/null", png.data(), png.size()));
+  Trace trace;
+  ASSERT_TRUE(trace.OpenFile("/dev/full"));
+  trace.Write(0, "Start", {});
+  EXPECT_FALSE(trace.CloseFile()) << "the buffered line could not be written";
+  Trace fine;
+  ASSERT_TRUE(fine.OpenFile("/dev/null"));
+  fine.Write(0, "Start", {});
+  EXPECT_TRUE(fine.CloseFile());
 }
 
 TEST(MemoryFiles, MatchInAnyLetterCaseAndFailWritesOnRequest) {

@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fluidsynth.h>
+#include <glib.h>
 
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <vector>
 
+#include "platform/file_store.h"
 #include "platform/midi_file.h"
+#include "platform/platform.h"
 
 namespace quillo {
 namespace {
@@ -29,20 +32,74 @@ void OnMusicFinished() {
   SDL_PushEvent(&event);
 }
 
-std::optional<double> MidiLength(const std::string& host) {
-  std::ifstream in(host, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return MidiDuration(bytes.data(), bytes.size());
+// A wave ended: the loop wakes up, finds nothing playing and lets the
+// device rest. The code names no play.
+constexpr Sint32 kWaveEnded = -1;
+void OnChannelFinished(int) {
+  if (!g_generation) return;
+  SDL_Event event{};
+  event.type = g_finished_event;
+  event.user.code = kWaveEnded;
+  SDL_PushEvent(&event);
+}
+
+// The device SDL_mixer opened: the one device of the program that runs.
+uint32_t OpenedDevice() {
+  for (uint32_t id = 1; id < 64; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+  }
+  return 0;
+}
+
+const char kSilentMidi[] = "; MIDI music stays silent (install timgm6mb-soundfont, or give --soundfont FILE)";
+
+// The synthesiser and the sample library under it write their complaints
+// to the terminal; the player gets one line of ours instead.
+void QuietLog(int, const char*, void*) {}
+void QuietGlib(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+void KeepSynthesiserQuiet() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, QuietLog, nullptr);
+  g_log_set_default_handler(QuietGlib, nullptr);
+}
+
+uint32_t Le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
 }
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::string soundfont, uint32_t finished_event)
-    : soundfont_(std::move(soundfont)), finished_event_(finished_event) {}
+std::string CheckSoundFont(FileStore& files, const std::string& path) {
+  if (!files.IsRegularFile(path)) return "quillo: no soundfont at " + path + kSilentMidi;
+  std::vector<uint8_t> head;
+  std::optional<uint64_t> size = files.Size(path);
+  bool riff = files.ReadStart(path, head, 12) && head.size() == 12 && size && std::memcmp(head.data(), "RIFF", 4) == 0 &&
+              (std::memcmp(head.data() + 8, "sfbk", 4) == 0 || std::memcmp(head.data() + 8, "DLS ", 4) == 0) &&
+              uint64_t{Le32(head.data() + 4)} + 8 <= *size;
+  bool loads = false;
+  if (riff) {
+    KeepSynthesiserQuiet();
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
+    loads = synth && fluid_synth_sfload(synth, path.c_str(), 0) != FLUID_FAILED;
+    if (synth) delete_fluid_synth(synth);
+    if (settings) delete_fluid_settings(settings);
+  }
+  if (loads) return {};
+  return "quillo: the soundfont " + path + " is damaged (not a SoundFont that loads)" + kSilentMidi;
+}
+
+SdlAudio::SdlAudio(FileStore& files, std::string soundfont, uint32_t finished_event)
+    : files_(files), soundfont_(std::move(soundfont)), finished_event_(finished_event) {}
 
 SdlAudio::~SdlAudio() {
   if (!ready_) return;
+  Wake();
   Mix_HookMusicFinished(nullptr);
+  Mix_ChannelFinished(nullptr);
   g_generation = nullptr;
   Mix_HaltMusic();
   Mix_HaltChannel(-1);
@@ -66,34 +123,57 @@ bool SdlAudio::Ready() {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (!open()) return false;
   }
+  KeepSynthesiserQuiet();
   Mix_Init(MIX_INIT_MID | MIX_INIT_OGG | MIX_INIT_MP3);
   Mix_AllocateChannels(1);
-  if (!soundfont_.empty()) {
-    if (SDL_RWops* f = SDL_RWFromFile(soundfont_.c_str(), "rb")) {
-      SDL_RWclose(f);
-      Mix_SetSoundFonts(soundfont_.c_str());
-    } else {
-      std::cerr << "quillo: no soundfont at " << soundfont_
-                << "; MIDI music stays silent (install timgm6mb-soundfont, or give --soundfont FILE)\n";
-    }
-  }
   g_generation = &generation_;
   g_finished_event = finished_event_;
   Mix_HookMusicFinished(OnMusicFinished);
+  Mix_ChannelFinished(OnChannelFinished);
+  // A driver that records the output (SDL's disk driver) keeps running, so
+  // the recording keeps the silences in their places.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  device_ = driver && std::strcmp(driver, "disk") == 0 ? 0 : OpenedDevice();
   ready_ = true;
   return true;
 }
 
+// The soundfont is checked when the first MIDI piece opens: a game with
+// wave music never reads it.
+void SdlAudio::UseSoundFont() {
+  if (soundfont_checked_) return;
+  soundfont_checked_ = true;
+  if (soundfont_.empty()) return;
+  std::string problem = CheckSoundFont(files_, soundfont_);
+  if (problem.empty()) {
+    Mix_SetSoundFonts(soundfont_.c_str());
+  } else {
+    std::cerr << problem << "\n";
+  }
+}
+
 bool SdlAudio::Open(const std::string& key, const std::string& host) {
-  if (!Ready()) return false;
-  Mix_Music* music = Mix_LoadMUS(host.c_str());
-  if (!music) {
-    std::cerr << "quillo: cannot play the music " << host << " (" << Mix_GetError() << ")\n";
+  if (pieces_.count(key)) Close(key);
+  std::vector<uint8_t> bytes;
+  if (!files_.Read(host, bytes, kMaxFileBytes)) {
+    std::cerr << "quillo: cannot open the music " << host << "\n";
     return false;
   }
-  Piece piece{music, std::nullopt};
-  if (Mix_GetMusicType(music) == MUS_MID) piece.midi_seconds = MidiLength(host);
-  pieces_[key] = piece;
+  if (!Ready()) return false;
+  bool midi = bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0;
+  if (midi) UseSoundFont();
+  Piece& piece = pieces_[key];
+  piece.bytes = std::move(bytes);
+  // SDL_mixer streams Ogg and MP3 from the bytes while they play: they stay
+  // with the piece until it is closed.
+  SDL_RWops* rw = SDL_RWFromConstMem(piece.bytes.data(), static_cast<int>(piece.bytes.size()));
+  piece.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+  if (!piece.music) {
+    std::cerr << "quillo: cannot play the music " << host << " (" << Mix_GetError() << ")\n";
+    pieces_.erase(key);
+    return false;
+  }
+  if (Mix_GetMusicType(piece.music) == MUS_MID) piece.midi_seconds = MidiDuration(piece.bytes.data(), piece.bytes.size());
   return true;
 }
 
@@ -108,6 +188,7 @@ void SdlAudio::Halt() {
 void SdlAudio::Play(const std::string& key, bool from_start, uint64_t now_ms) {
   auto it = pieces_.find(key);
   if (it == pieces_.end()) return;
+  Wake();
   if (key == current_ && paused_ && !from_start) {
     Mix_ResumeMusic();
     paused_ = false;
@@ -130,6 +211,7 @@ void SdlAudio::Stop(const std::string& key, uint64_t now_ms) {
 void SdlAudio::Close(const std::string& key) {
   auto it = pieces_.find(key);
   if (it == pieces_.end()) return;
+  Wake();
   if (key == current_) {
     Halt();
     current_.clear();
@@ -162,9 +244,14 @@ std::optional<std::string> SdlAudio::EndDue(uint64_t now_ms) {
 
 bool SdlAudio::PlayWave(const std::string& host, bool wait) {
   if (!Ready()) return false;
+  Wake();
   Mix_HaltChannel(0);
   if (chunk_) Mix_FreeChunk(chunk_);
-  chunk_ = Mix_LoadWAV(host.c_str());  // a wave file whatever its name
+  chunk_ = nullptr;
+  std::vector<uint8_t> bytes;
+  if (!files_.Read(host, bytes, kMaxFileBytes)) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // a wave file whatever its name; decoded here
   if (!chunk_ || Mix_PlayChannel(0, chunk_, 0) < 0) return false;
   // A sound played through holds the whole program, as it always did.
   while (wait && Mix_Playing(0)) SDL_Delay(5);
@@ -173,6 +260,22 @@ bool SdlAudio::PlayWave(const std::string& host, bool wait) {
 
 void SdlAudio::StopWave() {
   if (ready_) Mix_HaltChannel(0);
+}
+
+void SdlAudio::Wake() {
+  if (!asleep_) return;
+  SDL_UnlockAudioDevice(device_);
+  asleep_ = false;
+}
+
+void SdlAudio::Settle() {
+  if (!ready_ || asleep_ || device_ == 0) return;
+  bool music = !current_.empty() && !paused_ && Mix_PlayingMusic();
+  if (music || Mix_Playing(0)) return;
+  // The audio thread stops at its next buffer, waiting for this lock; the
+  // device has played its last sound by then.
+  SDL_LockAudioDevice(device_);
+  asleep_ = true;
 }
 
 }  // namespace quillo

@@ -9,15 +9,24 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _Mix_Music;
 struct Mix_Chunk;
 
 namespace quillo {
 
+class FileStore;
+
+// A soundfont that FluidSynth can load: a regular file with a SoundFont or
+// DLS header that loads (tried with the synthesiser's messages kept quiet).
+// Empty when it can; else the line for the player.
+std::string CheckSoundFont(FileStore& files, const std::string& path);
+
 class SdlAudio {
  public:
-  SdlAudio(std::string soundfont, uint32_t finished_event);
+  // Music and waves are read through `files`, as every other file is.
+  SdlAudio(FileStore& files, std::string soundfont, uint32_t finished_event);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -39,15 +48,27 @@ class SdlAudio {
   bool PlayWave(const std::string& host, bool wait);
   void StopWave();
 
+  // ---- Idle: while no music, voice or effect plays, the audio device's
+  // thread is held still (it would otherwise wake fifty times a second to
+  // mix silence); the next sound lets it go on at once. Called by the loop
+  // before it waits.
+  void Settle();
+  bool asleep() const { return asleep_; }
+
  private:
   struct Piece {
     _Mix_Music* music = nullptr;
     std::optional<double> midi_seconds;  // a MIDI file's length
+    std::vector<uint8_t> bytes;          // the file, which SDL_mixer streams from
   };
   bool Ready();
+  void UseSoundFont();
   void Halt();
+  void Wake();
 
+  FileStore& files_;
   std::string soundfont_;
+  bool soundfont_checked_ = false;
   uint32_t finished_event_;
   bool tried_ = false;
   bool ready_ = false;
@@ -58,6 +79,8 @@ class SdlAudio {
   uint64_t started_ms_ = 0;       // when the current play started or resumed
   double played_ms_ = 0;          // how much of the piece had played before that
   Mix_Chunk* chunk_ = nullptr;
+  uint32_t device_ = 0;  // the SDL audio device SDL_mixer opened
+  bool asleep_ = false;  // its lock is held: its thread waits
 };
 
 }  // namespace quillo

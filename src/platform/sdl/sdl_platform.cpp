@@ -9,7 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cctype>
 #include <ctime>
+#include <iostream>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include "imgui_impl_sdl.h"
 #include "imgui_impl_sdlrenderer.h"
@@ -46,7 +51,15 @@ struct SdlPlatform::Impl {
   uint32_t raise_event = 0;
   std::string font_path;
   UiFont font;
-  std::vector<uint32_t> shown;  // the window surface as last drawn
+  // The window surface as the texture last received it, to tell whether a
+  // frame changed; not kept up to date while a transition presents every
+  // step (each step changes the picture anyway).
+  std::vector<uint32_t> shown;
+  bool shown_valid = false;
+  // SDL's software renderer draws into the window's own surface, which keeps
+  // its pixels from one frame to the next.
+  bool software = false;
+  bool framed = false;  // a whole frame (menu bar and all) has been drawn
   int settle = kSettleFrames;
   bool menu = false;
   int menu_height = 0;
@@ -75,7 +88,36 @@ namespace {
 
 uint64_t Micros() { return SDL_GetPerformanceCounter() * 1000000 / SDL_GetPerformanceFrequency(); }
 
+// A GPU the kernel offers for rendering: a DRM render node.
+bool HasRenderNode() {
+  for (int n = 128; n < 128 + 16; ++n) {
+    std::string node = "/dev/dri/renderD" + std::to_string(n);
+    if (::access(node.c_str(), R_OK | W_OK) == 0) return true;
+  }
+  return false;
+}
+
+// The OpenGL renderer string of an SDL renderer that runs on OpenGL, read
+// from its context (current after SDL_CreateRenderer); empty otherwise.
+std::string GlRendererOf(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string ? get_string(0x1F01 /* GL_RENDERER */) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 }  // namespace
+
+bool IsCpuRasteriser(const std::string& gl_renderer) {
+  std::string r;
+  for (char c : gl_renderer) r += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"}) {
+    if (r.find(cpu) != std::string::npos) return true;
+  }
+  return false;
+}
 
 SdlPlatform::SdlPlatform(FileStore& files, Trace& trace, const SdlOptions& options)
     : Backend(files, trace), impl_(std::make_unique<Impl>()) {
@@ -123,7 +165,7 @@ bool SdlPlatform::Open(std::string& error) {
   m.start = SDL_GetTicks64();
   m.raise_event = SDL_RegisterEvents(2);
   m.music_event = m.raise_event + 1;
-  m.audio = std::make_unique<SdlAudio>(m.options.soundfont, m.music_event);
+  m.audio = std::make_unique<SdlAudio>(files_, m.options.soundfont, m.music_event);
   if (m.options.instance) {
     uint32_t raise = m.raise_event;
     m.options.instance->Listen([raise] {
@@ -199,8 +241,7 @@ void SdlPlatform::CreateSdlWindow(const WindowSpec& spec) {
       SDL_FreeSurface(icon);
     }
   }
-  m.renderer = SDL_CreateRenderer(m.window, -1, 0);
-  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  CreateRenderer();
   if (!m.renderer) return;
   m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                 kScreenHeight);
@@ -212,7 +253,55 @@ void SdlPlatform::CreateSdlWindow(const WindowSpec& spec) {
   SDL_ShowWindow(m.window);
   SDL_RaiseWindow(m.window);
   Layout();
-  Render();
+  Render(SurfaceChanged());
+  // Start-up's passing allocations (the font lookup, the atlas's build) go
+  // back to the system rather than sitting in the heap while the game waits.
+  malloc_trim(0);
+}
+
+// The engine composes every frame on the CPU at 640x480; presenting it is
+// one scaled copy. Where the only OpenGL is a rasteriser on the CPU, SDL's
+// software renderer does that copy for a fraction of the time and memory
+// (no LLVM, no rasteriser threads); a GPU renderer is used where a GPU is.
+// Either way the picture is scaled by whole factors with nearest pixels.
+void SdlPlatform::CreateRenderer() {
+  Impl& m = *impl_;
+  std::string why;
+  auto software = [&] {
+    // The window's own surface, not one backed by OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  };
+  const std::string& choice = m.options.renderer;
+  if (choice == "software") {
+    why = "asked for with --renderer software";
+    software();
+  } else if (choice != "gpu" && !HasRenderNode()) {
+    why = "no GPU render device (/dev/dri/renderD*), so OpenGL could only run on the CPU";
+    software();
+  } else {
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
+    std::string gl = m.renderer ? GlRendererOf(m.renderer) : "";
+    if (!m.renderer) {
+      why = std::string("no GPU renderer could be made (") + SDL_GetError() + ")";
+      software();
+    } else if (choice != "gpu" && IsCpuRasteriser(gl)) {
+      why = "the only OpenGL is " + gl + ", a rasteriser on the CPU";
+      SDL_DestroyRenderer(m.renderer);
+      m.renderer = nullptr;
+      software();
+    } else {
+      why = choice == "gpu" ? "asked for with --renderer gpu" : "a GPU is there";
+      if (!gl.empty()) why += " (" + gl + ")";
+    }
+  }
+  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, 0);
+  SDL_RendererInfo info{};
+  if (m.renderer) SDL_GetRendererInfo(m.renderer, &info);
+  m.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (m.options.verbose) {
+    std::cerr << "quillo: presenting through SDL's " << (info.name ? info.name : "no") << " renderer: " << why << "\n";
+  }
 }
 
 void SdlPlatform::WindowDestroyed() {
@@ -424,6 +513,7 @@ void SdlPlatform::WaitForEvents() {
   if (std::optional<uint64_t> end = m.audio->NextEnd()) wake_at(*end);
   if (m.title_note_until) wake_at(m.title_note_until);
   if (m.settle > 0) wake_at(now + 16);
+  if (timeout != 0) m.audio->Settle();  // nothing to play until the next event: the device rests
   trace_.Flush();  // the trace is read while the program runs
   SDL_Event ev;
   if (SDL_WaitEventTimeout(&ev, timeout)) {
@@ -457,7 +547,17 @@ void SdlPlatform::StopWave() {
 
 // ---- drawing
 
-void SdlPlatform::Render() {
+// Whether the window surface differs from what the texture holds; the
+// texture's copy is brought up to date.
+bool SdlPlatform::SurfaceChanged() {
+  Impl& m = *impl_;
+  if (m.shown_valid && m.shown == surface_.pixels) return false;
+  m.shown = surface_.pixels;
+  m.shown_valid = true;
+  return true;
+}
+
+void SdlPlatform::Render(bool upload) {
   Impl& m = *impl_;
   if (!m.renderer || !m.imgui_ready) return;
   if (m.font.dirty()) {
@@ -465,12 +565,16 @@ void SdlPlatform::Render() {
     ImGui_ImplSDLRenderer_DestroyFontsTexture();
     ImGui_ImplSDLRenderer_CreateFontsTexture();
   }
-  if (m.shown != surface_.pixels) {
-    SDL_UpdateTexture(m.texture, nullptr, surface_.pixels.data(), surface_.width * 4);
-    m.shown = surface_.pixels;
+  if (upload) SDL_UpdateTexture(m.texture, nullptr, surface_.pixels.data(), surface_.width * 4);
+  // Black around the picture; where the picture fills everything below the
+  // menu bar (which draws its own background) nothing needs clearing.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  bool covered = m.game.x <= 0 && m.game.y <= m.menu_height && m.game.x + m.game.w >= w && m.game.y + m.game.h >= h;
+  if (!covered) {
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.renderer);
   }
-  SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m.renderer);
   SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.game);
 
   ImGui_ImplSDLRenderer_NewFrame();
@@ -491,6 +595,7 @@ void SdlPlatform::Render() {
   ImGui::Render();
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   SDL_RenderPresent(m.renderer);
+  m.framed = true;
   if (m.settle > 0) --m.settle;
   // While a menu is open it is drawn frame after frame, so it takes its
   // items' size at once and follows the pointer from title to title.
@@ -499,11 +604,23 @@ void SdlPlatform::Render() {
 
 void SdlPlatform::PresentIfChanged() {
   Impl& m = *impl_;
-  if (m.settle > 0 || m.shown != surface_.pixels) Render();
+  bool changed = SurfaceChanged();
+  if (m.settle > 0 || changed) Render(changed);
 }
 
 void SdlPlatform::Present() {
-  Render();
+  Impl& m = *impl_;
+  if (m.software && m.framed && !m.box && !m.popup && m.settle == 0 && !m.font.dirty()) {
+    // A transition's step: only the picture changes. The software renderer's
+    // surface still holds the menu bar as last drawn (no input reaches it
+    // while a step runs), so the picture alone is copied and shown.
+    SDL_UpdateTexture(m.texture, nullptr, surface_.pixels.data(), surface_.width * 4);
+    SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.game);
+    SDL_RenderPresent(m.renderer);
+  } else {
+    Render(true);
+  }
+  m.shown_valid = false;
   impl_->last_present = Micros();
 }
 
@@ -569,7 +686,7 @@ void SdlPlatform::ModalLoop(Done done) {
   UpdateSystemPointer();
   while (WindowAlive() && !quit() && !done()) {
     PumpLoop(true);
-    Render();
+    Render(SurfaceChanged());
     if (done()) break;
     WaitForEvents();
   }

@@ -22,7 +22,15 @@ struct SdlOptions {
   bool fullscreen = false;
   std::string soundfont = "/usr/share/sounds/sf2/default-GM.sf2";  // for MIDI music
   SingleInstance* instance = nullptr;  // raise requests from later copies arrive here
+  // How the window is presented: "auto" (a GPU renderer where there is a GPU
+  // OpenGL, else SDL's software renderer), "software" or "gpu".
+  std::string renderer = "auto";
+  bool verbose = false;  // say on stderr how the window is presented
 };
+
+// Whether an OpenGL renderer string names a rasteriser that runs on the CPU
+// (Mesa's llvmpipe, softpipe and swrast, SwiftShader, ...).
+bool IsCpuRasteriser(const std::string& gl_renderer);
 
 class SdlPlatform final : public Backend {
  public:
@@ -64,13 +72,17 @@ class SdlPlatform final : public Backend {
  private:
   struct Impl;
   void CreateSdlWindow(const WindowSpec& spec);
+  void CreateRenderer();
   void Layout();
   void HandleEvent(const SDL_Event& event);
   // Hides the system pointer while the engine asked for it, the mouse is over
   // the picture and no menu or dialog is open; shows it otherwise.
   void UpdateSystemPointer();
   void WaitForEvents();
-  void Render();
+  // Draws a frame: the game (uploaded first when `upload`), the menu bar and
+  // any dialog.
+  void Render(bool upload);
+  bool SurfaceChanged();
   void PresentIfChanged();
   // Runs the loop of a modal dialog until `done` says it is answered.
   template <typename Done>

@@ -69,14 +69,9 @@ void MenuItems(const std::vector<MenuItem>& items, PopupUi* popup, std::optional
 
 }  // namespace
 
-bool UiFont::Load(const std::string& path) {
+void UiFont::Load(const std::string& path) {
   path_ = path;
-  SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
-  if (!f) return false;
-  SDL_RWclose(f);
   Require("OK はい(Y) いいえ(N)");
-  Build();
-  return true;
 }
 
 bool UiFont::Require(std::string_view utf8) {
@@ -92,7 +87,7 @@ bool UiFont::Require(std::string_view utf8) {
 void UiFont::Build() {
   ImGuiIO& io = ImGui::GetIO();
   ImFontGlyphRangesBuilder builder;
-  builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
+  builder.AddRanges(io.Fonts->GetGlyphRangesDefault());  // ASCII and Latin-1
   for (char32_t cp : seen_) builder.AddChar(static_cast<ImWchar>(cp));
   ranges_.clear();
   builder.BuildRanges(&ranges_);
@@ -101,8 +96,24 @@ void UiFont::Build() {
   config.OversampleH = 1;
   config.OversampleV = 1;
   config.PixelSnapH = true;
-  if (!io.Fonts->AddFontFromFileTTF(path_.c_str(), kFontPixels, &config, ranges_.Data)) io.Fonts->AddFontDefault();
+  config.FontDataOwnedByAtlas = false;  // ours, and freed once the atlas is built
+  std::vector<uint8_t> file;
+  if (SDL_RWops* f = SDL_RWFromFile(path_.c_str(), "rb")) {
+    Sint64 size = SDL_RWsize(f);
+    if (size > 0 && size < (Sint64{1} << 30)) {
+      file.resize(static_cast<size_t>(size));
+      if (SDL_RWread(f, file.data(), 1, file.size()) != file.size()) file.clear();
+    }
+    SDL_RWclose(f);
+  }
+  if (file.empty() ||
+      !io.Fonts->AddFontFromMemoryTTF(file.data(), static_cast<int>(file.size()), kFontPixels, &config, ranges_.Data)) {
+    io.Fonts->AddFontDefault();
+  }
   io.Fonts->Build();
+  // The atlas has its glyphs: the copy of the font file it made is let go
+  // (the next build reads the file again).
+  io.Fonts->ClearInputData();
   dirty_ = false;
 }
 

@@ -16,23 +16,27 @@
 namespace quillo {
 
 // The UI font: the Japanese font at 16 pixels, holding the glyphs of every
-// text shown so far.
+// text shown so far and nothing more (the menus and dialogs need a few dozen
+// characters, not the whole Japanese range). The atlas is built before the
+// first frame and again only when a new text brings characters it lacks;
+// the font file is read for each build and not kept.
 class UiFont {
  public:
-  bool Load(const std::string& path);
+  void Load(const std::string& path);
   // Makes sure the glyphs of `utf8` are in the atlas; true when the atlas
   // must be rebuilt (before the next frame) for it.
   bool Require(std::string_view utf8);
   // Rebuilds the atlas with the glyphs required so far.
   void Build();
   bool dirty() const { return dirty_; }
+  // How many characters beyond ASCII the atlas holds (for tests and notes).
+  size_t characters() const { return seen_.size(); }
 
  private:
   std::string path_;
   std::u32string seen_;
-  std::vector<char32_t> pending_;
   ImVector<ImWchar> ranges_;
-  bool dirty_ = false;
+  bool dirty_ = true;
 };
 
 struct MessageBoxUi {

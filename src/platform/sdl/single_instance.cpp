@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,21 +17,40 @@ namespace {
 
 constexpr char kRaise[] = "raise\n";
 
-// The folder for the lock and the socket: private to this user.
-std::string RuntimeFolder() {
+// How long the first copy waits for a later copy's request once it has
+// connected: the request is sent at once, so anything slower is not one.
+constexpr int kClientMillis = 200;
+// How long a later copy waits for the first one to take its request.
+constexpr int kConnectMillis = 200;
+
+// A folder of this user's that nobody else may enter or change: a real
+// folder (not a link), owned by the user, with no rights for others.
+bool PrivateFolder(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+std::string InstanceFolder(const char* runtime_dir, const std::string& temp_dir) {
   std::string base;
-  if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
-    base = xdg;
+  if (runtime_dir && *runtime_dir) {
+    base = runtime_dir;
   } else {
-    base = "/tmp/quillo-" + std::to_string(::getuid());
+    // Under the shared temporary folder anyone could have made the folder
+    // first: it must be ours and closed to others, or the check is skipped.
+    base = temp_dir + "/quillo-" + std::to_string(::getuid());
     ::mkdir(base.c_str(), 0700);
+    if (!PrivateFolder(base)) return {};
   }
   std::string folder = base + "/quillo";
   ::mkdir(folder.c_str(), 0700);
-  struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
+  if (!PrivateFolder(folder)) return {};
   return folder;
 }
+
+namespace {
 
 bool SocketAddress(const std::string& folder, sockaddr_un& addr) {
   std::string path = folder + "/instance.sock";
@@ -41,24 +61,69 @@ bool SocketAddress(const std::string& folder, sockaddr_un& addr) {
   return true;
 }
 
+// Waits up to `ms` for the descriptor to be ready for `events`.
+bool WaitFor(int fd, short events, int ms) {
+  pollfd p{fd, events, 0};
+  for (;;) {
+    int r = ::poll(&p, 1, ms);
+    if (r < 0 && errno == EINTR) continue;
+    return r > 0 && (p.revents & events) != 0;
+  }
+}
+
+// Never blocks: when the first copy does not take the request at once (it
+// is stuck, or its queue is full), this copy gives up and leaves.
 void AskFirstCopyToRaise(const std::string& folder) {
   sockaddr_un addr;
   if (!SocketAddress(folder, addr)) return;
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-    ssize_t ignored = ::write(fd, kRaise, sizeof kRaise - 1);
+  int r = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  bool connected = r == 0;
+  if (r != 0 && errno == EINPROGRESS && WaitFor(fd, POLLOUT, kConnectMillis)) {
+    int error = 0;
+    socklen_t len = sizeof error;
+    connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+  }
+  if (connected) {
+    ssize_t ignored = ::send(fd, kRaise, sizeof kRaise - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     (void)ignored;
   }
   ::close(fd);
 }
 
+// Reads one request from a client, waiting at most kClientMillis for it.
+bool ReadRequest(int client, int wake) {
+  char buf[16] = {};
+  size_t got = 0;
+  for (;;) {
+    pollfd p[2] = {{client, POLLIN, 0}, {wake, POLLIN, 0}};
+    int r = ::poll(p, 2, kClientMillis);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0 || (p[1].revents & POLLIN)) return false;  // silent too long, or shutting down
+    ssize_t n = ::recv(client, buf + got, sizeof buf - 1 - got, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return false;
+    got += static_cast<size_t>(n);
+    if (got >= sizeof kRaise - 1 || std::memchr(buf, '\n', got)) break;
+  }
+  return std::strncmp(buf, kRaise, sizeof kRaise - 1) == 0;
+}
+
 }  // namespace
 
 SingleInstance::~SingleInstance() {
+  if (listener_.joinable()) {
+    char c = 1;
+    ssize_t ignored = ::write(wake_[1], &c, 1);  // wakes the listener wherever it waits
+    (void)ignored;
+    listener_.join();
+  }
+  for (int& fd : wake_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
   if (listen_fd_ >= 0) {
-    ::shutdown(listen_fd_, SHUT_RDWR);  // wakes the listener's accept
-    if (listener_.joinable()) listener_.join();
     ::close(listen_fd_);
     sockaddr_un addr;
     if (SocketAddress(folder_, addr)) ::unlink(addr.sun_path);
@@ -67,10 +132,10 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::Claim() {
-  folder_ = RuntimeFolder();
+  folder_ = InstanceFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
   if (folder_.empty()) return true;  // no private folder: run without the check
   std::string lock = folder_ + "/instance.lock";
-  lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (lock_fd_ < 0) return true;
   if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
     ::close(lock_fd_);
@@ -81,7 +146,7 @@ bool SingleInstance::Claim() {
   sockaddr_un addr;
   if (!SocketAddress(folder_, addr)) return true;
   ::unlink(addr.sun_path);  // left by a copy that ended without cleaning up
-  listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (listen_fd_ >= 0 &&
       (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_fd_, 4) != 0)) {
     ::close(listen_fd_);
@@ -92,18 +157,26 @@ bool SingleInstance::Claim() {
 
 void SingleInstance::Listen(std::function<void()> raise) {
   if (listen_fd_ < 0 || listener_.joinable()) return;
-  int fd = listen_fd_;
-  listener_ = std::thread([fd, raise = std::move(raise)] {
+  if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    wake_[0] = wake_[1] = -1;
+    return;
+  }
+  int fd = listen_fd_, wake = wake_[0];
+  listener_ = std::thread([fd, wake, raise = std::move(raise)] {
     for (;;) {
-      int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) {
+      pollfd p[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
+      if (::poll(p, 2, -1) < 0) {
         if (errno == EINTR) continue;
-        return;  // the socket was shut down
+        return;
       }
-      char buf[16] = {};
-      ssize_t n = ::read(client, buf, sizeof buf - 1);
+      if (p[1].revents & POLLIN) return;                   // shutting down
+      if (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return;  // the socket is gone
+      if (!(p[0].revents & POLLIN)) continue;
+      int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (client < 0) continue;  // gone before it was taken, or interrupted
+      bool asked = ReadRequest(client, wake);
       ::close(client);
-      if (n > 0 && std::strncmp(buf, kRaise, sizeof kRaise - 1) == 0) raise();
+      if (asked) raise();
     }
   });
 }
