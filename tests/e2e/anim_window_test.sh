@@ -8,27 +8,8 @@ set -euo pipefail
 
 quillo="$1"
 work="$2"
-rm -rf "$work"
-mkdir -p "$work/game" "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-trace="$work/trace.jsonl"
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-
-# Waits up to 10 s for a line of the trace to match.
-wait_trace() {
-  for _ in $(seq 100); do
-    if grep -q -- "$1" "$trace" 2>/dev/null; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$work"
 
 # The mouth's strip: three 30 x 30 cells, red (resting), green, blue.
 x256="$(dirname "$quillo")/x256"
@@ -103,4 +84,4 @@ rest2=$(mouth)
 kill -TERM "$pid"
 wait "$pid" || true
 trap - EXIT
-exit $((failures > 0))
+e2e_end

@@ -8,42 +8,8 @@ set -euo pipefail
 quillo="$1"
 demo="$2"
 work="$3"
-rm -rf "$work"
-mkdir -p "$work/game" "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-trace="$work/trace.jsonl"
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-
-# Waits up to 10 s for a line of the trace to match.
-wait_trace() {
-  local pattern="$1"
-  for _ in $(seq 100); do
-    if grep -q -- "$pattern" "$trace" 2>/dev/null; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-expect_trace() {
-  if wait_trace "$1"; then pass "$2"; else fail "$2 (no trace line matching $1)"; fi
-}
-
-# The program's shown window, waited for up to 10 s.
-find_window() {
-  local w=""
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --class quillo 2>/dev/null | head -n 1 || true)
-    [ -n "$w" ] && break
-    sleep 0.1
-  done
-  echo "$w"
-}
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$work"
 
 # The mean brightness (0-1) of a rectangle of the picture (x, y, w, h in 640x480).
 brightness() {
@@ -109,4 +75,4 @@ awk -v t="$text" 'BEGIN { exit !(t > 0.05) }' && pass "the page is drawn in the 
 kill -TERM "$pid"
 wait "$pid" || true
 trap - EXIT
-exit $((failures > 0))
+e2e_end

@@ -8,41 +8,9 @@ set -euo pipefail
 quillo="$1"
 game="$2"
 work="$3"
-rm -rf "$work"
-mkdir -p "$work/runtime" "$work/save"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-trace="$work/trace.jsonl"
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-
-# Waits up to 10 s until at least `count` lines of the trace match.
-wait_count() {
-  local pattern="$1" count="$2"
-  for _ in $(seq 100); do
-    if [ "$(grep -c -- "$pattern" "$trace" 2>/dev/null || true)" -ge "$count" ]; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-expect_count() {
-  if wait_count "$1" "$2"; then pass "$3"; else fail "$3 (fewer than $2 trace lines matching $1)"; fi
-}
-
-find_window() {
-  local w=""
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --class quillo 2>/dev/null | head -n 1 || true)
-    [ -n "$w" ] && break
-    sleep 0.1
-  done
-  echo "$w"
-}
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$work"
+mkdir -p "$work/save"
 
 # The saves go under the work folder: the prefix is relative to the game folder.
 prefix="$(realpath --relative-to="$game" "$work/save")/"
@@ -232,4 +200,4 @@ fi
 kill -TERM "$pid"
 wait "$pid" || true
 trap - EXIT
-exit $((failures > 0))
+e2e_end

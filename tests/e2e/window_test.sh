@@ -6,48 +6,14 @@ set -euo pipefail
 
 quillo="$1"
 work="$2"
-rm -rf "$work"
-mkdir -p "$work/game" "$work/runtime" "$work/save"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-trace="$work/trace.jsonl"
-failures=0
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$work"
+mkdir -p "$work/save"
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-
-# Waits up to 10 s for a line of the trace to match.
-wait_trace() {
-  local pattern="$1"
-  for _ in $(seq 100); do
-    if grep -q -- "$pattern" "$trace" 2>/dev/null; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-expect_trace() {
-  if wait_trace "$1"; then pass "$2"; else fail "$2 (no trace line matching $1)"; fi
-}
 # The mean brightness (0-1) of a rectangle of the screen.
 brightness() {
   import -window root "$work/shot.png"
   convert "$work/shot.png" -crop "$1" -colorspace Gray -format '%[fx:mean]' info:
-}
-
-# The program's shown window, waited for up to 10 s. The renderer may
-# replace the first, hidden window it is created with, so only a shown one
-# counts.
-find_window() {
-  local w=""
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --class quillo 2>/dev/null | head -n 1 || true)
-    [ -n "$w" ] && break
-    sleep 0.1
-  done
-  echo "$w"
 }
 
 # Passes when a number went up by more than `step` ("what", before, after, step).
@@ -319,4 +285,4 @@ else
   fail "without a display, the message was: $out"
 fi
 
-exit $((failures > 0))
+e2e_end
