@@ -557,6 +557,46 @@ bool SdlPlatform::SurfaceChanged() {
   return true;
 }
 
+Rect SdlPlatform::ChangedRect() {
+  Impl& m = *impl_;
+  const int w = surface_.width, h = surface_.height;
+  if (!m.shown_valid || m.shown.size() != surface_.pixels.size()) {
+    m.shown = surface_.pixels;
+    m.shown_valid = true;
+    return Rect{0, 0, w, h};
+  }
+  Rect r{w, h, 0, 0};
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* now = surface_.row(y);
+    uint32_t* was = m.shown.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    if (std::memcmp(now, was, sizeof(uint32_t) * static_cast<size_t>(w)) == 0) continue;
+    int left = 0, right = w;
+    while (now[left] == was[left]) ++left;
+    while (now[right - 1] == was[right - 1]) --right;
+    std::memcpy(was + left, now + left, sizeof(uint32_t) * static_cast<size_t>(right - left));
+    r = Rect{std::min(r.left, left), std::min(r.top, y), std::max(r.right, right), y + 1};
+  }
+  return r.empty() ? Rect{} : r;
+}
+
+bool SdlPlatform::PresentPart(const Rect& changed) {
+  Impl& m = *impl_;
+  // The software renderer draws into the window's own surface, which still
+  // holds the menu bar and the rest of the last frame: only the changed part
+  // of the picture is copied and sent to the screen.
+  if (!m.software || !m.framed || m.box || m.popup || m.settle > 0 || m.font.dirty()) return false;
+  int scale = m.game.w / kScreenWidth;
+  if (scale < 1 || m.game.h != kScreenHeight * scale) return false;
+  SDL_Rect src{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
+  SDL_Rect dst{m.game.x + src.x * scale, m.game.y + src.y * scale, src.w * scale, src.h * scale};
+  const uint32_t* first = surface_.row(src.y) + src.x;
+  SDL_UpdateTexture(m.texture, &src, first, surface_.width * 4);
+  SDL_RenderCopy(m.renderer, m.texture, &src, &dst);
+  SDL_RenderFlush(m.renderer);  // the renderer batches its copies: they reach the surface first
+  SDL_UpdateWindowSurfaceRects(m.window, &dst, 1);
+  return true;
+}
+
 void SdlPlatform::Render(bool upload) {
   Impl& m = *impl_;
   if (!m.renderer || !m.imgui_ready) return;
@@ -604,8 +644,12 @@ void SdlPlatform::Render(bool upload) {
 
 void SdlPlatform::PresentIfChanged() {
   Impl& m = *impl_;
-  bool changed = SurfaceChanged();
-  if (m.settle > 0 || changed) Render(changed);
+  if (m.settle > 0) {
+    Render(SurfaceChanged());
+    return;
+  }
+  Rect changed = ChangedRect();
+  if (!changed.empty() && !PresentPart(changed)) Render(true);
 }
 
 void SdlPlatform::Present() {

@@ -83,6 +83,11 @@ class SdlPlatform final : public Backend {
   // any dialog.
   void Render(bool upload);
   bool SurfaceChanged();
+  // The rectangle of the window surface that differs from what the texture
+  // holds (empty when nothing does); the texture's copy is brought up to date.
+  Rect ChangedRect();
+  // Shows only `changed`, when the window's other parts stand as last drawn.
+  bool PresentPart(const Rect& changed);
   void PresentIfChanged();
   // Runs the loop of a modal dialog until `done` says it is answered.
   template <typename Done>
