@@ -1,7 +1,8 @@
 // demo_art: draws the demo game's pictures and writes them as X256 files.
 //   demo_art GAME_DIR
-// Everything is drawn here by code: skies, a hall, a ghost with its mask, a
-// letter, and the title in the Japanese font.
+// Everything is drawn by code: here the first scenario's skies, hall, ghost
+// with its mask, letter and the title in the Japanese font; the other
+// pictures in one file for each part of the game.
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "platform/codec.h"
 #include "platform/glyphs.h"
 #include "platform/surface.h"
+#include "scenario_art.h"
 #include "title_art.h"
 
 namespace {
@@ -147,12 +149,10 @@ int main(int argc, char** argv) {
   std::filesystem::path dir = argv[1];
   GlyphRenderer glyphs;
   bool ok = Save(dir / "TITLE.BMP", Title(glyphs)) && Save(dir / "NIGHT.BMP", Night()) &&
+            Save(dir / "trap" / "TITLE.BMP", Title(glyphs)) && Save(dir / "trap" / "NIGHT.BMP", Night()) &&
             Save(dir / "trap" / "HALL.BMP", Hall()) && Save(dir / "trap" / "GHOST.BMP", Ghost()) &&
             Save(dir / "trap" / "LETTER.BMP", Letter(glyphs)) && demo_art::DrawAnimationArt(dir, Save) &&
-            DrawChoicePictures(dir);
-  ok = ok && SaveNameScreen(glyphs, dir);
-            Save(dir / "trap" / "LETTER.BMP", Letter(glyphs)) && Save(dir / "trap" / "TITLE.BMP", Title(glyphs)) &&
-            Save(dir / "trap" / "NIGHT.BMP", Night());
-  ok = ok && demo_art::DrawTitleArt(glyphs, dir);
+            DrawChoicePictures(dir) && SaveNameScreen(glyphs, dir) && demo_art::DrawTitleArt(glyphs, dir) &&
+            demo_art::DrawScenarioArt(glyphs, dir, Save);
   return ok ? 0 : 1;
 }
