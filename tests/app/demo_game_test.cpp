@@ -1,6 +1,6 @@
-// The demo game as a whole: its scripts use every command of the table, and
+// The demo game as a whole: its scripts use every command of the table,
 // --autoplay plays it from the title through every scenario and bonus part
-// to the staff roll.
+// to the staff roll, and the README shows the picture the build makes of it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "platform/png.h"
 #include "script/commands.h"
 #include "support/harness.h"
 
@@ -194,6 +195,26 @@ TEST_F(DemoAutoplay, NothingIsRefusedMissingOrNotBuilt) {
                 line.find("\"path\":\"cursor\\\\") != std::string::npos;
     EXPECT_TRUE(ours) << line;
   }
+}
+
+// The build plays demo/screenshot.txt and writes the window as a picture;
+// the README shows docs/demo.png, a copy of it, which must not go stale.
+TEST(DemoScreenshot, TheReadmesPictureIsTheOneTheBuildMakes) {
+  std::string made = ReadAll(QUILLO_DEMO_SCREENSHOT), shown = ReadAll(QUILLO_README_PICTURE);
+  ASSERT_FALSE(made.empty()) << "the build writes " << QUILLO_DEMO_SCREENSHOT;
+  ASSERT_FALSE(shown.empty()) << QUILLO_README_PICTURE;
+  auto decode = [](const std::string& png) {
+    return DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+  };
+  std::optional<Surface> a = decode(made), b = decode(shown);
+  ASSERT_TRUE(a.has_value() && b.has_value());
+  ASSERT_EQ(a->width, 640);
+  ASSERT_EQ(a->height, 480);
+  ASSERT_EQ(b->width, a->width);
+  ASSERT_EQ(b->height, a->height);
+  int differ = 0;
+  for (size_t i = 0; i < a->pixels.size(); ++i) differ += (a->pixels[i] & 0xFFFFFF) != (b->pixels[i] & 0xFFFFFF);
+  EXPECT_EQ(differ, 0) << "docs/demo.png is out of date: copy " << QUILLO_DEMO_SCREENSHOT << " over it";
 }
 
 }  // namespace
