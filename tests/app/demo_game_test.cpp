@@ -89,10 +89,11 @@ TEST(DemoScripts, UseBothFormsOfTheSheetAnimation) {
   EXPECT_GT(masked, 0);
 }
 
-// One unattended run of the demo, from a fresh configuration folder.
-class DemoAutoplay : public ::testing::Test {
+// A run of the demo from a fresh configuration folder: an input script (the
+// player's choices), then autoplay to the end.
+class DemoRun : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void Play(const std::string& input) {
     fs::path game = DemoFolder();
     ASSERT_FALSE(game.empty()) << "the tests are run by CTest, which names the demo folder";
     dir_ = fs::temp_directory_path() /
@@ -107,6 +108,10 @@ class DemoAutoplay : public ::testing::Test {
     o.autoplay = true;
     o.trace_file = (dir_ / "trace.jsonl").string();
     o.state_file = (dir_ / "state.json").string();
+    if (!input.empty()) {
+      std::ofstream(dir_ / "input.txt") << input;
+      o.input_file = (dir_ / "input.txt").string();
+    }
     std::ostringstream out, err;
     result_ = RunHeadless(o, out, err);
     errors_ = err.str();
@@ -120,11 +125,14 @@ class DemoAutoplay : public ::testing::Test {
   size_t Find(std::initializer_list<std::string_view> parts, size_t from = 0) const {
     for (size_t i = from; i < trace_.size(); ++i) {
       const std::string& line = trace_[i];
-      if (std::all_of(parts.begin(), parts.end(), [&](std::string_view p) { return line.find(p) != std::string::npos; }))
+      if (std::all_of(parts.begin(), parts.end(),
+                      [&](std::string_view p) { return line.find(p) != std::string::npos; }))
         return i;
     }
     return std::string::npos;
   }
+  // The first page whose first line is `first`.
+  size_t Page(const std::string& first) const { return Find({"\"call\":\"Page\",\"lines\":[\"" + first + "\""}); }
   const std::string& Line(size_t i) const {
     static const std::string none;
     return i < trace_.size() ? trace_[i] : none;
@@ -135,6 +143,12 @@ class DemoAutoplay : public ::testing::Test {
   std::string errors_;
   std::vector<std::string> trace_;
   std::string state_;
+};
+
+// The demo played by itself from the title.
+class DemoAutoplay : public DemoRun {
+ protected:
+  void SetUp() override { Play(""); }
 };
 
 TEST_F(DemoAutoplay, PlaysFromTheTitleToTheStaffRollAndLeaves) {
@@ -194,6 +208,82 @@ TEST_F(DemoAutoplay, NothingIsRefusedMissingOrNotBuilt) {
     bool ours = line.find("config.qlx") != std::string::npos || line.find("savedata.") != std::string::npos ||
                 line.find("\"path\":\"cursor\\\\") != std::string::npos;
     EXPECT_TRUE(ours) << line;
+  }
+}
+
+// The roads autoplay does not take: the player's choices change the story.
+using DemoChoices = DemoRun;
+
+// The input script's clicks: the logo, the start button, a story's button.
+std::string Start(int button_y) {
+  return "until-idle\nclick 320 240\nuntil-idle\nclick 320 127\nuntil-idle\nclick 320 " + std::to_string(button_y) +
+         "\n";
+}
+// `n` pages clicked away.
+std::string Pages(int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += "until-idle\nclick 320 240\n";
+  return out;
+}
+// A click that takes a list menu's entry `i`, its window's rows 20 pixels
+// apart from `top`, its text from `left`: the menus' point of the pointer
+// is 15 right of and 8 below the mouse.
+std::string Entry(int left, int top, int i) {
+  return "until-idle\nclick " + std::to_string(left + 5) + " " + std::to_string(top + 20 * i + 2) + "\n";
+}
+
+TEST_F(DemoChoices, WithoutTheTeaHousesFlagTheDoorStaysShutAndTheBonusPartSaysSo) {
+  // The first tale: its two pages, the name input's end button, the name,
+  // the title and eight pages to the crossroads; the hill, the tea house,
+  // and out at once.
+  Play(Start(159) + Pages(2) + "until-idle\nclick 555 420\n" + Pages(10) + "until-idle\nclick 424 157\n" + Pages(2) +
+       Entry(120, 372, 2));
+  EXPECT_EQ(result_.ended, "closed") << errors_;
+  size_t hill = Page("丘を越えると、"), out = Page("礼を言って茶屋を出た。"), one = Page("懐の旗は、一本だけ。");
+  size_t shut = Page("扉は開かなかった。"), room = Page("中には誰もいない。"), bonus = Page("おまけ「手紙のあと」");
+  ASSERT_NE(hill, std::string::npos);
+  ASSERT_NE(out, std::string::npos);
+  EXPECT_EQ(Page("熱いお茶が出てきた。体が温まる。"), std::string::npos);
+  EXPECT_NE(one, std::string::npos) << "one flag: CheckFlg( 11 ) is not met";
+  EXPECT_NE(shut, std::string::npos) << "one flag counted: CheckFlg2( 2 ) is not met";
+  EXPECT_EQ(room, std::string::npos);
+  ASSERT_NE(bonus, std::string::npos);
+  EXPECT_NE(Find({"扉の奥の部屋は、まだ誰も見ていない。"}, bonus), std::string::npos) << "the room was not seen";
+  EXPECT_EQ(Find({"\"call\":\"Refused\""}), std::string::npos);
+}
+
+TEST_F(DemoChoices, TheWayOfAnsweringMostOftenDecidesTheFifthTalesEnding) {
+  struct Case {
+    const char* name;
+    int q1, q2, q3;      // the entries taken, the rows of each question's menu:
+    const char* ending;  // Q1 pencil, think, window; Q2 think, pencil, window; Q3 window, think, pencil
+  };
+  // (The first question's pencil, which rolls a random number of times, is autoplay's road.)
+  static constexpr Case kCases[] = {
+      {"thinking twice", 1, 0, 2, "考えて、考えて、全部の答えがそろった。"},
+      {"the pencil twice", 1, 1, 2, "鉛筆まかせでも、なんとかなるものだ。"},
+      {"the window three times", 2, 2, 0, "窓の外ばかり見ていたら、"},
+      {"a tie goes to thinking", 1, 1, 0, "考えて、考えて、全部の答えがそろった。"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    trace_.clear();
+    state_.clear();
+    // The fifth tale (the start screen's middle button): its title, the
+    // classroom and the desk; each question's menu, then its answer's page.
+    Play(Start(240) + Pages(3) + Entry(54, 390, c.q1) + Pages(1) + Entry(54, 390, c.q2) + Pages(1) +
+         Entry(54, 390, c.q3) + Pages(1));
+    EXPECT_EQ(result_.ended, "closed") << errors_;
+    size_t ending = Page(c.ending);
+    EXPECT_NE(ending, std::string::npos);
+    size_t calendar = Page("それにしても、先生が来ない。");
+    EXPECT_LT(ending, calendar);
+    int endings = 0;
+    for (const char* e : {"考えて、考えて、全部の答えがそろった。", "鉛筆まかせでも、なんとかなるものだ。",
+                          "窓の外ばかり見ていたら、"}) {
+      endings += Page(e) != std::string::npos;
+    }
+    EXPECT_EQ(endings, 1);
   }
 }
 

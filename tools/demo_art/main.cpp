@@ -36,7 +36,8 @@ void Sky(Surface& s, const double top[3], const double bottom[3]) {
     double t = static_cast<double>(y) / (s.height - 1);
     // Bands of eight lines keep the colour count low and the rows packable.
     t = std::floor(t * 32) / 32;
-    uint32_t c = Rgb(top[0] + (bottom[0] - top[0]) * t, top[1] + (bottom[1] - top[1]) * t, top[2] + (bottom[2] - top[2]) * t);
+    uint32_t c =
+        Rgb(top[0] + (bottom[0] - top[0]) * t, top[1] + (bottom[1] - top[1]) * t, top[2] + (bottom[2] - top[2]) * t);
     std::fill(s.row(y), s.row(y) + s.width, c);
   }
 }
@@ -95,8 +96,9 @@ Surface Night() {
   const double top[3] = {0, 0, 20}, bottom[3] = {30, 50, 90};
   Sky(s, top, bottom);
   for (int i = 0; i < 12; ++i) Box(s, i * 56, 330 - (i * 29) % 90, i * 56 + 48, 480, Rgb(10, 12, 24));  // roofs
-  for (int i = 0; i < 30; ++i) Box(s, 10 + (i * 97) % 620, 360 + (i * 31) % 100, 16 + (i * 97) % 620, 368 + (i * 31) % 100,
-                                   Rgb(240, 200, 90));  // windows
+  for (int i = 0; i < 30; ++i)
+    Box(s, 10 + (i * 97) % 620, 360 + (i * 31) % 100, 16 + (i * 97) % 620, 368 + (i * 31) % 100,
+        Rgb(240, 200, 90));  // windows
   return s;
 }
 
@@ -118,7 +120,8 @@ Surface Ghost() {
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       double dx = x - 32, dy = y - 26;
-      bool body = (dx * dx + dy * dy < 22 * 22) || (y >= 26 && y < 58 && std::abs(dx) < 22 && !((x / 7) % 2 == 0 && y > 52));
+      bool body =
+          (dx * dx + dy * dy < 22 * 22) || (y >= 26 && y < 58 && std::abs(dx) < 22 && !((x / 7) % 2 == 0 && y > 52));
       if (!body) continue;
       bool eye = (std::abs(dx + 8) < 3 || std::abs(dx - 8) < 3) && std::abs(dy + 2) < 4;
       s.row(y)[x] = eye ? Rgb(20, 20, 60) : Rgb(235, 240, 255);

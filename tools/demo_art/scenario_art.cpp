@@ -93,7 +93,7 @@ Surface Room(bool morning) {
   if (morning) {
     Disc(s, 430, 110, 22, 22, Rgb(255, 250, 220));  // the morning sun
   } else {
-    Disc(s, 540, 220, 26, 26, Rgb(255, 120, 60));   // the setting sun
+    Disc(s, 540, 220, 26, 26, Rgb(255, 120, 60));  // the setting sun
   }
   Box(s, 0, 380, 640, 480, morning ? Rgb(150, 120, 90) : Rgb(90, 60, 40));
   for (int x = 0; x < 640; x += 80) Box(s, x, 380, x + 2, 480, morning ? Rgb(130, 100, 76) : Rgb(74, 48, 32));
@@ -210,7 +210,8 @@ Surface Field() {
   for (int cell = 0; cell < 4; ++cell) {
     Copy(s, 640 + cell * kFlyCell, 0, s, kFlyX, kFlyY, kFlyCell, kFlyCell);
     for (int f = 0; f < 3; ++f) {
-      double x = start[f][0] + cell * 4 + 3 * std::sin(cell + f), y = start[f][1] - cell * 3 + 2 * std::cos(cell * 2 + f);
+      double x = start[f][0] + cell * 4 + 3 * std::sin(cell + f),
+             y = start[f][1] - cell * 3 + 2 * std::cos(cell * 2 + f);
       bool bright = (cell + f) % 2 == 0;
       int cx = 640 + cell * kFlyCell;
       if (bright) Disc(s, cx + x, y, 5, 5, Rgb(120, 140, 60));  // the glow

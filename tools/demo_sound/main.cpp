@@ -129,7 +129,8 @@ std::vector<uint8_t> Midi() {
     track.insert(track.end(), bytes);
   };
   const uint32_t tempo = 60000000 / 84;
-  event(0, {0xFF, 0x51, 0x03, static_cast<uint8_t>(tempo >> 16), static_cast<uint8_t>(tempo >> 8), static_cast<uint8_t>(tempo)});
+  event(0, {0xFF, 0x51, 0x03, static_cast<uint8_t>(tempo >> 16), static_cast<uint8_t>(tempo >> 8),
+            static_cast<uint8_t>(tempo)});
   event(0, {0xC0, 0});   // piano
   event(0, {0xC1, 48});  // strings
   // Channel volumes a little under the General MIDI default, so the chords
@@ -167,7 +168,7 @@ std::vector<uint8_t> Midi() {
 // A song of two parts, written as a format-0 MIDI file of 96 ticks a beat:
 // a melody on channel 0 and a chord a bar on channel 1.
 struct Note {
-  int pitch;     // 0: a rest
+  int pitch;  // 0: a rest
   double beats;
 };
 struct Song {
@@ -188,8 +189,13 @@ std::vector<uint8_t> SongMidi(const Song& song) {
   };
   std::vector<Event> events;
   const uint32_t tempo = 60000000u / static_cast<uint32_t>(song.bpm);
-  events.push_back({0, 0, {0xFF, 0x51, 0x03, static_cast<uint8_t>(tempo >> 16), static_cast<uint8_t>(tempo >> 8),
-                           static_cast<uint8_t>(tempo)}});
+  std::vector<uint8_t> set_tempo = {0xFF,
+                                    0x51,
+                                    0x03,
+                                    static_cast<uint8_t>(tempo >> 16),
+                                    static_cast<uint8_t>(tempo >> 8),
+                                    static_cast<uint8_t>(tempo)};
+  events.push_back({0, 0, set_tempo});
   events.push_back({0, 0, {0xC0, song.melody_program}});
   events.push_back({0, 0, {0xC1, song.chord_program}});
   events.push_back({0, 0, {0xB0, 7, song.melody_volume}});
@@ -211,8 +217,9 @@ std::vector<uint8_t> SongMidi(const Song& song) {
       events.push_back({static_cast<uint32_t>(b + 1) * bar, 0, {0x81, static_cast<uint8_t>(pitch), 0}});
     }
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const Event& a, const Event& b) { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+    return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
+  });
   std::vector<uint8_t> track;
   uint32_t last = 0;
   for (const Event& e : events) {
@@ -248,10 +255,9 @@ Song Lullaby() {
 // morning.mid: a bright tune for a school morning, marimba over piano.
 Song Morning() {
   Song s{116, 4, 12, 0, 96, 58, {}, {}};
-  s.melody = {{72, 1}, {76, 1}, {79, 1}, {76, 1}, {77, 1}, {76, 1}, {74, 1}, {72, 1},
-              {74, 1}, {67, 1}, {71, 1}, {74, 1}, {72, 2}, {67, 2},
-              {69, 1}, {72, 1}, {76, 1}, {72, 1}, {77, 1}, {81, 1}, {79, 1}, {77, 1},
-              {76, 1}, {74, 1}, {72, 1}, {74, 1}, {72, 4}};
+  s.melody = {{72, 1}, {76, 1}, {79, 1}, {76, 1}, {77, 1}, {76, 1}, {74, 1}, {72, 1}, {74, 1},
+              {67, 1}, {71, 1}, {74, 1}, {72, 2}, {67, 2}, {69, 1}, {72, 1}, {76, 1}, {72, 1},
+              {77, 1}, {81, 1}, {79, 1}, {77, 1}, {76, 1}, {74, 1}, {72, 1}, {74, 1}, {72, 4}};
   s.chords = {{48, 52, 55}, {53, 57, 60}, {55, 59, 62}, {48, 52, 55},
               {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {48, 52, 55}};
   return s;
@@ -269,7 +275,8 @@ std::vector<double> Chime() {
     for (size_t i = 0; start + i < s.size(); ++i) {
       double t = static_cast<double>(i) / kRate;
       double v = 0;
-      for (const auto& p : partials) v += p[1] * std::exp(-t * (1.6 + 1.2 * p[0])) * std::sin(2 * kPi * notes[k] * p[0] * t);
+      for (const auto& p : partials)
+        v += p[1] * std::exp(-t * (1.6 + 1.2 * p[0])) * std::sin(2 * kPi * notes[k] * p[0] * t);
       s[start + i] += 0.22 * v;
     }
   }
