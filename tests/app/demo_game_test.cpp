@@ -199,6 +199,10 @@ TEST_F(DemoAutoplay, NothingIsRefusedMissingOrNotBuilt) {
     size_t i = Find({note});
     EXPECT_EQ(i, std::string::npos) << Line(i);
   }
+  // Every sound plays, the first start's check of 16-bit sound included.
+  size_t wave = Find({"\"call\":\"Wave\"", "\"ok\":false"});
+  EXPECT_EQ(wave, std::string::npos) << Line(wave);
+  EXPECT_NE(Find({"\"call\":\"Wave\",\"file\":\"keteimae.wav\"", "\"ok\":true"}), std::string::npos);
   // Every file of the game folder the demo opens is there: the fresh folder
   // has no configuration file and no saves yet, and the pointer pictures
   // a game may give are looked for and not needed.

@@ -8,6 +8,7 @@
 // v001.SAY... voices: vowel-like babble
 // knock.wav   two knocks on a door
 // chime.wav   a school chime
+// dore.wav, keteimae.wav  silence, 8 and 16 bits, for the check of 16-bit sound
 
 #include <algorithm>
 #include <cmath>
@@ -31,22 +32,29 @@ void Put16(std::vector<uint8_t>& b, uint16_t v) {
   b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-std::vector<uint8_t> Wav(const std::vector<double>& samples) {
+// A mono PCM wave file of 8 or 16 bits a sample.
+std::vector<uint8_t> Wav(const std::vector<double>& samples, int bits = 16) {
+  const uint32_t bytes = static_cast<uint32_t>(bits / 8);
+  const uint32_t data = static_cast<uint32_t>(samples.size()) * bytes;
   std::vector<uint8_t> b = {'R', 'I', 'F', 'F'};
-  Put32(b, static_cast<uint32_t>(36 + samples.size() * 2));
+  Put32(b, 36 + data);
   for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<uint8_t>(c));
   Put32(b, 16);
   Put16(b, 1);
   Put16(b, 1);
   Put32(b, kRate);
-  Put32(b, kRate * 2);
-  Put16(b, 2);
-  Put16(b, 16);
+  Put32(b, kRate * bytes);
+  Put16(b, static_cast<uint16_t>(bytes));
+  Put16(b, static_cast<uint16_t>(bits));
   for (char c : std::string("data")) b.push_back(static_cast<uint8_t>(c));
-  Put32(b, static_cast<uint32_t>(samples.size() * 2));
+  Put32(b, data);
   for (double s : samples) {
     double v = s < -1 ? -1 : s > 1 ? 1 : s;
-    Put16(b, static_cast<uint16_t>(static_cast<int16_t>(v * 32000)));
+    if (bits == 8) {
+      b.push_back(static_cast<uint8_t>(128 + static_cast<int>(v * 120)));
+    } else {
+      Put16(b, static_cast<uint16_t>(static_cast<int16_t>(v * 32000)));
+    }
   }
   return b;
 }
@@ -298,6 +306,10 @@ int main(int argc, char** argv) {
             Write(dir / "v004.SAY", Wav(Voice(4, 8))) && Write(dir / "v005.SAY", Wav(Voice(5, 7))) &&
             Write(dir / "v006.SAY", Wav(Voice(6, 7))) && Write(dir / "v007.SAY", Wav(Voice(7, 4))) &&
             Write(dir / "dream.mid", SongMidi(Lullaby())) && Write(dir / "morning.mid", SongMidi(Morning())) &&
-            Write(dir / "chime.wav", Wav(Chime()));
+            Write(dir / "chime.wav", Wav(Chime())) &&
+            // The first start's check of 16-bit sound plays these two, an
+            // 8-bit and a 16-bit wave: a twentieth of a second of silence.
+            Write(dir / "dore.wav", Wav(std::vector<double>(kRate / 20, 0.0), 8)) &&
+            Write(dir / "keteimae.wav", Wav(std::vector<double>(kRate / 20, 0.0), 16));
   return ok ? 0 : 1;
 }
