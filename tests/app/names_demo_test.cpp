@@ -84,9 +84,11 @@ TEST_F(NamesDemo, ByItselfTheHeroKeepsTheDefaultNameAndTheStaffRollsOnceEverySce
   EXPECT_TRUE(Traced("\"lines\":[\"暁さん、ですね。\",\"これから暁さんの物語が始まります。\"]"));
   EXPECT_TRUE(Traced("\"暁は足音を忍ばせて、\"")) << "the scenario calls the hero so too";
   EXPECT_NE(state_.find("\"EndFlags\":[1,1,1,1,1]"), std::string::npos);
-  size_t roll = trace_.find("\"call\":\"StaffRoll\""), exit = trace_.find("ゲームを終了します");
+  // (The fifth scenario's bonus part rolls the names too, by its script.)
+  const std::string at_the_end = "\"call\":\"StaffRoll\",\"by\":\"CheckAllEnd\"";
+  size_t roll = trace_.find(at_the_end), exit = trace_.find("ゲームを終了します");
   ASSERT_NE(roll, std::string::npos) << "every scenario has ended: the names roll";
-  EXPECT_EQ(trace_.find("\"call\":\"StaffRoll\"", roll + 1), std::string::npos) << "once";
+  EXPECT_EQ(trace_.find(at_the_end, roll + 1), std::string::npos) << "once";
   EXPECT_LT(roll, exit) << "before the title menu comes back for the last time";
   EXPECT_TRUE(Traced("\"call\":\"KillTimer\",\"id\":12,\"ok\":true")) << "the roll ran to its end";
 }

@@ -1,7 +1,8 @@
 // demo_art: draws the demo game's pictures and writes them as X256 files.
 //   demo_art GAME_DIR
-// Everything is drawn here by code: skies, a hall, a ghost with its mask, a
-// letter, and the title in the Japanese font.
+// Everything is drawn by code: here the first scenario's skies, hall, ghost
+// with its mask, letter and the title in the Japanese font; the other
+// pictures in one file for each part of the game.
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "platform/codec.h"
 #include "platform/glyphs.h"
 #include "platform/surface.h"
+#include "scenario_art.h"
 #include "title_art.h"
 
 namespace {
@@ -34,7 +36,8 @@ void Sky(Surface& s, const double top[3], const double bottom[3]) {
     double t = static_cast<double>(y) / (s.height - 1);
     // Bands of eight lines keep the colour count low and the rows packable.
     t = std::floor(t * 32) / 32;
-    uint32_t c = Rgb(top[0] + (bottom[0] - top[0]) * t, top[1] + (bottom[1] - top[1]) * t, top[2] + (bottom[2] - top[2]) * t);
+    uint32_t c =
+        Rgb(top[0] + (bottom[0] - top[0]) * t, top[1] + (bottom[1] - top[1]) * t, top[2] + (bottom[2] - top[2]) * t);
     std::fill(s.row(y), s.row(y) + s.width, c);
   }
 }
@@ -93,8 +96,9 @@ Surface Night() {
   const double top[3] = {0, 0, 20}, bottom[3] = {30, 50, 90};
   Sky(s, top, bottom);
   for (int i = 0; i < 12; ++i) Box(s, i * 56, 330 - (i * 29) % 90, i * 56 + 48, 480, Rgb(10, 12, 24));  // roofs
-  for (int i = 0; i < 30; ++i) Box(s, 10 + (i * 97) % 620, 360 + (i * 31) % 100, 16 + (i * 97) % 620, 368 + (i * 31) % 100,
-                                   Rgb(240, 200, 90));  // windows
+  for (int i = 0; i < 30; ++i)
+    Box(s, 10 + (i * 97) % 620, 360 + (i * 31) % 100, 16 + (i * 97) % 620, 368 + (i * 31) % 100,
+        Rgb(240, 200, 90));  // windows
   return s;
 }
 
@@ -116,7 +120,8 @@ Surface Ghost() {
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       double dx = x - 32, dy = y - 26;
-      bool body = (dx * dx + dy * dy < 22 * 22) || (y >= 26 && y < 58 && std::abs(dx) < 22 && !((x / 7) % 2 == 0 && y > 52));
+      bool body =
+          (dx * dx + dy * dy < 22 * 22) || (y >= 26 && y < 58 && std::abs(dx) < 22 && !((x / 7) % 2 == 0 && y > 52));
       if (!body) continue;
       bool eye = (std::abs(dx + 8) < 3 || std::abs(dx - 8) < 3) && std::abs(dy + 2) < 4;
       s.row(y)[x] = eye ? Rgb(20, 20, 60) : Rgb(235, 240, 255);
@@ -147,12 +152,10 @@ int main(int argc, char** argv) {
   std::filesystem::path dir = argv[1];
   GlyphRenderer glyphs;
   bool ok = Save(dir / "TITLE.BMP", Title(glyphs)) && Save(dir / "NIGHT.BMP", Night()) &&
+            Save(dir / "trap" / "TITLE.BMP", Title(glyphs)) && Save(dir / "trap" / "NIGHT.BMP", Night()) &&
             Save(dir / "trap" / "HALL.BMP", Hall()) && Save(dir / "trap" / "GHOST.BMP", Ghost()) &&
             Save(dir / "trap" / "LETTER.BMP", Letter(glyphs)) && demo_art::DrawAnimationArt(dir, Save) &&
-            DrawChoicePictures(dir);
-  ok = ok && SaveNameScreen(glyphs, dir);
-            Save(dir / "trap" / "LETTER.BMP", Letter(glyphs)) && Save(dir / "trap" / "TITLE.BMP", Title(glyphs)) &&
-            Save(dir / "trap" / "NIGHT.BMP", Night());
-  ok = ok && demo_art::DrawTitleArt(glyphs, dir);
+            DrawChoicePictures(dir) && SaveNameScreen(glyphs, dir) && demo_art::DrawTitleArt(glyphs, dir) &&
+            demo_art::DrawScenarioArt(glyphs, dir, Save);
   return ok ? 0 : 1;
 }

@@ -153,56 +153,6 @@ Surface BonusScreen(GlyphRenderer& g, const Fonts& f, bool locked) {
   return s;
 }
 
-// ---- the backgrounds of scenarios 1 to 4
-
-Surface Room() {  // inga: a room at dusk, a red thread across it
-  Surface s(640, 480);
-  Sky(s, Rgb(70, 50, 40), Rgb(140, 100, 70));
-  Box(s, 380, 60, 580, 260, Rgb(250, 170, 90));  // the window
-  Box(s, 476, 60, 484, 260, Rgb(60, 40, 30));
-  Box(s, 380, 156, 580, 164, Rgb(60, 40, 30));
-  Box(s, 0, 380, 640, 480, Rgb(90, 60, 40));
-  for (int x = 0; x < 640; ++x) {
-    int y = 200 + static_cast<int>(60 * std::sin(x / 90.0));
-    Box(s, x, y, x + 1, y + 3, Rgb(220, 30, 40));
-  }
-  return s;
-}
-
-Surface Mirror() {  // i_am_i: a tall mirror and a shadow in it
-  Surface s(640, 480);
-  Sky(s, Rgb(30, 40, 50), Rgb(80, 90, 100));
-  Disc(s, 320, 200, 110, 170, Rgb(200, 180, 120));
-  Disc(s, 320, 200, 100, 160, Rgb(170, 200, 220));
-  Disc(s, 320, 290, 62, 70, Rgb(60, 70, 90));  // the shoulders
-  Disc(s, 320, 180, 30, 36, Rgb(60, 70, 90));  // the head
-  Box(s, 0, 400, 640, 480, Rgb(50, 40, 40));
-  return s;
-}
-
-Surface Field() {  // dream: a field under a violet sky, with fireflies
-  Surface s(640, 480);
-  Sky(s, Rgb(40, 10, 70), Rgb(150, 90, 170));
-  Stars(s, 50, 250);
-  for (int x = 0; x < 640; ++x) {
-    int h = 300 + static_cast<int>(20 * std::sin(x / 70.0) + 10 * std::sin(x / 23.0));
-    Box(s, x, h, x + 1, 480, Rgb(30, 60, 40));
-  }
-  for (int i = 0; i < 24; ++i) Disc(s, (i * 97) % 620 + 10, 320 + (i * 41) % 140, 3, 3, Rgb(240, 250, 140));
-  return s;
-}
-
-Surface Classroom() {  // tuishi: a classroom in the morning
-  Surface s(640, 480);
-  Sky(s, Rgb(230, 220, 190), Rgb(200, 190, 160));
-  Box(s, 80, 50, 560, 200, Rgb(30, 70, 50));    // the blackboard
-  Box(s, 70, 200, 570, 210, Rgb(120, 80, 50));
-  for (int i = 0; i < 4; ++i) Box(s, 60 + 150 * i, 330, 160 + 150 * i, 350, Rgb(150, 100, 60));  // desks
-  for (int i = 0; i < 4; ++i) Box(s, 70 + 150 * i, 350, 80 + 150 * i, 420, Rgb(90, 60, 40));
-  Box(s, 0, 420, 640, 480, Rgb(160, 120, 80));
-  return s;
-}
-
 bool Save(const std::filesystem::path& path, const Surface& s) {
   std::string error;
   auto file = quillo::x256tool::Encode(s, {quillo::x256tool::Packing::Smallest, 0}, error);
@@ -223,9 +173,7 @@ bool DrawTitleArt(GlyphRenderer& glyphs, const std::filesystem::path& dir) {
           glyphs.AddFont(FontSpec{16, 8, 400, false, ""})};
   return Save(dir / "mmenu4.bmp", TopScreen(glyphs, f)) && Save(dir / "mmenu1.bmp", StartScreen(glyphs, f)) &&
          Save(dir / "mmenu5.bmp", LoadScreen(glyphs, f)) && Save(dir / "mmenu3.bmp", BonusScreen(glyphs, f, false)) &&
-         Save(dir / "mmenu2.bmp", BonusScreen(glyphs, f, true)) && Save(dir / "inga" / "ROOM.BMP", Room()) &&
-         Save(dir / "i_am_i" / "MIRROR.BMP", Mirror()) && Save(dir / "dream" / "FIELD.BMP", Field()) &&
-         Save(dir / "tuishi" / "CLASS.BMP", Classroom());
+         Save(dir / "mmenu2.bmp", BonusScreen(glyphs, f, true));
 }
 
 }  // namespace demo_art

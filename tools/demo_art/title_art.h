@@ -1,6 +1,5 @@
 #pragma once
-// The demo's title screens (mmenu1.bmp to mmenu5.bmp) and the backgrounds
-// of its four short scenarios, drawn by code.
+// The demo's title screens (mmenu1.bmp to mmenu5.bmp), drawn by code.
 
 #include <filesystem>
 

@@ -2,10 +2,15 @@
 // synthesised here.
 //   demo_sound GAME_DIR
 // title.mid   a short MIDI piece, looped by the engine
+// dream.mid   a lullaby on a music box (the fourth scenario)
+// morning.mid a school morning's tune (the fifth scenario)
 // hall.wav    a six-second drone that loops without a seam
 // v001.SAY... voices: vowel-like babble
 // knock.wav   two knocks on a door
+// chime.wav   a school chime
+// dore.wav, keteimae.wav  silence, 8 and 16 bits, for the check of 16-bit sound
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -27,22 +32,29 @@ void Put16(std::vector<uint8_t>& b, uint16_t v) {
   b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-std::vector<uint8_t> Wav(const std::vector<double>& samples) {
+// A mono PCM wave file of 8 or 16 bits a sample.
+std::vector<uint8_t> Wav(const std::vector<double>& samples, int bits = 16) {
+  const uint32_t bytes = static_cast<uint32_t>(bits / 8);
+  const uint32_t data = static_cast<uint32_t>(samples.size()) * bytes;
   std::vector<uint8_t> b = {'R', 'I', 'F', 'F'};
-  Put32(b, static_cast<uint32_t>(36 + samples.size() * 2));
+  Put32(b, 36 + data);
   for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<uint8_t>(c));
   Put32(b, 16);
   Put16(b, 1);
   Put16(b, 1);
   Put32(b, kRate);
-  Put32(b, kRate * 2);
-  Put16(b, 2);
-  Put16(b, 16);
+  Put32(b, kRate * bytes);
+  Put16(b, static_cast<uint16_t>(bytes));
+  Put16(b, static_cast<uint16_t>(bits));
   for (char c : std::string("data")) b.push_back(static_cast<uint8_t>(c));
-  Put32(b, static_cast<uint32_t>(samples.size() * 2));
+  Put32(b, data);
   for (double s : samples) {
     double v = s < -1 ? -1 : s > 1 ? 1 : s;
-    Put16(b, static_cast<uint16_t>(static_cast<int16_t>(v * 32000)));
+    if (bits == 8) {
+      b.push_back(static_cast<uint8_t>(128 + static_cast<int>(v * 120)));
+    } else {
+      Put16(b, static_cast<uint16_t>(static_cast<int16_t>(v * 32000)));
+    }
   }
   return b;
 }
@@ -125,7 +137,8 @@ std::vector<uint8_t> Midi() {
     track.insert(track.end(), bytes);
   };
   const uint32_t tempo = 60000000 / 84;
-  event(0, {0xFF, 0x51, 0x03, static_cast<uint8_t>(tempo >> 16), static_cast<uint8_t>(tempo >> 8), static_cast<uint8_t>(tempo)});
+  event(0, {0xFF, 0x51, 0x03, static_cast<uint8_t>(tempo >> 16), static_cast<uint8_t>(tempo >> 8),
+            static_cast<uint8_t>(tempo)});
   event(0, {0xC0, 0});   // piano
   event(0, {0xC1, 48});  // strings
   // Channel volumes a little under the General MIDI default, so the chords
@@ -160,6 +173,124 @@ std::vector<uint8_t> Midi() {
   return file;
 }
 
+// A song of two parts, written as a format-0 MIDI file of 96 ticks a beat:
+// a melody on channel 0 and a chord a bar on channel 1.
+struct Note {
+  int pitch;  // 0: a rest
+  double beats;
+};
+struct Song {
+  int bpm;
+  int beats_per_bar;
+  uint8_t melody_program, chord_program;
+  uint8_t melody_volume, chord_volume;
+  std::vector<Note> melody;
+  std::vector<std::vector<int>> chords;  // one per bar
+};
+
+std::vector<uint8_t> SongMidi(const Song& song) {
+  constexpr int kTicks = 96;
+  struct Event {
+    uint32_t tick;
+    int order;  // at one tick: note-offs before note-ons
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Event> events;
+  const uint32_t tempo = 60000000u / static_cast<uint32_t>(song.bpm);
+  std::vector<uint8_t> set_tempo = {0xFF,
+                                    0x51,
+                                    0x03,
+                                    static_cast<uint8_t>(tempo >> 16),
+                                    static_cast<uint8_t>(tempo >> 8),
+                                    static_cast<uint8_t>(tempo)};
+  events.push_back({0, 0, set_tempo});
+  events.push_back({0, 0, {0xC0, song.melody_program}});
+  events.push_back({0, 0, {0xC1, song.chord_program}});
+  events.push_back({0, 0, {0xB0, 7, song.melody_volume}});
+  events.push_back({0, 0, {0xB1, 7, song.chord_volume}});
+  uint32_t at = 0;
+  for (const Note& n : song.melody) {
+    uint32_t length = static_cast<uint32_t>(n.beats * kTicks);
+    if (n.pitch > 0) {
+      // A little shorter than its beat, so repeated notes sound apart.
+      events.push_back({at, 1, {0x90, static_cast<uint8_t>(n.pitch), 88}});
+      events.push_back({at + length - 8, 0, {0x80, static_cast<uint8_t>(n.pitch), 0}});
+    }
+    at += length;
+  }
+  const uint32_t bar = static_cast<uint32_t>(song.beats_per_bar * kTicks);
+  for (size_t b = 0; b < song.chords.size(); ++b) {
+    for (int pitch : song.chords[b]) {
+      events.push_back({static_cast<uint32_t>(b) * bar, 1, {0x91, static_cast<uint8_t>(pitch), 56}});
+      events.push_back({static_cast<uint32_t>(b + 1) * bar, 0, {0x81, static_cast<uint8_t>(pitch), 0}});
+    }
+  }
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+    return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
+  });
+  std::vector<uint8_t> track;
+  uint32_t last = 0;
+  for (const Event& e : events) {
+    uint32_t delta = e.tick - last;
+    last = e.tick;
+    uint8_t bytes[4];
+    int n = 0;
+    do {
+      bytes[n++] = static_cast<uint8_t>(delta & 0x7F);
+      delta >>= 7;
+    } while (delta);
+    for (int i = n - 1; i >= 0; --i) track.push_back(static_cast<uint8_t>(bytes[i] | (i ? 0x80 : 0)));
+    track.insert(track.end(), e.bytes.begin(), e.bytes.end());
+  }
+  track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+  std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, kTicks, 'M', 'T', 'r', 'k'};
+  uint32_t len = static_cast<uint32_t>(track.size());
+  for (int i = 3; i >= 0; --i) file.push_back(static_cast<uint8_t>(len >> (8 * i)));
+  file.insert(file.end(), track.begin(), track.end());
+  return file;
+}
+
+// dream.mid: a lullaby in three-four on a music box over a warm pad.
+Song Lullaby() {
+  Song s{76, 3, 10, 89, 92, 60, {}, {}};
+  s.melody = {{69, 1}, {72, 1}, {76, 1}, {77, 2}, {76, 1}, {76, 1}, {74, 1}, {72, 1}, {74, 3},
+              {69, 1}, {72, 1}, {76, 1}, {81, 2}, {79, 1}, {79, 1}, {76, 1}, {74, 1}, {69, 3}};
+  s.chords = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62},
+              {57, 60, 64}, {53, 57, 60}, {52, 55, 59}, {57, 60, 64}};
+  return s;
+}
+
+// morning.mid: a bright tune for a school morning, marimba over piano.
+Song Morning() {
+  Song s{116, 4, 12, 0, 96, 58, {}, {}};
+  s.melody = {{72, 1}, {76, 1}, {79, 1}, {76, 1}, {77, 1}, {76, 1}, {74, 1}, {72, 1}, {74, 1},
+              {67, 1}, {71, 1}, {74, 1}, {72, 2}, {67, 2}, {69, 1}, {72, 1}, {76, 1}, {72, 1},
+              {77, 1}, {81, 1}, {79, 1}, {77, 1}, {76, 1}, {74, 1}, {72, 1}, {74, 1}, {72, 4}};
+  s.chords = {{48, 52, 55}, {53, 57, 60}, {55, 59, 62}, {48, 52, 55},
+              {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {48, 52, 55}};
+  return s;
+}
+
+// The school chime: the four-note rounds of the old clock-tower quarters,
+// struck on a bell (a few inharmonic partials, each dying away).
+std::vector<double> Chime() {
+  const double notes[] = {329.63, 261.63, 293.66, 196.00, 196.00, 293.66, 329.63, 261.63};
+  const double step = 0.42;
+  std::vector<double> s(static_cast<size_t>(kRate * (step * 8 + 1.2)), 0.0);
+  const double partials[][2] = {{1.0, 1.0}, {2.0, 0.5}, {2.76, 0.3}, {5.4, 0.15}, {0.5, 0.25}};
+  for (int k = 0; k < 8; ++k) {
+    size_t start = static_cast<size_t>(k * step * kRate);
+    for (size_t i = 0; start + i < s.size(); ++i) {
+      double t = static_cast<double>(i) / kRate;
+      double v = 0;
+      for (const auto& p : partials)
+        v += p[1] * std::exp(-t * (1.6 + 1.2 * p[0])) * std::sin(2 * kPi * notes[k] * p[0] * t);
+      s[start + i] += 0.22 * v;
+    }
+  }
+  return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,6 +303,13 @@ int main(int argc, char** argv) {
   bool ok = Write(dir / "title.mid", Midi()) && Write(dir / "hall.wav", Wav(Drone())) &&
             Write(dir / "knock.wav", Wav(Knock())) && Write(dir / "v001.SAY", Wav(Voice(1, 6))) &&
             Write(dir / "v002.SAY", Wav(Voice(2, 9))) && Write(dir / "v003.SAY", Wav(Voice(3, 5))) &&
-            Write(dir / "v004.SAY", Wav(Voice(4, 8))) && Write(dir / "v005.SAY", Wav(Voice(5, 7)));
+            Write(dir / "v004.SAY", Wav(Voice(4, 8))) && Write(dir / "v005.SAY", Wav(Voice(5, 7))) &&
+            Write(dir / "v006.SAY", Wav(Voice(6, 7))) && Write(dir / "v007.SAY", Wav(Voice(7, 4))) &&
+            Write(dir / "dream.mid", SongMidi(Lullaby())) && Write(dir / "morning.mid", SongMidi(Morning())) &&
+            Write(dir / "chime.wav", Wav(Chime())) &&
+            // The first start's check of 16-bit sound plays these two, an
+            // 8-bit and a 16-bit wave: a twentieth of a second of silence.
+            Write(dir / "dore.wav", Wav(std::vector<double>(kRate / 20, 0.0), 8)) &&
+            Write(dir / "keteimae.wav", Wav(std::vector<double>(kRate / 20, 0.0), 16));
   return ok ? 0 : 1;
 }
