@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "paint.h"
+
 namespace demo_art {
 namespace {
 
@@ -16,37 +18,11 @@ using quillo::Surface;
 
 constexpr uint32_t kClear = 0x010203;  // not part of the figure: black in the picture, white in its mask
 
-uint32_t Rgb(int r, int g, int b) {
-  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
-}
-
-void Box(Surface& s, int x0, int y0, int x1, int y1, uint32_t c) {
-  for (int y = std::max(0, y0); y < std::min(s.height, y1); ++y) {
-    for (int x = std::max(0, x0); x < std::min(s.width, x1); ++x) s.row(y)[x] = c;
-  }
-}
-
-void Ellipse(Surface& s, double cx, double cy, double rx, double ry, uint32_t c) {
-  for (int y = std::max(0, static_cast<int>(cy - ry)); y <= std::min(s.height - 1, static_cast<int>(cy + ry)); ++y) {
-    for (int x = std::max(0, static_cast<int>(cx - rx)); x <= std::min(s.width - 1, static_cast<int>(cx + rx)); ++x) {
-      double dx = (x - cx) / rx, dy = (y - cy) / ry;
-      if (dx * dx + dy * dy <= 1.0) s.row(y)[x] = c;
-    }
-  }
-}
-
 void Line(Surface& s, double x0, double y0, double x1, double y1, double width, uint32_t c) {
   int steps = static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0)) * 2) + 1;
   for (int i = 0; i <= steps; ++i) {
     double t = static_cast<double>(i) / steps;
-    Ellipse(s, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width / 2, width / 2, c);
-  }
-}
-
-// Copies a w x h rectangle of `from` at (sx, sy) into `to` at (dx, dy).
-void Copy(Surface& to, int dx, int dy, const Surface& from, int sx, int sy, int w, int h) {
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) to.row(dy + y)[dx + x] = from.row(sy + y)[sx + x];
+    Disc(s, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width / 2, width / 2, c);
   }
 }
 
@@ -79,7 +55,7 @@ Surface Room() {
   Box(s, 36, 56, 204, 234, Rgb(64, 40, 28));
   Box(s, 44, 64, 196, 226, Rgb(20, 28, 64));
   for (int i = 0; i < 24; ++i) s.row(70 + (i * 37) % 150)[48 + (i * 71) % 144] = Rgb(230, 230, 250);
-  Ellipse(s, 160, 100, 16, 16, Rgb(246, 238, 196));
+  Disc(s, 160, 100, 16, 16, Rgb(246, 238, 196));
   Box(s, 117, 64, 123, 226, Rgb(64, 40, 28));
   Box(s, 44, 142, 196, 148, Rgb(64, 40, 28));
   Box(s, 30, 232, 210, 240, Rgb(150, 110, 80));  // the sill
@@ -106,7 +82,7 @@ Surface Girl(int eyes, int mouth) {
   Surface s(kGirlW, kGirlH);
   std::fill(s.pixels.begin(), s.pixels.end(), kClear);
   const uint32_t hair = Rgb(70, 40, 30), skin = Rgb(250, 222, 200), dress = Rgb(70, 96, 168);
-  Ellipse(s, 80, 92, 56, 82, hair);  // the long hair behind
+  Disc(s, 80, 92, 56, 82, hair);  // the long hair behind
   for (int y = 124; y < 340; ++y) {
     int half = 22 + (y - 124) * 3 / 10;
     Box(s, 80 - half, y, 80 + half, y + 1, dress);
@@ -117,9 +93,9 @@ Surface Girl(int eyes, int mouth) {
   Box(s, 84, 372, 102, 380, Rgb(60, 30, 30));
   for (int y = 124; y < 142; ++y) Box(s, 80 - (142 - y), y, 80 + (142 - y), y + 1, Rgb(240, 240, 236));  // the collar
   Box(s, 72, 104, 88, 126, skin);                                                                        // the neck
-  Ellipse(s, 36, 262, 9, 8, skin);
-  Ellipse(s, 124, 262, 9, 8, skin);
-  Ellipse(s, 80, 76, 40, 44, skin);
+  Disc(s, 36, 262, 9, 8, skin);
+  Disc(s, 124, 262, 9, 8, skin);
+  Disc(s, 80, 76, 40, 44, skin);
   // The fringe.
   for (int x = 36; x < 125; ++x) {
     int bottom = 52 + ((x / 7) % 2) * 4;
@@ -128,14 +104,14 @@ Surface Girl(int eyes, int mouth) {
       if (dx * dx + dy * dy <= 1.0) s.row(y)[x] = hair;
     }
   }
-  Ellipse(s, 58, 86, 5, 4, Rgb(250, 192, 182));  // cheeks
-  Ellipse(s, 102, 86, 5, 4, Rgb(250, 192, 182));
+  Disc(s, 58, 86, 5, 4, Rgb(250, 192, 182));  // cheeks
+  Disc(s, 102, 86, 5, 4, Rgb(250, 192, 182));
   s.row(83)[80] = s.row(84)[80] = Rgb(222, 180, 160);  // the nose
   for (int cx : {64, 96}) {
     const uint32_t iris = Rgb(60, 40, 70), lash = Rgb(50, 30, 24);
     if (eyes == 0) {
-      Ellipse(s, cx, 66, 6, 7, iris);
-      Ellipse(s, cx + 2, 63, 1.5, 1.5, 0xFFFFFF);
+      Disc(s, cx, 66, 6, 7, iris);
+      Disc(s, cx + 2, 63, 1.5, 1.5, 0xFFFFFF);
       // The upper lashes follow the eye's top.
       for (int dx = -7; dx <= 7; ++dx) {
         double t = std::max(0.0, 1.0 - (dx / 7.5) * (dx / 7.5));
@@ -143,7 +119,7 @@ Surface Girl(int eyes, int mouth) {
         Box(s, cx + dx, top - 1, cx + dx + 1, top + 1, lash);
       }
     } else if (eyes == 1) {
-      Ellipse(s, cx, 66, 6, 7, iris);
+      Disc(s, cx, 66, 6, 7, iris);
       Box(s, cx - 7, 58, cx + 8, 66, skin);
       Box(s, cx - 7, 65, cx + 8, 67, lash);
     } else {
@@ -153,10 +129,10 @@ Surface Girl(int eyes, int mouth) {
   if (mouth == 0) {
     Box(s, 74, 95, 86, 97, Rgb(190, 90, 96));
   } else if (mouth == 1) {
-    Ellipse(s, 80, 96, 5, 3, Rgb(150, 50, 64));
+    Disc(s, 80, 96, 5, 3, Rgb(150, 50, 64));
   } else {
-    Ellipse(s, 80, 96, 7, 5, Rgb(130, 36, 52));
-    Ellipse(s, 80, 99, 4, 2, Rgb(230, 120, 130));
+    Disc(s, 80, 96, 7, 5, Rgb(130, 36, 52));
+    Disc(s, 80, 99, 4, 2, Rgb(230, 120, 130));
   }
   return s;
 }
@@ -200,13 +176,13 @@ Surface Lamp(int frame) {
   const uint32_t brass = Rgb(184, 140, 64), dark = Rgb(130, 94, 40);
   Box(s, 12, 58, 36, 64, brass);
   Box(s, 20, 50, 28, 58, dark);
-  Ellipse(s, 24, 47, 15, 8, brass);
-  Ellipse(s, 24, 26, 12, 21, Rgb(250, 226, 160));  // the glass, lit from inside
+  Disc(s, 24, 47, 15, 8, brass);
+  Disc(s, 24, 26, 12, 21, Rgb(250, 226, 160));  // the glass, lit from inside
   Box(s, 17, 39, 31, 43, dark);
   const double widths[] = {4, 5, 3}, heights[] = {8, 12, 6}, sway[] = {0, 1, -1};
   double w = widths[frame], h = heights[frame];
-  Ellipse(s, 24 + sway[frame], 38 - h, w, h, Rgb(255, 150, 40));
-  Ellipse(s, 24 + sway[frame], 38 - h * 0.7, w * 0.5, h * 0.6, Rgb(255, 246, 170));
+  Disc(s, 24 + sway[frame], 38 - h, w, h, Rgb(255, 150, 40));
+  Disc(s, 24 + sway[frame], 38 - h * 0.7, w * 0.5, h * 0.6, Rgb(255, 246, 170));
   return s;
 }
 
@@ -225,28 +201,28 @@ Surface Clock(int swing) {
   Box(s, 8, 4, 56, 108, wood);
   Box(s, 4, 0, 60, 6, dark);
   Box(s, 4, 106, 60, 112, dark);
-  Ellipse(s, 32, 28, 20, 20, brass);
-  Ellipse(s, 32, 28, 17, 17, Rgb(242, 232, 204));
+  Disc(s, 32, 28, 20, 20, brass);
+  Disc(s, 32, 28, 17, 17, Rgb(242, 232, 204));
   for (int h = 0; h < 12; ++h) {
     double a = h * 3.14159265358979 / 6;
-    Ellipse(s, 32 + 14 * std::sin(a), 28 - 14 * std::cos(a), 1, 1, dark);
+    Disc(s, 32 + 14 * std::sin(a), 28 - 14 * std::cos(a), 1, 1, dark);
   }
   Line(s, 32, 28, 24, 22, 2, dark);  // ten o'clock
   Line(s, 32, 28, 40, 16, 1.5, dark);
   Box(s, 16, 54, 48, 102, Rgb(40, 26, 16));
   double bob = 32 + 9 * swing;
   Line(s, 32, 56, bob, 90, 1.5, brass);
-  Ellipse(s, bob, 92, 6, 6, brass);
+  Disc(s, bob, 92, 6, 6, brass);
   return s;
 }
 
 }  // namespace
 
-bool DrawAnimationArt(const std::filesystem::path& game_dir, SaveFn save) {
+bool DrawAnimationArt(const std::filesystem::path& game_dir) {
   std::filesystem::path dir = game_dir / "trap";
-  return save(dir / "ROOM.BMP", RoomWithGirl()) && save(dir / "GIRL.BMP", GirlStrips()) &&
-         save(dir / "LAMP.BMP", LampSheet()) && save(dir / "CLOCK0.BMP", Clock(-1)) &&
-         save(dir / "CLOCK1.BMP", Clock(0)) && save(dir / "CLOCK2.BMP", Clock(1));
+  return Save(dir / "ROOM.BMP", RoomWithGirl()) && Save(dir / "GIRL.BMP", GirlStrips()) &&
+         Save(dir / "LAMP.BMP", LampSheet()) && Save(dir / "CLOCK0.BMP", Clock(-1)) &&
+         Save(dir / "CLOCK1.BMP", Clock(0)) && Save(dir / "CLOCK2.BMP", Clock(1));
 }
 
 }  // namespace demo_art

@@ -9,9 +9,6 @@
 
 namespace demo_art {
 
-// Writes one picture as an X256 file; false on failure.
-using SaveFn = bool (*)(const std::filesystem::path& path, const quillo::Surface& picture);
-
-bool DrawAnimationArt(const std::filesystem::path& game_dir, SaveFn save);
+bool DrawAnimationArt(const std::filesystem::path& game_dir);
 
 }  // namespace demo_art

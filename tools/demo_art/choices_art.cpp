@@ -10,11 +10,13 @@
 #include <iostream>
 
 #include "convert.h"
+#include "paint.h"
 #include "platform/surface.h"
 
 namespace {
 
 using namespace quillo;
+using demo_art::Save;
 
 uint32_t Rgb(double r, double g, double b) {
   auto c = [](double v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
@@ -104,19 +106,6 @@ Surface TeaHouse() {
     }
   }
   return s;
-}
-
-bool Save(const std::filesystem::path& path, const Surface& s) {
-  std::string error;
-  auto file = x256tool::Encode(s, {x256tool::Packing::Smallest, 0}, error);
-  if (!file) {
-    std::cerr << "demo_art: " << path << ": " << error << "\n";
-    return false;
-  }
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file->data()), static_cast<std::streamsize>(file->size()));
-  return static_cast<bool>(out);
 }
 
 }  // namespace

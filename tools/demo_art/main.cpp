@@ -15,6 +15,7 @@
 #include "choices_art.h"
 #include "convert.h"
 #include "name_screen.h"
+#include "paint.h"
 #include "platform/codec.h"
 #include "platform/glyphs.h"
 #include "platform/surface.h"
@@ -24,6 +25,8 @@
 namespace {
 
 using namespace quillo;
+using demo_art::Box;
+using demo_art::Save;
 
 uint32_t Rgb(double r, double g, double b) {
   auto c = [](double v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
@@ -50,30 +53,11 @@ void Disc(Surface& s, double cx, double cy, double r, uint32_t c) {
   }
 }
 
-void Box(Surface& s, int x0, int y0, int x1, int y1, uint32_t c) {
-  for (int y = std::max(0, y0); y < std::min(s.height, y1); ++y) {
-    for (int x = std::max(0, x0); x < std::min(s.width, x1); ++x) s.row(y)[x] = c;
-  }
-}
-
 void Text(GlyphRenderer& glyphs, int font, Surface& s, int x, int y, const char* utf8, uint32_t c, uint32_t shadow) {
   std::string sjis;
   Utf8ToSjis(utf8, sjis);
   glyphs.Draw(font, s, x + 2, y + 2, sjis, shadow);
   glyphs.Draw(font, s, x, y, sjis, c);
-}
-
-bool Save(const std::filesystem::path& path, const Surface& s) {
-  std::string error;
-  auto file = x256tool::Encode(s, {x256tool::Packing::Smallest, 0}, error);
-  if (!file) {
-    std::cerr << "demo_art: " << path << ": " << error << "\n";
-    return false;
-  }
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file->data()), static_cast<std::streamsize>(file->size()));
-  return static_cast<bool>(out);
 }
 
 Surface Title(GlyphRenderer& glyphs) {
@@ -154,8 +138,8 @@ int main(int argc, char** argv) {
   bool ok = Save(dir / "TITLE.BMP", Title(glyphs)) && Save(dir / "NIGHT.BMP", Night()) &&
             Save(dir / "trap" / "TITLE.BMP", Title(glyphs)) && Save(dir / "trap" / "NIGHT.BMP", Night()) &&
             Save(dir / "trap" / "HALL.BMP", Hall()) && Save(dir / "trap" / "GHOST.BMP", Ghost()) &&
-            Save(dir / "trap" / "LETTER.BMP", Letter(glyphs)) && demo_art::DrawAnimationArt(dir, Save) &&
+            Save(dir / "trap" / "LETTER.BMP", Letter(glyphs)) && demo_art::DrawAnimationArt(dir) &&
             DrawChoicePictures(dir) && SaveNameScreen(glyphs, dir) && demo_art::DrawTitleArt(glyphs, dir) &&
-            demo_art::DrawScenarioArt(glyphs, dir, Save);
+            demo_art::DrawScenarioArt(glyphs, dir);
   return ok ? 0 : 1;
 }

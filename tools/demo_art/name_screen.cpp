@@ -6,20 +6,17 @@
 #include <string>
 
 #include "convert.h"
+#include "paint.h"
 #include "platform/codec.h"
 #include "screens/name_input.h"
 
 namespace {
 
 using namespace quillo;
-
-uint32_t Rgb(int r, int g, int b) { return static_cast<uint32_t>(r << 16 | g << 8 | b); }
-
-void Box(Surface& s, int x0, int y0, int x1, int y1, uint32_t c) {
-  for (int y = std::max(0, y0); y < std::min(s.height, y1); ++y) {
-    for (int x = std::max(0, x0); x < std::min(s.width, x1); ++x) s.row(y)[x] = c;
-  }
-}
+using demo_art::Box;
+using demo_art::Rgb;
+using demo_art::Save;
+using demo_art::Text;
 
 // A raised panel: light top and left edges, dark bottom and right.
 void Panel(Surface& s, int x0, int y0, int x1, int y1, uint32_t face, uint32_t light, uint32_t dark) {
@@ -30,29 +27,11 @@ void Panel(Surface& s, int x0, int y0, int x1, int y1, uint32_t face, uint32_t l
   Box(s, x1 - 1, y0, x1, y1, dark);
 }
 
-void Text(GlyphRenderer& glyphs, int font, Surface& s, int x, int y, const char* utf8, uint32_t c) {
-  std::string sjis;
-  Utf8ToSjis(utf8, sjis);
-  glyphs.Draw(font, s, x, y, sjis, c);
-}
-
 // Text centred in the span [x0, x1) for a font of 8 pixels a byte.
 void Centred(GlyphRenderer& glyphs, int font, Surface& s, int x0, int x1, int y, const char* utf8, uint32_t c) {
   std::string sjis;
   Utf8ToSjis(utf8, sjis);
   glyphs.Draw(font, s, x0 + (x1 - x0 - 8 * static_cast<int>(sjis.size())) / 2, y, sjis, c);
-}
-
-bool Save(const std::filesystem::path& path, const Surface& s) {
-  std::string error;
-  auto file = x256tool::Encode(s, {x256tool::Packing::Smallest, 0}, error);
-  if (!file) {
-    std::cerr << "demo_art: " << path << ": " << error << "\n";
-    return false;
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file->data()), static_cast<std::streamsize>(file->size()));
-  return static_cast<bool>(out);
 }
 
 const uint32_t kInk = Rgb(40, 30, 70);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "paint.h"
 #include "platform/codec.h"
 
 namespace demo_art {
@@ -19,60 +20,6 @@ using quillo::GlyphRenderer;
 using quillo::Surface;
 
 constexpr double kPi = 3.14159265358979323846;
-
-uint32_t Rgb(int r, int g, int b) {
-  auto c = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
-  return (c(r) << 16) | (c(g) << 8) | c(b);
-}
-
-// Fills x0 <= x < x1, y0 <= y < y1.
-void Box(Surface& s, int x0, int y0, int x1, int y1, uint32_t c) {
-  for (int y = std::max(0, y0); y < std::min(s.height, y1); ++y) {
-    for (int x = std::max(0, x0); x < std::min(s.width, x1); ++x) s.row(y)[x] = c;
-  }
-}
-
-void Disc(Surface& s, double cx, double cy, double rx, double ry, uint32_t c) {
-  int y0 = std::max(0, static_cast<int>(cy - ry)), y1 = std::min(s.height - 1, static_cast<int>(cy + ry) + 1);
-  int x0 = std::max(0, static_cast<int>(cx - rx)), x1 = std::min(s.width - 1, static_cast<int>(cx + rx) + 1);
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      double dx = (x - cx) / rx, dy = (y - cy) / ry;
-      if (dx * dx + dy * dy <= 1) s.row(y)[x] = c;
-    }
-  }
-}
-
-// A vertical gradient in 30 bands over the picture's height (few colours,
-// rows that pack well).
-void Sky(Surface& s, uint32_t top, uint32_t bottom, int height = -1) {
-  if (height < 0) height = s.height;
-  auto ch = [](uint32_t c, int k) { return static_cast<int>((c >> k) & 0xFF); };
-  for (int y = 0; y < height; ++y) {
-    double t = std::floor(static_cast<double>(y) / height * 30) / 29;
-    uint32_t c = Rgb(static_cast<int>(ch(top, 16) + (ch(bottom, 16) - ch(top, 16)) * t),
-                     static_cast<int>(ch(top, 8) + (ch(bottom, 8) - ch(top, 8)) * t),
-                     static_cast<int>(ch(top, 0) + (ch(bottom, 0) - ch(top, 0)) * t));
-    std::fill(s.row(y), s.row(y) + s.width, c);
-  }
-}
-
-void Stars(Surface& s, int count, int max_y, int width) {
-  for (int i = 0; i < count; ++i) s.row((i * 53) % max_y)[(i * 151 + 17) % width] = 0xFFFFFF;
-}
-
-// Copies a w x h rectangle of `from` at (sx, sy) into `to` at (dx, dy).
-void Copy(Surface& to, int dx, int dy, const Surface& from, int sx, int sy, int w, int h) {
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) to.row(dy + y)[dx + x] = from.row(sy + y)[sx + x];
-  }
-}
-
-void Text(GlyphRenderer& g, int font, Surface& s, int x, int y, const char* utf8, uint32_t c) {
-  std::string sjis;
-  quillo::Utf8ToSjis(utf8, sjis);
-  g.Draw(font, s, x, y, sjis, c);
-}
 
 // ---- inga: a room at dusk with a red thread across it, and the same room
 // yesterday morning, where the thread ends at a small hand by the window.
@@ -275,13 +222,13 @@ Surface Pencil(GlyphRenderer& g, const Surface& room) {
 
 }  // namespace
 
-bool DrawScenarioArt(GlyphRenderer& glyphs, const std::filesystem::path& dir, SaveFn save) {
+bool DrawScenarioArt(GlyphRenderer& glyphs, const std::filesystem::path& dir) {
   Surface mirror = Mirror();
   Surface room = Classroom(glyphs);
-  return save(dir / "inga" / "ROOM.BMP", Room(false)) && save(dir / "inga" / "MORNING.BMP", Room(true)) &&
-         save(dir / "i_am_i" / "MIRROR.BMP", mirror) && save(dir / "i_am_i" / "RIPPLE.BMP", Ripples(mirror)) &&
-         save(dir / "dream" / "FIELD.BMP", Field()) && save(dir / "tuishi" / "CLASS.BMP", room) &&
-         save(dir / "tuishi" / "PENCIL.BMP", Pencil(glyphs, room));
+  return Save(dir / "inga" / "ROOM.BMP", Room(false)) && Save(dir / "inga" / "MORNING.BMP", Room(true)) &&
+         Save(dir / "i_am_i" / "MIRROR.BMP", mirror) && Save(dir / "i_am_i" / "RIPPLE.BMP", Ripples(mirror)) &&
+         Save(dir / "dream" / "FIELD.BMP", Field()) && Save(dir / "tuishi" / "CLASS.BMP", room) &&
+         Save(dir / "tuishi" / "PENCIL.BMP", Pencil(glyphs, room));
 }
 
 }  // namespace demo_art

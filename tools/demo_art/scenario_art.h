@@ -6,11 +6,10 @@
 
 #include <filesystem>
 
-#include "anim_art.h"
 #include "platform/glyphs.h"
 
 namespace demo_art {
 
-bool DrawScenarioArt(quillo::GlyphRenderer& glyphs, const std::filesystem::path& game_dir, SaveFn save);
+bool DrawScenarioArt(quillo::GlyphRenderer& glyphs, const std::filesystem::path& game_dir);
 
 }  // namespace demo_art

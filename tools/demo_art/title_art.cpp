@@ -7,6 +7,7 @@
 #include <string>
 
 #include "convert.h"
+#include "paint.h"
 #include "platform/codec.h"
 #include "platform/surface.h"
 
@@ -17,52 +18,9 @@ using quillo::FontSpec;
 using quillo::GlyphRenderer;
 using quillo::Surface;
 
-uint32_t Rgb(int r, int g, int b) {
-  auto c = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
-  return (c(r) << 16) | (c(g) << 8) | c(b);
-}
-
-// Fills x0 <= x < x1, y0 <= y < y1.
-void Box(Surface& s, int x0, int y0, int x1, int y1, uint32_t c) {
-  for (int y = std::max(0, y0); y < std::min(s.height, y1); ++y) {
-    for (int x = std::max(0, x0); x < std::min(s.width, x1); ++x) s.row(y)[x] = c;
-  }
-}
-
-void Disc(Surface& s, double cx, double cy, double rx, double ry, uint32_t c) {
-  for (int y = 0; y < s.height; ++y) {
-    for (int x = 0; x < s.width; ++x) {
-      double dx = (x - cx) / rx, dy = (y - cy) / ry;
-      if (dx * dx + dy * dy <= 1) s.row(y)[x] = c;
-    }
-  }
-}
-
-// A vertical gradient in bands of 16 lines (few colours, rows that pack well).
-void Sky(Surface& s, uint32_t top, uint32_t bottom) {
-  auto ch = [](uint32_t c, int k) { return static_cast<int>((c >> k) & 0xFF); };
-  for (int y = 0; y < s.height; ++y) {
-    double t = std::floor(static_cast<double>(y) / s.height * 30) / 29;
-    uint32_t c = Rgb(static_cast<int>(ch(top, 16) + (ch(bottom, 16) - ch(top, 16)) * t),
-                     static_cast<int>(ch(top, 8) + (ch(bottom, 8) - ch(top, 8)) * t),
-                     static_cast<int>(ch(top, 0) + (ch(bottom, 0) - ch(top, 0)) * t));
-    std::fill(s.row(y), s.row(y) + s.width, c);
-  }
-}
-
-void Stars(Surface& s, int count, int max_y) {
-  for (int i = 0; i < count; ++i) s.row((i * 53) % max_y)[(i * 151 + 17) % s.width] = 0xFFFFFF;
-}
-
 struct Fonts {
   int big, mid, small;
 };
-
-std::string Sjis(const char* utf8) {
-  std::string out;
-  quillo::Utf8ToSjis(utf8, out);
-  return out;
-}
 
 // Text with a one-pixel shadow.
 void Text(GlyphRenderer& g, int font, Surface& s, int x, int y, const char* utf8, uint32_t c, uint32_t shadow) {
@@ -95,7 +53,7 @@ void Button(GlyphRenderer& g, const Fonts& f, Surface& s, int left, int top, int
 Surface TitleBackground() {
   Surface s(640, 480);
   Sky(s, Rgb(10, 20, 60), Rgb(110, 60, 110));
-  Stars(s, 70, 400);
+  Stars(s, 70, 400, s.width);
   Disc(s, 560, 70, 34, 34, Rgb(250, 240, 200));
   Disc(s, 574, 62, 30, 30, Rgb(16, 26, 70));  // a crescent
   Box(s, 0, 440, 640, 480, Rgb(20, 16, 30));
@@ -151,19 +109,6 @@ Surface BonusScreen(GlyphRenderer& g, const Fonts& f, bool locked) {
   }
   Button(g, f, s, 163, 384, 476, 436, "もどる", kButton);
   return s;
-}
-
-bool Save(const std::filesystem::path& path, const Surface& s) {
-  std::string error;
-  auto file = quillo::x256tool::Encode(s, {quillo::x256tool::Packing::Smallest, 0}, error);
-  if (!file) {
-    std::cerr << "demo_art: " << path << ": " << error << "\n";
-    return false;
-  }
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file->data()), static_cast<std::streamsize>(file->size()));
-  return static_cast<bool>(out);
 }
 
 }  // namespace
