@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config            # the build
+  libcli11-dev nlohmann-json3-dev             # the command line; JSON for the trace, the state dump and the settings
   libsdl2-dev libimgui-dev                    # the window, its menus and dialogs
   libsdl2-mixer-dev timgm6mb-soundfont        # music (MIDI through FluidSynth), voices and effects
   libfluidsynth-dev libglib2.0-dev            # checking a soundfont, the synthesiser's messages kept quiet
