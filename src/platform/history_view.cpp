@@ -85,14 +85,15 @@ HistoryView::Result HistoryView::Wheel(int notches) {
   Result r;
   for (; notches > 0 && !placed_.empty() && placed_.front().page > 0; --notches) {
     ++offset_;
+    Place();
     r.outcome = Outcome::kScrolled;
   }
   for (; notches < 0; ++notches) {
     if (offset_ == 0) return Result{Outcome::kClose, {}};
     --offset_;
+    Place();
     r.outcome = Outcome::kScrolled;
   }
-  if (r.outcome == Outcome::kScrolled) Place();
   return r;
 }
 
