@@ -47,7 +47,7 @@ constexpr uint64_t kHotplugMillis = 3000;
 constexpr int kStickDeadZone = 8000;
 constexpr double kStickSpeed = 0.9;
 constexpr double kPadSpeed = 0.45;
-constexpr int kTriggerDown = 16000;
+constexpr int kTriggerDown = 24000;
 constexpr int kTriggerUp = 8000;
 constexpr uint64_t kCtrlRepeatMillis = 200;
 
@@ -125,6 +125,10 @@ struct SdlPlatform::Impl {
   uint64_t ctrl_repeat_at = 0;
   double move_fx = 0, move_fy = 0;
   uint64_t move_last = 0;
+  // Where the controller has put the pointer (window pixels): warps reach
+  // SDL's own idea of the pointer only with their motion events.
+  bool moving = false;
+  int move_x = 0, move_y = 0;
 };
 
 namespace {
@@ -801,7 +805,12 @@ void SdlPlatform::MoveWithController() {
   vx += ((m.dpad[3] ? 1 : 0) - (m.dpad[2] ? 1 : 0)) * kPadSpeed;
   if (vx == 0 && vy == 0) {
     m.move_fx = m.move_fy = 0;
+    m.moving = false;
     return;
+  }
+  if (!m.moving) {
+    SDL_GetMouseState(&m.move_x, &m.move_y);
+    m.moving = true;
   }
   double pixels = m.game.h > 0 ? m.game.h : kScreenHeight;
   m.move_fx += vx * pixels * dt;
@@ -810,10 +819,11 @@ void SdlPlatform::MoveWithController() {
   if (dx == 0 && dy == 0) return;
   m.move_fx -= dx;
   m.move_fy -= dy;
-  int wx = 0, wy = 0, w = 0, h = 0;
-  SDL_GetMouseState(&wx, &wy);
+  int w = 0, h = 0;
   SDL_GetWindowSize(m.window, &w, &h);
-  SDL_WarpMouseInWindow(m.window, std::clamp(wx + dx, 0, std::max(w - 1, 0)), std::clamp(wy + dy, 0, std::max(h - 1, 0)));
+  m.move_x = std::clamp(m.move_x + dx, 0, std::max(w - 1, 0));
+  m.move_y = std::clamp(m.move_y + dy, 0, std::max(h - 1, 0));
+  SDL_WarpMouseInWindow(m.window, m.move_x, m.move_y);
 }
 
 void SdlPlatform::CheckMusicEnd() {
