@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev                    # sanitizer and fuzzing builds
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
   xvfb xauth xdotool imagemagick              # the real-window tests on a virtual display
+  desktop-file-utils man-db                   # the install test checks the desktop entry and the man page
   vorbis-tools                                # the audio test's Ogg music (oggenc)
 )
 

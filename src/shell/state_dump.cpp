@@ -310,6 +310,17 @@ std::string DumpState(const Engine& e) {
   AnimRecords(e, j);
   SaveRecords(e, j);
   NameAndStaffRecords(e, j);
+  // Our own additions: auto-advance, the text history, the settings.
+  j["AutoAdvance"] = e.core.AutoAdvance;
+  j["HistoryPages"] = e.history.pages.size();
+  const PlayerSettings& p = e.settings.player;
+  j["PlayerSettings"] = Json::object({{"music_volume", p.music_volume},
+                                      {"voice_volume", p.voice_volume},
+                                      {"effects_volume", p.effects_volume},
+                                      {"window_scale", p.window_scale},
+                                      {"fullscreen", p.fullscreen},
+                                      {"history_pages", p.history_pages},
+                                      {"auto_advance_speed", p.auto_speed}});
   return JsonText(j);
 }
 
