@@ -157,13 +157,19 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
     o.error = e.what();
     return o;
   }
+  // Only "--" marks an option, as it always did: anything else is the one argument.
+  bool taken = !g.positional.empty();
   for (const std::string& extra : g.app.remaining()) {
-    if (extra.size() > 1 && extra[0] == '-') {
+    if (extra.size() > 2 && extra.compare(0, 2, "--") == 0) {
       o.error = "unknown option " + extra;
-    } else {
-      o.error = "one argument at most (a folder prefix, or / and the voice folder); also got " + extra;
+      return o;
     }
-    return o;
+    if (taken) {
+      o.error = "one argument at most (a folder prefix, or / and the voice folder); also got " + extra;
+      return o;
+    }
+    g.positional = extra;
+    taken = true;
   }
   o.run.command_line = g.positional;
   return o;

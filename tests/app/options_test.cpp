@@ -94,6 +94,12 @@ TEST(Options, SettingsKeptForTheNextStart) {
   for (const Case& c : kCases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }
 
+TEST(Options, OnlyTwoDashesMarkAnOption) {
+  EXPECT_EQ(ParseOptions({"-saves/"}).run.command_line, "-saves/");
+  EXPECT_EQ(ParseOptions({"--game=g"}).game_dir, "g");
+  EXPECT_EQ(ParseOptions({"-saves/", "x"}).error.rfind("one argument at most", 0), 0u);
+}
+
 TEST(Options, HelpAndVersion) {
   EXPECT_TRUE(ParseOptions({"-h"}).help);
   EXPECT_TRUE(ParseOptions({"--version"}).version);

@@ -227,7 +227,6 @@ bool SdlPlatform::Open(std::string& error) {
       event.type = device;
       SDL_PushEvent(&event);
     });
-    m.hotplug_until = SDL_GetTicks64() - m.start + kHotplugMillis;
   }
   m.audio = std::make_unique<SdlAudio>(files_, m.options.soundfont, m.music_event);
   if (m.options.instance) {
