@@ -491,6 +491,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
   }
   if (m.history && (ev.type == SDL_MOUSEMOTION || ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP ||
                     ev.type == SDL_MOUSEWHEEL || ev.type == SDL_KEYDOWN)) {
+    // Full screen (F11, Alt+Enter) and the screenshot (F12) work over it too.
     SDL_Keycode key = ev.type == SDL_KEYDOWN ? ev.key.keysym.sym : 0;
     if (key != SDLK_F11 && key != SDLK_F12 && key != SDLK_RETURN) {
       HandleHistoryEvent(ev);
