@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config            # the build
+  libcli11-dev nlohmann-json3-dev             # the command line; JSON for the trace, the state dump and the settings
   libsdl2-dev libimgui-dev                    # the window, its menus and dialogs
   libsdl2-mixer-dev timgm6mb-soundfont        # music (MIDI through FluidSynth), voices and effects
   libfluidsynth-dev libglib2.0-dev            # checking a soundfont, the synthesiser's messages kept quiet
@@ -14,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev                    # sanitizer and fuzzing builds
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
   xvfb xauth xdotool imagemagick              # the real-window tests on a virtual display
+  desktop-file-utils man-db                   # the install test checks the desktop entry and the man page
   vorbis-tools                                # the audio test's Ogg music (oggenc)
 )
 

@@ -23,8 +23,9 @@ namespace {
 // Pause between the runner's own clicks when it plays by itself.
 constexpr uint64_t kAutoplayPause = 100;
 
-// The engine waits for input when its step timer is stopped.
-bool WaitingForInput(const Engine& e) { return e.script.ActiveTimer == 0; }
+// The engine waits for input when its step timer is stopped, or while a
+// modal view (the text history) holds it.
+bool WaitingForInput(const Engine& e, const HeadlessPlatform& p) { return e.script.ActiveTimer == 0 || p.modal_depth() > 0; }
 
 // Where the runner clicks when it plays by itself: in the middle of the
 // window, or, while a choice menu waits, so that the menus' point of the
@@ -55,13 +56,25 @@ class Run {
     trace_.KeepLines(false);
     platform_.SetTimeLimit(options_.max_ms);
     engine_ = std::make_unique<Engine>(platform_);
-    OpenMainWindow(*engine_, options_.command_line);
+    // A modal view that waits for input takes the script's next action.
+    err_ = &err;
+    platform_.SetModalInput([this] { return NextAction(*err_); });
+    OpenMainWindow(*engine_, options_.command_line, options_.settings);
     platform_.Pump();
     return true;
   }
 
   bool Over() const {
     return !platform_.WindowAlive() || platform_.quit() || platform_.stuck() || platform_.now() >= options_.max_ms;
+  }
+
+  // The input script's actions, taken one after the other by the run and by
+  // a modal view that waits inside it.
+  void SetScript(const InputScript* script) { script_ = script; }
+  bool NextAction(std::ostream& err) {
+    if (!script_ || next_ >= script_->actions.size() || Over()) return false;
+    Do(script_->actions[next_++], err);
+    return true;
   }
 
   void Do(const InputAction& a, std::ostream& err) {
@@ -84,6 +97,11 @@ class Run {
         input(MsgKind::KeyDown, a.key, 1);
         input(MsgKind::KeyUp, a.key, 0xC0000001u);
         break;
+      case K::Wheel: {
+        Point p = platform_.PointerPos();
+        input(MsgKind::MouseWheel, static_cast<uint32_t>(a.delta), PackPoint(p.x, p.y));
+        break;
+      }
       case K::KeyDown: input(MsgKind::KeyDown, a.key, 1); break;
       case K::KeyUp: input(MsgKind::KeyUp, a.key, 0xC0000001u); break;
       case K::Answer: platform_.QueueAnswer(a.answer, a.ms); return;
@@ -151,7 +169,7 @@ class Run {
   }
 
   void UntilIdle() {
-    while (!Over() && !WaitingForInput(*engine_)) {
+    while (!Over() && !WaitingForInput(*engine_, platform_)) {
       if (!platform_.AdvanceToNextTick(options_.max_ms)) break;
     }
   }
@@ -222,6 +240,9 @@ class Run {
   Trace trace_;
   HeadlessPlatform platform_;
   std::unique_ptr<Engine> engine_;
+  const InputScript* script_ = nullptr;
+  std::ostream* err_ = nullptr;
+  size_t next_ = 0;
   bool quit_ = false;
   bool output_failed_ = false;
 };
@@ -252,9 +273,8 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, st
     result.exit_code = 2;
     return result;
   }
-  for (const InputAction& a : script.actions) {
-    if (run.Over()) break;
-    run.Do(a, err);
+  run.SetScript(&script);
+  while (run.NextAction(err)) {
   }
   run.Finish(err);
   if (!run.WriteOutputs(err)) result.exit_code = 2;

@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "shell/records.h"
+
 namespace quillo {
 
 struct HeadlessOptions {
@@ -17,6 +19,7 @@ struct HeadlessOptions {
   std::string output_dir;    // where relative screenshot names of the input script go; empty: the current folder
   bool autoplay = false;
   uint64_t max_ms = 600000;
+  SettingChanges settings;   // the settings the command line gave (both runners take them)
 };
 
 struct HeadlessResult {

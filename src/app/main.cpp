@@ -27,11 +27,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   quillo::ProgramOptions o = quillo::ParseOptions(args);
   if (!o.error.empty()) {
-    std::cerr << "quillo: " << o.error << "\n" << quillo::kUsage;
+    std::cerr << "quillo: " << o.error << "\n(quillo --help lists the options)\n";
     return 2;
   }
   if (o.help) {
-    std::cout << quillo::kUsage;
+    std::cout << quillo::UsageText();
+    return 0;
+  }
+  if (o.version) {
+    std::cout << quillo::VersionText() << "\n";
     return 0;
   }
   if (!o.lint_dir.empty()) return quillo::RunLint(o.lint_dir, std::cout, std::cerr);

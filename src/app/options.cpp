@@ -2,99 +2,176 @@
 
 #include <charconv>
 
-namespace quillo {
+#include <CLI/CLI.hpp>
 
-const char kUsage[] =
-    "usage: quillo [options] [ARGUMENT]\n"
-    "\n"
-    "Plays the game in the current folder (or the one --game names).\n"
-    "ARGUMENT keeps its old meaning: a folder prefix for the configuration,\n"
-    "save and log files, or \"/\" followed by the folder prefix of the voices.\n"
-    "\n"
-    "  --game DIR      play the game in DIR (it becomes the current folder)\n"
-    "  --scale N       the window shows the picture N times its size (default: as large as fits)\n"
-    "  --fullscreen    start in full screen (Alt+Enter or F11 switch)\n"
-    "  --soundfont F   the General MIDI soundfont for MIDI music\n"
-    "  --renderer R    present the window through \"software\" or \"gpu\" (default: the faster one here)\n"
-    "  --verbose       say how the window is presented\n"
-    "  --trace FILE    write every platform call as JSON lines (docs/trace.md)\n"
-    "  --headless      run without a window, on a virtual clock\n"
-    "  --input FILE    headless: the input script to play (docs/input-script.md)\n"
-    "  --autoplay      headless: when the input script is done, play on by itself\n"
-    "  --state FILE    headless: write the engine's records at the end (docs/state.md)\n"
-    "  --max-ms N      headless: stop after N virtual milliseconds (default 600000)\n"
-    "  --lint DIR      check the game in DIR for lines the engine would read otherwise\n"
-    "                  than meant; prints FILE:LINE: reason, exits 1 when it finds any\n"
-    "  --help          show this text\n";
+#include "platform/platform.h"
+
+namespace quillo {
+namespace {
+
+#ifndef QUILLO_VERSION
+#define QUILLO_VERSION "0"
+#endif
+
+// A whole number from the command line, or a refusal in the words given.
+int Number(const std::string& text, int lo, int hi, const std::string& refusal) {
+  int n = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || p != text.data() + text.size() || n < lo || n > hi) throw CLI::ValidationError(refusal);
+  return n;
+}
+
+// The command line's grammar; the values land in `o`.
+struct Grammar {
+  CLI::App app{"Plays a visual-novel game of the old 640x480 Windows engine: the game in the current\n"
+               "folder, or the one --game names.",
+               "quillo"};
+  std::string positional;
+
+  explicit Grammar(ProgramOptions& o) {
+    app.set_help_flag("-h,--help", "show this text and leave");
+    app.set_version_flag("--version", VersionText(), "show the program's version and leave");
+    app.allow_extras();  // extra words are told apart below, in our own words
+    app.get_formatter()->column_width(26);
+    app.footer(
+        "ARGUMENT keeps its old meaning: a folder prefix for the configuration, save and log\n"
+        "files (relative to the game folder), or \"/\" followed by the folder prefix of the voices.\n"
+        "Settings given here are kept for the next start, beside config.qlx; F1 changes them too.\n"
+        "Keys, the game controller and the files: man quillo, or the README.");
+    app.add_option("ARGUMENT", positional, "a folder prefix, or / and the voice folder")->type_name("");
+
+    auto text = [&](const char* name, std::string& into, const char* type, const char* what, const char* group) {
+      app.add_option(name, into, what)->type_name(type)->group(group);
+    };
+    auto flag = [&](const char* name, bool& into, const char* what, const char* group) {
+      app.add_flag(name, into, what)->group(group);
+    };
+    auto number = [&](const char* name, int lo, int hi, std::string refusal, const char* what, const char* group,
+                      auto store) {
+      app.add_option_function<std::string>(
+             name, [=](const std::string& v) { store(Number(v, lo, hi, refusal)); }, what)
+          ->type_name("N")
+          ->group(group);
+    };
+    const char* kPlay = "Playing";
+    const char* kSettings = "Settings (kept for the next start)";
+    const char* kHeadless = "Without a window";
+    const char* kAuthors = "For authors";
+
+    text("--game", o.game_dir, "DIR", "play the game in DIR (it becomes the current folder)", kPlay);
+    text("--soundfont", o.soundfont, "FILE", "the General MIDI soundfont for MIDI music", kPlay);
+    app.add_option_function<std::string>(
+           "--renderer",
+           [&o](const std::string& v) {
+             if (v != "software" && v != "gpu") throw CLI::ValidationError("--renderer needs software or gpu");
+             o.renderer = v;
+           },
+           "present the window through software or gpu (default: the faster one here)")
+        ->type_name("R")
+        ->group(kPlay);
+    flag("--verbose", o.verbose, "say how the window is presented", kPlay);
+    text("--trace", o.run.trace_file, "FILE", "write every platform call as JSON lines (docs/trace.md)", kPlay);
+
+    SettingChanges& s = o.run.settings;
+    number("--scale", 1, 16, "--scale needs a whole number from 1 to 16",
+           "the window shows the picture N times its size (default: as large as fits)", kSettings, [&o](int n) {
+             o.scale = n;
+             o.run.settings.window_scale = n;
+           });
+    app.add_flag_callback(
+           "--fullscreen",
+           [&o] {
+             o.fullscreen = true;
+             o.run.settings.fullscreen = true;
+           },
+           "play in full screen (Alt+Enter or F11 switch for this run)")
+        ->group(kSettings);
+    app.add_flag_callback(
+           "--windowed", [&o] { o.run.settings.fullscreen = false; }, "play in a window")
+        ->group(kSettings);
+    number("--music-volume", 0, 100, "--music-volume needs a whole number from 0 to 100",
+           "the music's volume in percent", kSettings, [&s](int n) { s.music_volume = n; });
+    number("--voice-volume", 0, 100, "--voice-volume needs a whole number from 0 to 100",
+           "the voices' volume in percent", kSettings, [&s](int n) { s.voice_volume = n; });
+    number("--effects-volume", 0, 100, "--effects-volume needs a whole number from 0 to 100",
+           "the sound effects' volume in percent", kSettings, [&s](int n) { s.effects_volume = n; });
+    number("--history", kMinHistoryPages, kMaxHistoryPages,
+           "--history needs a whole number of pages from " + std::to_string(kMinHistoryPages) + " to " +
+               std::to_string(kMaxHistoryPages),
+           "pages the text history keeps (mouse wheel up shows it)", kSettings, [&s](int n) { s.history_pages = n; });
+    number("--auto-speed", kMinAutoSpeed, kMaxAutoSpeed, "--auto-speed needs a whole number from 1 to 10",
+           "how soon auto-advance turns the page, 1 slow to 10 fast", kSettings, [&s](int n) { s.auto_speed = n; });
+
+    flag("--headless", o.headless, "run without a window, on a virtual clock", kHeadless);
+    text("--input", o.run.input_file, "FILE", "the input script to play (docs/input-script.md)", kHeadless);
+    flag("--autoplay", o.run.autoplay, "when the input script is done, play on by itself", kHeadless);
+    text("--state", o.run.state_file, "FILE", "write the engine's records at the end (docs/state.md)", kHeadless);
+    app.add_option_function<std::string>(
+           "--max-ms",
+           [&o](const std::string& v) {
+             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.run.max_ms);
+             if (ec != std::errc() || p != v.data() + v.size()) {
+               throw CLI::ValidationError("--max-ms needs a number of milliseconds");
+             }
+           },
+           "stop after N virtual milliseconds (default 600000)")
+        ->type_name("N")
+        ->group(kHeadless);
+
+    text("--lint", o.lint_dir, "DIR",
+         "check the game in DIR for lines the engine would read otherwise\n"
+         "                          than meant: FILE:LINE: reason for each; exit code 1 when any",
+         kAuthors);
+  }
+};
+
+}  // namespace
+
+std::string VersionText() { return "quillo " QUILLO_VERSION; }
+
+std::string UsageText() {
+  ProgramOptions o;
+  Grammar g(o);
+  return g.app.help();
+}
 
 ProgramOptions ParseOptions(const std::vector<std::string>& args) {
   ProgramOptions o;
-  std::string positional;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) {
-        o.error = a + " needs a value";
-        return false;
-      }
-      into = args[++i];
-      return true;
-    };
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (a == "--scale") {
-      std::string n;
-      if (!value(n)) break;
-      auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), o.scale);
-      if (ec != std::errc() || p != n.data() + n.size() || o.scale < 1 || o.scale > 16) {
-        o.error = "--scale needs a whole number from 1 to 16";
-        break;
-      }
-    } else if (a == "--soundfont") {
-      if (!value(o.soundfont)) break;
-    } else if (a == "--renderer") {
-      if (!value(o.renderer)) break;
-      if (o.renderer != "software" && o.renderer != "gpu") {
-        o.error = "--renderer needs software or gpu";
-        break;
-      }
-    } else if (a == "--verbose") {
-      o.verbose = true;
-    } else if (a == "--autoplay") {
-      o.run.autoplay = true;
-    } else if (a == "--game") {
-      if (!value(o.game_dir)) break;
-    } else if (a == "--lint") {
-      if (!value(o.lint_dir)) break;
-    } else if (a == "--input") {
-      if (!value(o.run.input_file)) break;
-    } else if (a == "--trace") {
-      if (!value(o.run.trace_file)) break;
-    } else if (a == "--state") {
-      if (!value(o.run.state_file)) break;
-    } else if (a == "--max-ms") {
-      std::string n;
-      if (!value(n)) break;
-      auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), o.run.max_ms);
-      if (ec != std::errc() || p != n.data() + n.size()) {
-        o.error = "--max-ms needs a number of milliseconds";
-        break;
-      }
-    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-      o.error = "unknown option " + a;
-      break;
-    } else if (!positional.empty()) {
-      o.error = "one argument at most (a folder prefix, or / and the voice folder); also got " + a;
-      break;
-    } else {
-      positional = a;
-    }
+  Grammar g(o);
+  // CLI11 reads the arguments from the back.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    g.app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    o.help = true;
+    return o;
+  } catch (const CLI::CallForVersion&) {
+    o.version = true;
+    return o;
+  } catch (const CLI::ArgumentMismatch& e) {
+    // An option at the end of the line without its value.
+    std::string what = e.what();
+    o.error = what.substr(0, what.find(':')) + " needs a value";
+    return o;
+  } catch (const CLI::ParseError& e) {
+    o.error = e.what();
+    return o;
   }
-  o.run.command_line = positional;
+  // Only "--" marks an option, as it always did: anything else is the one argument.
+  bool taken = !g.positional.empty();
+  for (const std::string& extra : g.app.remaining()) {
+    if (extra.size() > 2 && extra.compare(0, 2, "--") == 0) {
+      o.error = "unknown option " + extra;
+      return o;
+    }
+    if (taken) {
+      o.error = "one argument at most (a folder prefix, or / and the voice folder); also got " + extra;
+      return o;
+    }
+    g.positional = extra;
+    taken = true;
+  }
+  o.run.command_line = g.positional;
   return o;
 }
 

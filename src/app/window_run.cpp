@@ -39,7 +39,7 @@ int RunWindowed(const ProgramOptions& o) {
     return 1;
   }
   auto engine = std::make_unique<Engine>(platform);
-  OpenMainWindow(*engine, o.run.command_line);
+  OpenMainWindow(*engine, o.run.command_line, o.run.settings);
   platform.SetScreenshotPrefix(std::string(FieldText(engine->settings.BaseDir)));
   int code = platform.Run();
   if (!o.run.trace_file.empty() && !trace.CloseFile()) {

@@ -34,8 +34,10 @@ struct Engine {
   GraphicsState graphics;
   MessageWindowState window;
   TextState text;
+  HistoryState history;
   ChoiceState choice;
   CursorState cursor;
+  AutoAdvanceState autoAdvance;
   NameInputState nameInput;
   StaffRollState staff;
   AnimState anim;

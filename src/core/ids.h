@@ -17,6 +17,7 @@ constexpr uint32_t kAnim = 9;            // LA_Timer
 constexpr uint32_t kPointer = 10;        // MouseTimer: the pointer's animation
 constexpr uint32_t kBlink1 = 11;         // Mepati[1].Timer
 constexpr uint32_t kScroll = 12;         // SCROLLTIMER: the staff roll
+constexpr uint32_t kAutoAdvance = 13;    // our own: auto-advance waits out the voice and the reading time
 }  // namespace timer
 
 // EngineMode values.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/ids.h"
+#include "platform/platform.h"
 
 namespace quillo {
 
@@ -23,6 +24,9 @@ struct Settings {
   int32_t SoundOn = 1;
   int32_t ScreenWidth = 640;
   int32_t ScreenHeight = 480;
+  // The settings the old configuration file has no room for, kept in a file
+  // of our own beside it (shell/player_settings.cpp).
+  PlayerSettings player;
 };
 
 // The menu bar's items (ids 40001-40016) as the engine last set them.
@@ -43,6 +47,7 @@ struct CoreState {
   int32_t RefreshOnly = 0;
   int32_t DebugMode = 0;
   int32_t DebugLog = 0;  // the open debug log's file handle; 0 when none
+  int32_t AutoAdvance = 0;  // 1: click waits end by themselves (screens/click_wait.cpp)
   MenuBarState MenuBar;
 };
 

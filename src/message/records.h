@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
 
 namespace quillo {
 
@@ -37,6 +40,18 @@ struct TextState {
   char HeroName[kHeroNameSize] = "\x8B\xC5";  // 暁, the name the name input gives when none is entered
   char PageLines[kPageLineCapacity][kPageLineSize] = {};
   int32_t PageLineCount = 0;
+};
+
+}  // namespace quillo
+
+namespace quillo {
+
+// The text history: the pages shown since the program started, as they
+// were shown, the newest last (at most the settings' history length).
+struct HistoryState {
+  std::vector<HistoryPage> pages;
+  uint32_t voicesSeen = 0;  // the sound's voice count when the last page was kept
+  bool standing = false;    // the newest page still stands in the window
 };
 
 }  // namespace quillo

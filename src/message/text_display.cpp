@@ -7,6 +7,7 @@
 #include "core/debug_log.h"
 #include "graphics/draw.h"
 #include "graphics/surface_ops.h"
+#include "message/history.h"
 #include "message/message_window.h"
 #include "reader/scan.h"
 #include "reader/script_file.h"
@@ -33,7 +34,8 @@ void SetPageFont(Engine& e, int32_t n) {
 
 // One text line: its cells of two bytes (the last may be one), each with
 // its shadow; then it is kept for redraws and counted in AutoDelay.
-void ShowTextLine(Engine& e, std::string_view line, int y, std::vector<std::string>& shown) {
+void ShowTextLine(Engine& e, std::string_view line, int y, std::vector<std::string>& shown,
+                  std::vector<uint32_t>& colours) {
   TextState& t = e.text;
   const MessageWindowState& w = e.window;
   std::string_view text = line.substr(0, line.find_first_of(std::string_view("\r\n\0", 3)));
@@ -45,6 +47,7 @@ void ShowTextLine(Engine& e, std::string_view line, int y, std::vector<std::stri
   }
   if (t.PageLineCount < kPageLineCapacity) CopyField(t.PageLines[t.PageLineCount++], kPageLineSize, line);
   shown.emplace_back(text);
+  colours.push_back(t.TextColor);
   e.core.AutoDelay += static_cast<int32_t>(20 * line.size());
 }
 
@@ -77,6 +80,7 @@ bool ShowTextPage(Engine& e) {
   t.PageLineCount = 0;
   int y = e.window.PageTextOrigin.y;
   std::vector<std::string> shown;
+  std::vector<uint32_t> colours;
   bool ended = true;
   while (s.LineBuf[0] != '\r') {
     const char* line = s.LineBuf;
@@ -86,7 +90,7 @@ bool ShowTextPage(Engine& e) {
       SetPageFont(e, ScanArgs(LineText(e), "SetFont( %d )").Int(0));
     } else if (line[0] != '/') {
       std::string text = ReplaceNameMarker(LineText(e), FieldText(t.HeroName));
-      ShowTextLine(e, text, y, shown);
+      ShowTextLine(e, text, y, shown, colours);
       y = Wrapping(int64_t{y} + t.CharSize + e.window.LineGap);
     }
     if (!ReadScriptLine(e)) {
@@ -95,6 +99,7 @@ bool ShowTextPage(Engine& e) {
     }
   }
   e.platform.Note("Page", {Lines("lines", shown), Int("AutoDelay", e.core.AutoDelay)});
+  KeepHistoryPage(e, shown, colours);
   if (!ended) {
     e.platform.SendClose();
     return false;

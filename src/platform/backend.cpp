@@ -54,6 +54,7 @@ bool Backend::IsInput(MsgKind kind) {
     case MsgKind::LButtonUp:
     case MsgKind::RButtonDown:
     case MsgKind::RButtonUp:
+    case MsgKind::MouseWheel:
     case MsgKind::Command:
     case MsgKind::SetFocus:
     case MsgKind::KillFocus:
@@ -65,10 +66,26 @@ bool Backend::IsInput(MsgKind kind) {
 
 void Backend::Dispatch(const Message& m) {
   if (!alive_ || !proc_) return;
+  if (swallow_) {
+    auto [kind, key] = *swallow_;
+    bool press = (kind == MsgKind::LButtonUp && m.kind == MsgKind::LButtonDown) ||
+                 (kind == MsgKind::RButtonUp && m.kind == MsgKind::RButtonDown) ||
+                 (kind == MsgKind::KeyUp && m.kind == MsgKind::KeyDown && m.wparam == key);
+    if (press) swallow_.reset();
+    if (m.kind == kind && (kind != MsgKind::KeyUp || m.wparam == key)) {
+      swallow_.reset();
+      return;
+    }
+  }
   if (IsInput(m.kind)) {
     bool mouse = m.kind == MsgKind::MouseMove || m.kind == MsgKind::LButtonDown || m.kind == MsgKind::LButtonUp ||
-                 m.kind == MsgKind::RButtonDown || m.kind == MsgKind::RButtonUp;
-    if (mouse) {
+                 m.kind == MsgKind::RButtonDown || m.kind == MsgKind::RButtonUp || m.kind == MsgKind::MouseWheel;
+    if (m.kind == MsgKind::MouseWheel) {
+      pointer_ = Point{SignedLowWord(m.lparam), SignedHighWord(m.lparam)};
+      trace_.Write(Now(), "Message",
+                   {Utf8("kind", MsgKindName(m.kind)), Int("x", pointer_.x), Int("y", pointer_.y),
+                    Int("delta", static_cast<int32_t>(m.wparam))});
+    } else if (mouse) {
       pointer_ = Point{SignedLowWord(m.lparam), SignedHighWord(m.lparam)};
       trace_.Write(Now(), "Message",
                    {Utf8("kind", MsgKindName(m.kind)), Int("x", pointer_.x), Int("y", pointer_.y)});
@@ -95,6 +112,50 @@ void Backend::DestroyWindow() {
 void Backend::PostInput(const Message& m) {
   if (alive_) queue_.push_back(m);
 }
+
+std::optional<Message> Backend::TakeModalInput() {
+  for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+    switch (it->kind) {
+      case MsgKind::KeyDown:
+      case MsgKind::KeyUp:
+      case MsgKind::MouseMove:
+      case MsgKind::LButtonDown:
+      case MsgKind::LButtonUp:
+      case MsgKind::RButtonDown:
+      case MsgKind::RButtonUp:
+      case MsgKind::MouseWheel: {
+        Message m = *it;
+        queue_.erase(it);
+        return m;
+      }
+      default: break;
+    }
+  }
+  return std::nullopt;
+}
+
+bool Backend::CloseWaiting() const {
+  return std::any_of(queue_.begin(), queue_.end(), [](const Message& m) { return m.kind == MsgKind::Close; });
+}
+
+void Backend::SwallowRelease(MsgKind kind, uint32_t key) { swallow_ = std::make_pair(kind, key); }
+
+void Backend::TraceHistory(bool open, size_t pages, std::string_view how, int offset) {
+  if (open) {
+    trace_.Write(Now(), "History", {Bool("open", true), Int("pages", static_cast<int64_t>(pages))});
+  } else {
+    trace_.Write(Now(), "History", {Bool("open", false), Utf8("how", how), Int("offset", offset)});
+  }
+}
+
+void Backend::ApplySettings(const PlayerSettings& s) {
+  trace_.Write(Now(), "Settings",
+               {Int("music_volume", s.music_volume), Int("voice_volume", s.voice_volume),
+                Int("effects_volume", s.effects_volume), Int("window_scale", s.window_scale),
+                Bool("fullscreen", s.fullscreen)});
+}
+
+void Backend::ShowAutoAdvanceMark(bool shown) { trace_.Write(Now(), "AutoAdvanceMark", {Bool("shown", shown)}); }
 
 void Backend::PostClose() {
   trace_.Write(Now(), "Close", {Utf8("how", "posted")});
@@ -267,8 +328,17 @@ std::optional<WaveFormat> Backend::ExamineWave(std::string_view name, uint32_t f
   std::vector<uint8_t> bytes;
   std::optional<WaveFormat> format;
   if (files_.Read(files_.Resolve(name), bytes, kMaxFileBytes)) format = ReadWaveFormat(bytes.data(), bytes.size());
-  trace_.Write(Now(), "Wave", {Text("file", name), Int("flags", flags), Bool("ok", format.has_value())});
+  TraceWave(name, flags, format.has_value());
   return format;
+}
+
+void Backend::TraceWave(std::string_view name, uint32_t flags, bool ok) {
+  uint32_t old = flags & ~snd::kVoice;
+  if (flags & snd::kVoice) {
+    trace_.Write(Now(), "Wave", {Text("file", name), Int("flags", old), Bool("ok", ok), Bool("voice", true)});
+  } else {
+    trace_.Write(Now(), "Wave", {Text("file", name), Int("flags", old), Bool("ok", ok)});
+  }
 }
 
 bool Backend::PlayWave(std::string_view name, uint32_t flags) { return ExamineWave(name, flags).has_value(); }

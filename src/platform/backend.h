@@ -73,6 +73,8 @@ class Backend : public Platform {
   void Invalidate(const Rect* rect) override;
   void Note(std::string_view call, NoteFields fields) override { trace_.Write(Now(), call, fields); }
   void MediaCommand(std::string_view command) override;
+  void ApplySettings(const PlayerSettings& settings) override;
+  void ShowAutoAdvanceMark(bool shown) override;
   std::string CurrentDirectory() override { return files_.Root(); }
 
   // The piece of music that plays now, if any (its key).
@@ -97,9 +99,22 @@ class Backend : public Platform {
   // Reads and checks a wave file for the wave service, with its trace line:
   // its format when it is a playable wave file.
   std::optional<WaveFormat> ExamineWave(std::string_view name, uint32_t flags);
+  // The trace line of a wave played: the old flags, and "voice" for a voice.
+  void TraceWave(std::string_view name, uint32_t flags, bool ok);
 
   // Queues an input message behind those already waiting.
   void PostInput(const Message& m);
+  // A modal view's input: the first mouse or key message waiting, taken
+  // from the queue; every other message stays where it is.
+  std::optional<Message> TakeModalInput();
+  // Whether a close request waits in the queue.
+  bool CloseWaiting() const;
+  // The release of a button or of Esc whose press closed a modal view goes
+  // no further (a later press of it cancels this).
+  void SwallowRelease(MsgKind kind, uint32_t key = 0);
+  // What a modal view's input did to the history, with its trace line.
+  void TraceHistory(bool open, size_t pages, std::string_view how, int offset);
+  GlyphRenderer& glyphs() { return glyphs_; }
   // Delivers one message if one is due now; false when none was. `modal`
   // leaves the input queue alone.
   bool DeliverOne(bool modal);
@@ -146,6 +161,7 @@ class Backend : public Platform {
   std::map<std::string, Piece> pieces_;  // the open pieces of music, by key
   void NotifyMusic(uint32_t code);
   Rect update_{};
+  std::optional<std::pair<MsgKind, uint32_t>> swallow_;  // a release that goes no further
   uint64_t timer_order_ = 0;
   int next_text_file_ = 1;
   bool created_ = false;

@@ -20,6 +20,7 @@ const char* MsgKindName(MsgKind kind) {
     case MsgKind::LButtonUp: return "lbuttonup";
     case MsgKind::RButtonDown: return "rbuttondown";
     case MsgKind::RButtonUp: return "rbuttonup";
+    case MsgKind::MouseWheel: return "mousewheel";
     case MsgKind::Command: return "command";
     case MsgKind::MusicNotify: return "musicnotify";
     case MsgKind::Close: return "close";

@@ -26,6 +26,7 @@ enum class MsgKind : uint8_t {
   LButtonUp,
   RButtonDown,
   RButtonUp,
+  MouseWheel,      // wparam: notches as a signed number, up (away from the player) positive; lparam: as MouseMove
   Command,         // wparam: menu command id
   MusicNotify,     // wparam: notify code
   Close,
@@ -64,8 +65,10 @@ constexpr uint32_t kUp = 0x26;
 constexpr uint32_t kRight = 0x27;
 constexpr uint32_t kDown = 0x28;
 constexpr uint32_t kNumpad0 = 0x60;
+constexpr uint32_t kF1 = 0x70;
 constexpr uint32_t kF11 = 0x7A;
 constexpr uint32_t kF12 = 0x7B;
+constexpr uint32_t kGamepadY = 0xC6;  // a game controller's Y button, as later versions of the platform name it
 }  // namespace vk
 
 }  // namespace quillo

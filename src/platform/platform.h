@@ -100,7 +100,35 @@ constexpr uint32_t kSync = 0x0000;
 constexpr uint32_t kAsync = 0x0001;
 constexpr uint32_t kNoDefault = 0x0002;
 constexpr uint32_t kLoop = 0x0008;
+// Our own: the sound is a voice and plays at the voice volume (others at the
+// effects volume). The trace writes the old flags and "voice" beside them.
+constexpr uint32_t kVoice = 0x80000000;
 }  // namespace snd
+
+// The player's settings that the old configuration file has no room for.
+constexpr int kMinHistoryPages = 200;
+constexpr int kMaxHistoryPages = 2000;
+constexpr int kMinAutoSpeed = 1;
+constexpr int kMaxAutoSpeed = 10;
+struct PlayerSettings {
+  int music_volume = 100;  // percent
+  int voice_volume = 100;
+  int effects_volume = 100;
+  int window_scale = 0;  // the window shows the picture this many times its size; 0: as large as fits
+  bool fullscreen = false;
+  int history_pages = kMinHistoryPages;  // pages the text history keeps
+  int auto_speed = 5;                    // auto-advance: 1 waits longest, 10 shortest
+  bool auto_advance = false;             // auto-advance is on (for this run: never kept)
+  bool operator==(const PlayerSettings&) const = default;
+};
+
+// A page of the text history, as it was shown.
+struct HistoryPage {
+  std::vector<std::string> lines;  // Shift-JIS, as drawn (the hero's name in place of its marker)
+  std::vector<uint32_t> colours;   // each line's colour, XRGB
+  uint32_t shadow = 0;             // the shadow's colour, XRGB
+  std::string voice;               // the voice played with the page, as the wave service was given it; empty: none
+};
 
 class Platform {
  public:
@@ -221,6 +249,23 @@ class Platform {
   // `micros` microseconds have passed since the previous step, so the effect
   // takes the time it took on the machines it was written for.
   virtual void PresentAndPace(uint32_t micros) = 0;
+
+  // ---- Additions of our own, for players of today (the old window had none)
+  // The text history over the dimmed picture, newest page at the bottom,
+  // drawn with `font`; modal like a message box (paint and timer messages
+  // go on, input does not reach the window procedure). Clicking a page with
+  // a voice plays the voice again. Returns when the player closes it.
+  virtual void ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) = 0;
+  // The settings panel, modal like a message box; returns when it closes,
+  // with `settings` as the player left them. Volumes and the window's size
+  // change while it is open.
+  virtual void SettingsPanel(PlayerSettings& settings) = 0;
+  // Applies the volumes and the window's scale and full screen at once.
+  virtual void ApplySettings(const PlayerSettings& settings) = 0;
+  // Shows (or hides) the small mark in a corner of the window that says auto-advance is on.
+  virtual void ShowAutoAdvanceMark(bool shown) = 0;
+  // Milliseconds left of the wave sound that plays on (kAsync); nothing when none plays.
+  virtual std::optional<uint32_t> WaveRemaining() = 0;
 
   // ---- Notes: what the engine did, for the trace and for authors
   // (NotImplemented, Refused, Page, ...).

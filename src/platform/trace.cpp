@@ -1,7 +1,9 @@
 #include "platform/trace.h"
 
 #include "platform/codec.h"
-#include "platform/json.h"
+#include "platform/json_text.h"
+
+#include <nlohmann/json.hpp>
 
 namespace quillo {
 
@@ -25,29 +27,27 @@ bool Trace::CloseFile() {
 }
 
 std::string FormatTraceLine(uint64_t t, std::string_view call, NoteFields fields) {
-  JsonWriter w;
-  w.BeginObject().Key("t").Int(static_cast<int64_t>(t)).Key("call").String(call);
+  Json line = Json::object();
+  line["t"] = t;
+  line["call"] = call;
   for (const NoteField& f : fields) {
-    w.Key(f.key);
+    Json& v = line[std::string(f.key)];
     switch (f.kind) {
-      case NoteField::Kind::Int: w.Int(f.num); break;
-      case NoteField::Kind::Bool: w.Bool(f.num != 0); break;
-      case NoteField::Kind::Sjis: w.String(SjisToUtf8(f.text)); break;
-      case NoteField::Kind::Utf8: w.String(f.text); break;
+      case NoteField::Kind::Int: v = f.num; break;
+      case NoteField::Kind::Bool: v = f.num != 0; break;
+      case NoteField::Kind::Sjis: v = SjisToUtf8(f.text); break;
+      case NoteField::Kind::Utf8: v = f.text; break;
       case NoteField::Kind::SjisList:
-        w.BeginArray();
-        for (const std::string& line : *f.lines) w.String(SjisToUtf8(line));
-        w.EndArray();
+        v = Json::array();
+        for (const std::string& text : *f.lines) v.push_back(SjisToUtf8(text));
         break;
       case NoteField::Kind::IntList:
-        w.BeginArray();
-        for (int64_t v : *f.ints) w.Int(v);
-        w.EndArray();
+        v = Json::array();
+        for (int64_t n : *f.ints) v.push_back(n);
         break;
     }
   }
-  w.EndObject();
-  return w.take();
+  return JsonText(line);
 }
 
 void Trace::Write(uint64_t t, std::string_view call, NoteFields fields) {

@@ -23,6 +23,12 @@ struct ChoiceState {
   int32_t meshX = 0, meshY = 0;  // the list menu's origin
 };
 
+// Auto-advance's wait for the page in the window (screens/click_wait.cpp).
+struct AutoAdvanceState {
+  int32_t timer = 0;     // 13 while its timer runs, else 0
+  uint32_t readyAt = 0;  // the tick count at which the page's reading time has passed
+};
+
 constexpr int kPointerKinds = 13;
 constexpr int kPointerFrames = 3;
 constexpr int kPointerKindArrow = 0;    // the picture menu's pointer

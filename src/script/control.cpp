@@ -8,12 +8,14 @@
 #include "core/bytes.h"
 #include "core/debug_log.h"
 #include "core/menu_bar.h"
+#include "message/history.h"
 #include "message/text_display.h"
 #include "reader/dispatcher.h"
 #include "reader/labels.h"
 #include "reader/script_file.h"
 #include "reader/step_timer.h"
 #include "resources/texts.h"
+#include "screens/click_wait.h"
 #include "screens/pointer.h"
 #include "script/commands.h"
 #include "sound/wave.h"
@@ -30,6 +32,7 @@ void Wait(Engine& e, const ScanResult& a) {
 void WaitClick(Engine& e, const ScanResult&) {
   if (e.core.CtrlSkip == 1 || e.settings.MsgWait == 0) {
     // No wait: the page goes and the script runs on at the next tick.
+    HistoryPageGoes(e);
     StopPageVoice(e);
     StopTalking(e);
     ClearText(e);
@@ -43,6 +46,7 @@ void WaitClick(Engine& e, const ScanResult&) {
   // The indicator shows that the story waits for the player.
   StartClickIndicator(e);
   EnableSaveItems(e, true);
+  ArmAutoAdvance(e);
 }
 
 void LoopTilClick(Engine& e, const ScanResult&) {

@@ -23,9 +23,10 @@ WindowSpec MainWindowSpec(bool tall) {
   return spec;
 }
 
-void OpenMainWindow(Engine& e, std::string_view command_line) {
+void OpenMainWindow(Engine& e, std::string_view command_line, const SettingChanges& changes) {
   WindowSpec spec = MainWindowSpec(IsTallScreen(e.platform.Display()));
   ApplyCommandLine(e, command_line);
+  e.shell.settingChanges = changes;
   e.settings.MusicOn = 1;
   e.settings.MsgWait = 1;
   e.platform.CreateMainWindow(spec, [&e](const Message& m) { return WindowProc(e, m); });

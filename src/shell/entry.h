@@ -18,7 +18,8 @@ bool IsTallScreen(const DisplayMetrics& d);
 WindowSpec MainWindowSpec(bool tall);
 
 // Applies the command line and the default settings, then creates the
-// window, which runs the engine's start-up.
-void OpenMainWindow(Engine& e, std::string_view command_line);
+// window, which runs the engine's start-up. `changes`: the settings the
+// command line gave (shell/player_settings.h), applied and kept at start-up.
+void OpenMainWindow(Engine& e, std::string_view command_line, const SettingChanges& changes = {});
 
 }  // namespace quillo

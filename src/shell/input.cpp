@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/menu_bar.h"
+#include "message/history.h"
 #include "message/text_display.h"
 #include "reader/step_timer.h"
 #include "screens/choice_menu.h"
@@ -14,6 +15,7 @@
 #include "screens/title_menu.h"
 #include "shell/debug_mode.h"
 #include "shell/menus.h"
+#include "shell/player_settings.h"
 
 namespace quillo {
 namespace {
@@ -25,10 +27,7 @@ void GeneralClick(Engine& e) {
   e.shell.EventBusy = 1;
   EndClickWait(e, true);
   if (e.choice.MenuCount == 0) {
-    if (e.text.TextFlg == 1 && e.settings.MsgWait != 0) {
-      EnableSaveItems(e, false);
-      ClearText(e);
-    }
+    RemovePageAfterClick(e);
   } else if (e.script.MenuHover != -1) {
     ChoiceChoose(e);
   }
@@ -58,6 +57,7 @@ void OnMouseMove(Engine& e, uint32_t lparam) {
 }
 
 void OnLeftButtonDown(Engine& e, uint32_t wparam, uint32_t lparam) {
+  SetAutoAdvance(e, false);  // any click, key or menu ends auto-advance
   int32_t m = e.core.EngineMode;
   if (IsTitleMode(m)) {
     if (std::optional<int> slot = TitleScreenEvent(e, kClickEvent, wparam, lparam)) LoadScreenSlot(e, *slot);
@@ -81,6 +81,7 @@ void OnLeftButtonDown(Engine& e, uint32_t wparam, uint32_t lparam) {
 }
 
 bool OnRightButtonDown(Engine& e, uint32_t, uint32_t lparam) {
+  SetAutoAdvance(e, false);
   if (e.core.CtrlSkip) return false;
   int32_t m = e.core.EngineMode;
   if (m == mode::kPlay || m == mode::kListMenu || m == mode::kMainMenu || m == mode::kBonus || m == mode::kPopup) {
@@ -101,6 +102,10 @@ void OnRightButtonUp(Engine& e, uint32_t wparam, uint32_t lparam) {
 void OnKeyDown(Engine& e, uint32_t key) {
   ShellState& s = e.shell;
   CoreState& c = e.core;
+  // Any key ends auto-advance but the two that control it: the game
+  // controller's Y switches it, F1 shows it in the settings panel.
+  if (key == vk::kGamepadY) SetAutoAdvance(e, c.AutoAdvance == 0);
+  else if (key != vk::kF1) SetAutoAdvance(e, false);
   Point p = e.platform.PointerPos();
   switch (key) {
     case vk::kReturn:
@@ -133,6 +138,19 @@ void OnKeyDown(Engine& e, uint32_t key) {
   // key's repeats then move it twice as far.
   e.platform.SetPointerPos(p.x, p.y);
   s.CursorStep = 16;
+  // F1 (which has counted toward the typed letters above, as every key did)
+  // opens the settings panel.
+  if (key == vk::kF1) OpenSettingsPanel(e);
+}
+
+void OnMouseWheel(Engine& e, int32_t notches, uint32_t) {
+  // The wheel up shows the text history; the old program read no wheel.
+  if (notches <= 0 || e.history.pages.empty()) return;
+  // Nothing of the script runs while it is open, as while a message box is.
+  uint8_t busy = e.shell.EventBusy;
+  e.shell.EventBusy = 1;
+  e.platform.ShowHistory(e.history.pages, HistoryFont());
+  e.shell.EventBusy = busy;
 }
 
 void OnKeyUp(Engine& e, uint32_t key) {

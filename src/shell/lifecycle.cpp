@@ -18,10 +18,12 @@
 #include "resources/menu.h"
 #include "resources/texts.h"
 #include "save/save_slots.h"
+#include "screens/click_wait.h"
 #include "screens/pointer.h"
 #include "screens/staff_roll.h"
 #include "script/commands.h"
 #include "shell/config.h"
+#include "shell/player_settings.h"
 #include "sound/start_stop.h"
 
 namespace quillo {
@@ -58,6 +60,7 @@ void InitializeEngine(Engine& e) {
   e.settings.ScreenWidth = kScreenWidth;
   e.settings.ScreenHeight = kScreenHeight;
   if (!ReadConfig(e) && e.settings.SoundOn == 1) FirstRunSoundCheck(e);
+  LoadPlayerSettings(e);
 
   for (int32_t& f : e.flag.flags) f = 0;
   for (int32_t& f : e.flag.flags2) f = 0;
@@ -101,6 +104,7 @@ void ShutdownEngine(Engine& e) {
   KillAnimationTimersAtShutdown(e);
   KillStaffRollTimerAtShutdown(e);
   KillPointerTimersAtShutdown(e);
+  KillAutoAdvanceTimerAtShutdown(e);
 
   if (!WriteConfig(e)) {
     std::string path = std::string(FieldText(e.settings.BaseDir)) + kConfigName;

@@ -96,6 +96,7 @@ void PopupMenu(Engine& e, int x, int y) {
 
 void MenuCommand(Engine& e, uint32_t id) {
   e.core.CtrlSkip = 0;
+  SetAutoAdvance(e, false);  // any menu ends auto-advance
   if (id >= cmd::kSave1 && id < cmd::kSave1 + 5) {
     SaveCommand(e, static_cast<int>(id - cmd::kSave1));
   } else if (id >= cmd::kLoad1 && id < cmd::kLoad1 + 5) {

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace quillo {
 
@@ -19,11 +21,19 @@ struct PopupEntry {
   uint16_t checks[kPopupTexts] = {};
 };
 
+// Settings the command line gives, each only when given (shell/player_settings.h).
+struct SettingChanges {
+  std::optional<int> music_volume, voice_volume, effects_volume, window_scale, history_pages, auto_speed;
+  std::optional<bool> fullscreen;
+};
+
 struct ShellState {
   uint8_t EventBusy = 0;
   int32_t CursorStep = 8;
   char KeyTrail[6] = "     ";
   PopupEntry PopupTable[kPopupEntries] = {};
+  SettingChanges settingChanges;  // from the command line, applied at start-up
+  std::string settingsText;       // the settings file's text as last read or written
 };
 
 }  // namespace quillo

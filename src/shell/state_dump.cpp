@@ -1,159 +1,165 @@
 #include "shell/state_dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/bytes.h"
 #include "platform/codec.h"
-#include "platform/json.h"
+#include "platform/json_text.h"
 #include "reader/script_file.h"
 
 namespace quillo {
 namespace {
 
 template <typename T>
-void IntArray(JsonWriter& w, std::string_view key, const T* values, int n) {
-  w.Key(key).BeginArray();
-  for (int i = 0; i < n; ++i) w.Int(values[i]);
-  w.EndArray();
+Json IntArray(const T* values, int n) {
+  Json a = Json::array();
+  for (int i = 0; i < n; ++i) a.push_back(values[i]);
+  return a;
 }
 
 template <size_t N>
-void Field(JsonWriter& w, std::string_view key, const char (&field)[N]) {
-  w.Key(key).String(SjisToUtf8(FieldText(field)));
+std::string Field(const char (&field)[N]) {
+  return SjisToUtf8(FieldText(field));
 }
 
-void ShellRecords(const Engine& e, JsonWriter& w) {
+Json Pair(int64_t a, int64_t b) { return Json::array({a, b}); }
+
+void ShellRecords(const Engine& e, Json& j) {
   const ShellState& s = e.shell;
   const CoreState& c = e.core;
   const Settings& set = e.settings;
-  w.Key("EngineMode").Int(c.EngineMode);
-  w.Key("SavedMode").Int(c.SavedMode);
-  w.Key("EventBusy").Int(s.EventBusy);
-  w.Key("CtrlSkip").Int(c.CtrlSkip);
-  w.Key("DebugMode").Int(c.DebugMode);
-  w.Key("CursorStep").Int(s.CursorStep);
-  Field(w, "KeyTrail", s.KeyTrail);
-  w.Key("MsgWait").Int(set.MsgWait);
-  w.Key("MusicOn").Int(set.MusicOn);
-  w.Key("SoundOn").Int(set.SoundOn);
-  Field(w, "BaseDir", set.BaseDir);
-  Field(w, "VoiceDir", set.VoiceDir);
+  j["EngineMode"] = c.EngineMode;
+  j["SavedMode"] = c.SavedMode;
+  j["EventBusy"] = s.EventBusy;
+  j["CtrlSkip"] = c.CtrlSkip;
+  j["DebugMode"] = c.DebugMode;
+  j["CursorStep"] = s.CursorStep;
+  j["KeyTrail"] = Field(s.KeyTrail);
+  j["MsgWait"] = set.MsgWait;
+  j["MusicOn"] = set.MusicOn;
+  j["SoundOn"] = set.SoundOn;
+  j["BaseDir"] = Field(set.BaseDir);
+  j["VoiceDir"] = Field(set.VoiceDir);
 }
 
-void ScriptRecords(const Engine& e, JsonWriter& w) {
+void ScriptRecords(const Engine& e, Json& j) {
   const ScriptState& s = e.script;
-  Field(w, "CurrentScript", s.CurrentScript);
-  Field(w, "RequestedScript", s.RequestedScript);
-  w.Key("ScriptOffset").Int(s.file.open ? ScriptTell(e) : -1);
-  w.Key("StepPeriod").Int(s.StepPeriod);
-  w.Key("ActiveTimer").Int(s.ActiveTimer);
-  w.Key("LoadingFlag").Int(s.LoadingFlag);
-  w.Key("ResumeOffset").Int(s.ResumeOffset);
-  w.Key("MenuHover").Int(s.MenuHover);
-  w.Key("LabelCount").Int(s.tagcount);
+  j["CurrentScript"] = Field(s.CurrentScript);
+  j["RequestedScript"] = Field(s.RequestedScript);
+  j["ScriptOffset"] = s.file.open ? ScriptTell(e) : -1;
+  j["StepPeriod"] = s.StepPeriod;
+  j["ActiveTimer"] = s.ActiveTimer;
+  j["LoadingFlag"] = s.LoadingFlag;
+  j["ResumeOffset"] = s.ResumeOffset;
+  j["MenuHover"] = s.MenuHover;
+  j["LabelCount"] = s.tagcount;
 
   const FlagState& f = e.flag;
-  IntArray(w, "flags", f.flags, kFlagCount);
-  IntArray(w, "flags2", f.flags2, kFlagCount);
-  w.Key("FlagBase").Int(f.FlagBase);
-  IntArray(w, "EndFlags", f.EndFlags, kScenarioCount);
-  w.Key("LookFlags").BeginArray();
-  for (const auto& scenario : f.LookFlags) {
-    w.BeginArray();
-    for (uint16_t v : scenario) w.Int(v);
-    w.EndArray();
-  }
-  w.EndArray();
-  w.Key("ReplayFlg").Int(f.ReplayFlg);
+  j["flags"] = IntArray(f.flags, kFlagCount);
+  j["flags2"] = IntArray(f.flags2, kFlagCount);
+  j["FlagBase"] = f.FlagBase;
+  j["EndFlags"] = IntArray(f.EndFlags, kScenarioCount);
+  Json look = Json::array();
+  for (const auto& scenario : f.LookFlags) look.push_back(IntArray(scenario, kFlagCount));
+  j["LookFlags"] = std::move(look);
+  j["ReplayFlg"] = f.ReplayFlg;
 
   const ControlState& c = e.control;
-  w.Key("ScenarioNo").Int(e.core.ScenarioNo);
-  w.Key("ClickWaiting").Int(e.core.ClickWaiting);
-  Field(w, "PushedScript", c.PushedScript);
-  w.Key("LoopMarkSet").Int(c.LoopMarkSet);
-  w.Key("LoopMark").Int(c.LoopMark);
-  w.Key("DrawSw").Int(e.graphics.DrawSw);
+  j["ScenarioNo"] = e.core.ScenarioNo;
+  j["ClickWaiting"] = e.core.ClickWaiting;
+  j["PushedScript"] = Field(c.PushedScript);
+  j["LoopMarkSet"] = c.LoopMarkSet;
+  j["LoopMark"] = c.LoopMark;
+  j["DrawSw"] = e.graphics.DrawSw;
 }
 
-void GraphicsRecords(const Engine& e, JsonWriter& w) {
+void GraphicsRecords(const Engine& e, Json& j) {
   const GraphicsState& g = e.graphics;
-  w.Key("SlotRecords").BeginArray();
+  Json slots = Json::array();
   for (const SlotRecord& r : g.slots) {
-    w.BeginObject();
-    Field(w, "name", r.name);
-    w.Key("placed").Int(r.placed).Key("paletteMode").Int(r.paletteMode);
-    w.Key("destX").Int(r.destX).Key("destY").Int(r.destY).Key("srcX").Int(r.srcX).Key("srcY").Int(r.srcY);
-    w.Key("width").Int(r.width).Key("height").Int(r.height);
-    w.EndObject();
+    Json slot = Json::object();
+    slot["name"] = Field(r.name);
+    slot["placed"] = r.placed;
+    slot["paletteMode"] = r.paletteMode;
+    slot["destX"] = r.destX;
+    slot["destY"] = r.destY;
+    slot["srcX"] = r.srcX;
+    slot["srcY"] = r.srcY;
+    slot["width"] = r.width;
+    slot["height"] = r.height;
+    slots.push_back(std::move(slot));
   }
-  w.EndArray();
-  w.Key("DrawSpeed").Int(g.DrawSpeed);
-  w.Key("Calibrated").Int(g.Calibrated);
-  w.Key("Grid").String(g.grid == Grid::Fine ? "fine" : g.grid == Grid::Medium ? "medium" : "coarse");
-  w.Key("PictureChanged").Int(g.PictureChanged);
-  w.Key("RefreshOnly").Int(e.core.RefreshOnly);
-  w.Key("hGPal").Bool(g.hGPal);
+  j["SlotRecords"] = std::move(slots);
+  j["DrawSpeed"] = g.DrawSpeed;
+  j["Calibrated"] = g.Calibrated;
+  j["Grid"] = g.grid == Grid::Fine ? "fine" : g.grid == Grid::Medium ? "medium" : "coarse";
+  j["PictureChanged"] = g.PictureChanged;
+  j["RefreshOnly"] = e.core.RefreshOnly;
+  j["hGPal"] = static_cast<bool>(g.hGPal);
 }
 
-void SoundRecords(const Engine& e, JsonWriter& w) {
-  Field(w, "MusicName", e.sound.MusicName);
-  w.Key("MusicOpen").Int(e.sound.MusicOpen);
+void SoundRecords(const Engine& e, Json& j) {
+  j["MusicName"] = Field(e.sound.MusicName);
+  j["MusicOpen"] = e.sound.MusicOpen;
 }
 
-void TextRecords(const Engine& e, JsonWriter& w) {
+void TextRecords(const Engine& e, Json& j) {
   const TextState& t = e.text;
-  w.Key("TextFlg").Int(t.TextFlg);
-  w.Key("AutoDelay").Int(e.core.AutoDelay);
-  w.Key("WindowShown").Int(t.WindowShown);
-  w.Key("TextColor").Int(t.TextColor);
-  w.Key("CharSize").Int(t.CharSize);
-  Field(w, "HeroName", t.HeroName);
-  w.Key("PageLines").BeginArray();
-  for (int i = 0; i < t.PageLineCount && i < kPageLineCapacity; ++i) w.String(SjisToUtf8(FieldText(t.PageLines[i])));
-  w.EndArray();
+  j["TextFlg"] = t.TextFlg;
+  j["AutoDelay"] = e.core.AutoDelay;
+  j["WindowShown"] = t.WindowShown;
+  j["TextColor"] = t.TextColor;
+  j["CharSize"] = t.CharSize;
+  j["HeroName"] = Field(t.HeroName);
+  Json lines = Json::array();
+  for (int i = 0; i < t.PageLineCount && i < kPageLineCapacity; ++i) lines.push_back(Field(t.PageLines[i]));
+  j["PageLines"] = std::move(lines);
   const MessageWindowState& m = e.window;
-  w.Key("FrameMode").Int(m.FrameMode);
-  w.Key("TextShadowColor").Int(m.TextShadowColor);
-  w.Key("CustumPending").Int(m.CustumPending);
-  Field(w, "WindowName", m.WindowName);
-  auto point = [&w](std::string_view key, const Point16& p) { w.Key(key).BeginArray().Int(p.x).Int(p.y).EndArray(); };
-  point("PageOrigin", m.PageOrigin);
-  point("FrameOrigin", m.FrameOrigin);
-  point("PageTextOrigin", m.PageTextOrigin);
-  point("RedrawTextOrigin", m.RedrawTextOrigin);
+  j["FrameMode"] = m.FrameMode;
+  j["TextShadowColor"] = m.TextShadowColor;
+  j["CustumPending"] = m.CustumPending;
+  j["WindowName"] = Field(m.WindowName);
+  j["PageOrigin"] = Pair(m.PageOrigin.x, m.PageOrigin.y);
+  j["FrameOrigin"] = Pair(m.FrameOrigin.x, m.FrameOrigin.y);
+  j["PageTextOrigin"] = Pair(m.PageTextOrigin.x, m.PageTextOrigin.y);
+  j["RedrawTextOrigin"] = Pair(m.RedrawTextOrigin.x, m.RedrawTextOrigin.y);
 }
 
 // ---- the choice menus and the pointer
 
-void ChoiceRecords(const Engine& e, JsonWriter& w) {
+void ChoiceRecords(const Engine& e, Json& j) {
   const ChoiceState& c = e.choice;
-  w.Key("MenuCount").Int(c.MenuCount);
-  w.Key("MenuLit").Int(c.MenuLit);
-  w.Key("MeshMenuActive").Int(c.MeshMenuActive);
-  w.Key("MeshNoCount").Int(c.MeshNoCount);
-  w.Key("ReplayLimit").Int(c.ReplayLimit);
-  w.Key("HighlightColor").Int(c.HighlightColor).Key("HighlightShadow").Int(c.HighlightShadow);
-  w.Key("NormalColor").Int(c.NormalColor).Key("NormalShadow").Int(c.NormalShadow);
-  w.Key("MeshOrigin").BeginArray().Int(c.meshX).Int(c.meshY).EndArray();
-  w.Key("menutbl").BeginArray();
+  j["MenuCount"] = c.MenuCount;
+  j["MenuLit"] = c.MenuLit;
+  j["MeshMenuActive"] = c.MeshMenuActive;
+  j["MeshNoCount"] = c.MeshNoCount;
+  j["ReplayLimit"] = c.ReplayLimit;
+  j["HighlightColor"] = c.HighlightColor;
+  j["HighlightShadow"] = c.HighlightShadow;
+  j["NormalColor"] = c.NormalColor;
+  j["NormalShadow"] = c.NormalShadow;
+  j["MeshOrigin"] = Pair(c.meshX, c.meshY);
+  Json table = Json::array();
   for (const MenuEntry& m : e.script.menutbl) {
-    w.BeginObject();
-    w.Key("box").BeginArray().Int(m.left).Int(m.top).Int(m.right).Int(m.bottom).EndArray();
-    w.Key("textPos").BeginArray().Int(m.textX).Int(m.textY).EndArray();
-    Field(w, "text", m.text);
-    Field(w, "tag", m.tag);
-    w.EndObject();
+    Json entry = Json::object();
+    entry["box"] = Json::array({m.left, m.top, m.right, m.bottom});
+    entry["textPos"] = Pair(m.textX, m.textY);
+    entry["text"] = Field(m.text);
+    entry["tag"] = Field(m.tag);
+    table.push_back(std::move(entry));
   }
-  w.EndArray();
+  j["menutbl"] = std::move(table);
 
   const CursorState& p = e.cursor;
-  w.Key("CursorShown").Int(p.CursorShown);
-  w.Key("CursorKind").Int(p.CursorKind);
-  w.Key("PointerPos").BeginArray().Int(p.pointerX).Int(p.pointerY).EndArray();
-  w.Key("PointerDrawnPos").BeginArray().Int(p.drawnX).Int(p.drawnY).EndArray();
-  w.Key("PointerFrame").Int(p.pointerFrame);
-  w.Key("MouseTimer").Int(p.MouseTimer);
-  w.Key("ClickKind").Int(p.ClickKind);
-  w.Key("ClickFrame").Int(p.ClickFrame);
-  w.Key("ClickTimer").Int(p.ClickTimer);
+  j["CursorShown"] = p.CursorShown;
+  j["CursorKind"] = p.CursorKind;
+  j["PointerPos"] = Pair(p.pointerX, p.pointerY);
+  j["PointerDrawnPos"] = Pair(p.drawnX, p.drawnY);
+  j["PointerFrame"] = p.pointerFrame;
+  j["MouseTimer"] = p.MouseTimer;
+  j["ClickKind"] = p.ClickKind;
+  j["ClickFrame"] = p.ClickFrame;
+  j["ClickTimer"] = p.ClickTimer;
 }
 
 // ---- the animations
@@ -172,126 +178,150 @@ std::string HexBytes(const T& record) {
   return out;
 }
 
-void AnimRecords(const Engine& e, JsonWriter& w) {
+void AnimRecords(const Engine& e, Json& j) {
   const AnimState& a = e.anim;
   const LARecord& la = a.LA;
-  w.Key("LA").BeginObject();
-  Field(w, "sheetName", la.sheetName);
-  w.Key("posX").Int(la.posX).Key("posY").Int(la.posY);
-  w.Key("gridCols").Int(la.gridCols).Key("gridRows").Int(la.gridRows);
-  IntArray(w, "sx", la.sx, kMaxCells);
-  IntArray(w, "sy", la.sy, kMaxCells);
-  w.Key("cellWidth").Int(la.cellWidth).Key("cellHeight").Int(la.cellHeight);
-  w.Key("drawMode").Int(la.drawMode).Key("frameCount").Int(la.frameCount).Key("curFrame").Int(la.curFrame);
-  w.EndObject();
-  w.Key("AnimSlot").Int(a.AnimSlot);
-  w.Key("LoopActive").Int(a.LoopActive);
-  w.Key("LA_Timer").Int(a.LA_Timer);
+  Json l = Json::object();
+  l["sheetName"] = Field(la.sheetName);
+  l["posX"] = la.posX;
+  l["posY"] = la.posY;
+  l["gridCols"] = la.gridCols;
+  l["gridRows"] = la.gridRows;
+  l["sx"] = IntArray(la.sx, kMaxCells);
+  l["sy"] = IntArray(la.sy, kMaxCells);
+  l["cellWidth"] = la.cellWidth;
+  l["cellHeight"] = la.cellHeight;
+  l["drawMode"] = la.drawMode;
+  l["frameCount"] = la.frameCount;
+  l["curFrame"] = la.curFrame;
+  j["LA"] = std::move(l);
+  j["AnimSlot"] = a.AnimSlot;
+  j["LoopActive"] = a.LoopActive;
+  j["LA_Timer"] = a.LA_Timer;
 
   const KutipakuRecord& k = a.Kutipaku;
-  w.Key("Kutipaku").BeginObject();
-  w.Key("mouthX").Int(k.mouthX).Key("mouthY").Int(k.mouthY);
-  IntArray(w, "mouthCellX", k.mouthCellX, 3);
-  IntArray(w, "mouthCellY", k.mouthCellY, 3);
-  w.Key("mouthW").Int(k.mouthW).Key("mouthH").Int(k.mouthH).Key("mouthFrame").Int(k.mouthFrame);
-  w.EndObject();
-  w.Key("LipSyncOn").Int(a.LipSyncOn);
-  w.Key("KutiSlot").Int(a.KutiSlot);
-  w.Key("KutipakuTimer").Int(a.KutipakuTimer);
-  w.Key("OshaberiTimer").Int(a.OshaberiTimer);
+  Json mouth = Json::object();
+  mouth["mouthX"] = k.mouthX;
+  mouth["mouthY"] = k.mouthY;
+  mouth["mouthCellX"] = IntArray(k.mouthCellX, 3);
+  mouth["mouthCellY"] = IntArray(k.mouthCellY, 3);
+  mouth["mouthW"] = k.mouthW;
+  mouth["mouthH"] = k.mouthH;
+  mouth["mouthFrame"] = k.mouthFrame;
+  j["Kutipaku"] = std::move(mouth);
+  j["LipSyncOn"] = a.LipSyncOn;
+  j["KutiSlot"] = a.KutiSlot;
+  j["KutipakuTimer"] = a.KutipakuTimer;
+  j["OshaberiTimer"] = a.OshaberiTimer;
 
-  w.Key("Mepati").BeginArray();
+  Json blinks = Json::array();
   for (const MepatiRecord& m : a.Mepati) {
-    w.BeginObject();
-    w.Key("Timer").Int(m.Timer);
-    w.Key("blinkX").Int(m.blinkX).Key("blinkY").Int(m.blinkY);
-    IntArray(w, "blinkCellX", m.blinkCellX, 3);
-    IntArray(w, "blinkCellY", m.blinkCellY, 3);
-    w.Key("blinkW").Int(m.blinkW).Key("blinkH").Int(m.blinkH);
-    w.Key("blinkStep").Int(m.blinkStep).Key("blinkRunning").Int(m.blinkRunning);
-    w.Key("blinkSlot").Int(m.blinkSlot).Key("blinkType").Int(m.blinkType);
-    w.Key("maskX").Int(m.maskX).Key("maskY").Int(m.maskY);
-    w.EndObject();
+    Json b = Json::object();
+    b["Timer"] = m.Timer;
+    b["blinkX"] = m.blinkX;
+    b["blinkY"] = m.blinkY;
+    b["blinkCellX"] = IntArray(m.blinkCellX, 3);
+    b["blinkCellY"] = IntArray(m.blinkCellY, 3);
+    b["blinkW"] = m.blinkW;
+    b["blinkH"] = m.blinkH;
+    b["blinkStep"] = m.blinkStep;
+    b["blinkRunning"] = m.blinkRunning;
+    b["blinkSlot"] = m.blinkSlot;
+    b["blinkType"] = m.blinkType;
+    b["maskX"] = m.maskX;
+    b["maskY"] = m.maskY;
+    blinks.push_back(std::move(b));
   }
-  w.EndArray();
-  w.Key("MepatiTop").Int(a.MepatiTop);
-  w.Key("BlinkEye").Int(a.BlinkEye);
+  j["Mepati"] = std::move(blinks);
+  j["MepatiTop"] = a.MepatiTop;
+  j["BlinkEye"] = a.BlinkEye;
 
-  w.Key("ResumeRecords").String(HexBytes(a.ResumeRecords));
-  w.Key("LoopRecord").String(HexBytes(a.Loop));
+  j["ResumeRecords"] = HexBytes(a.ResumeRecords);
+  j["LoopRecord"] = HexBytes(a.Loop);
 }
 
 // ---- the title menu, the save slots and the menus
 
-void SaveRecords(const Engine& e, JsonWriter& w) {
-  IntArray(w, "SlotMissing", e.save.SlotMissing, kSaveSlots);
-  w.Key("LastMissingSlot").Int(e.save.LastMissingSlot);
-  w.Key("PopupTable").BeginArray();
+void SaveRecords(const Engine& e, Json& j) {
+  j["SlotMissing"] = IntArray(e.save.SlotMissing, kSaveSlots);
+  j["LastMissingSlot"] = e.save.LastMissingSlot;
+  Json popup = Json::array();
   for (const PopupEntry& entry : e.shell.PopupTable) {
-    w.BeginObject().Key("count").Int(entry.count).Key("texts").BeginArray();
+    Json p = Json::object();
+    p["count"] = entry.count;
+    Json texts = Json::array();
     for (const auto& text : entry.texts) {
-      if (text[0] != '\0') w.String(SjisToUtf8(FieldText(text)));
+      if (text[0] != '\0') texts.push_back(Field(text));
     }
-    w.EndArray();
-    IntArray(w, "checks", entry.checks, entry.count < kPopupTexts ? entry.count : kPopupTexts);
-    w.EndObject();
+    p["texts"] = std::move(texts);
+    p["checks"] = IntArray(entry.checks, entry.count < kPopupTexts ? entry.count : kPopupTexts);
+    popup.push_back(std::move(p));
   }
-  w.EndArray();
+  j["PopupTable"] = std::move(popup);
   const MenuBarState& bar = e.core.MenuBar;
-  auto ids = [&](std::string_view key, bool want_checked) {
-    w.Key(key).BeginArray();
+  auto ids = [&](bool want_checked) {
+    Json list = Json::array();
     for (int i = 0; i < kMenuBarIds; ++i) {
       uint32_t id = kFirstMenuBarId + static_cast<uint32_t>(i);
       if (id == 40015) continue;  // no item has this id
-      if (want_checked ? bar.checked[i] != 0 : bar.grayed[i] == 0) w.Int(id);
+      if (want_checked ? bar.checked[i] != 0 : bar.grayed[i] == 0) list.push_back(id);
     }
-    w.EndArray();
+    return list;
   };
-  ids("MenuBarEnabled", false);
-  ids("MenuBarChecked", true);
+  j["MenuBarEnabled"] = ids(false);
+  j["MenuBarChecked"] = ids(true);
 }
 
 // ---- the name input and the staff roll
 
-void NameAndStaffRecords(const Engine& e, JsonWriter& w) {
+void NameAndStaffRecords(const Engine& e, Json& j) {
   const NameInputState& n = e.nameInput;
-  w.Key("NameCount").Int(n.enteredCount);
-  w.Key("NameCells").BeginArray();
-  for (const NameCell& c : n.cells) w.BeginArray().Int(c.block).Int(c.column).Int(c.row).EndArray();
-  w.EndArray();
+  j["NameCount"] = n.enteredCount;
+  Json cells = Json::array();
+  for (const NameCell& c : n.cells) cells.push_back(Json::array({c.block, c.column, c.row}));
+  j["NameCells"] = std::move(cells);
 
   const StaffRollState& s = e.staff;
-  w.Key("StaffNames").BeginArray();
-  for (int i = 0; i <= s.lastName && i < kStaffNameCapacity; ++i) w.String(SjisToUtf8(FieldText(s.names[i])));
-  w.EndArray();
-  w.Key("StaffNext").Int(s.nextName);
-  w.Key("StaffLineCount").Int(s.lineCount);
-  w.Key("StaffTick").Int(s.tickCounter);
-  w.Key("StaffLines").BeginArray();
+  Json names = Json::array();
+  for (int i = 0; i <= s.lastName && i < kStaffNameCapacity; ++i) names.push_back(Field(s.names[i]));
+  j["StaffNames"] = std::move(names);
+  j["StaffNext"] = s.nextName;
+  j["StaffLineCount"] = s.lineCount;
+  j["StaffTick"] = s.tickCounter;
+  Json lines = Json::array();
   for (int i = 0; i < s.lineCount && i < kStaffLineCapacity; ++i) {
     const StaffLine& l = s.lines[i];
-    w.BeginArray().String(SjisToUtf8(FieldText(l.text))).Int(l.x).Int(l.y).EndArray();
+    lines.push_back(Json::array({Field(l.text), l.x, l.y}));
   }
-  w.EndArray();
-  w.Key("StaffRolling").Int(s.SCROLLTIMER != 0 ? 1 : 0);
+  j["StaffLines"] = std::move(lines);
+  j["StaffRolling"] = s.SCROLLTIMER != 0 ? 1 : 0;
 }
 
 }  // namespace
 
 std::string DumpState(const Engine& e) {
-  JsonWriter w;
-  w.BeginObject();
-  ShellRecords(e, w);
-  ScriptRecords(e, w);
-  GraphicsRecords(e, w);
-  SoundRecords(e, w);
-  TextRecords(e, w);
-  ChoiceRecords(e, w);
-  AnimRecords(e, w);
-  SaveRecords(e, w);
-  NameAndStaffRecords(e, w);
-  w.EndObject();
-  return w.take();
+  Json j = Json::object();
+  ShellRecords(e, j);
+  ScriptRecords(e, j);
+  GraphicsRecords(e, j);
+  SoundRecords(e, j);
+  TextRecords(e, j);
+  ChoiceRecords(e, j);
+  AnimRecords(e, j);
+  SaveRecords(e, j);
+  NameAndStaffRecords(e, j);
+  // Our own additions: auto-advance, the text history, the settings.
+  j["AutoAdvance"] = e.core.AutoAdvance;
+  j["HistoryPages"] = e.history.pages.size();
+  const PlayerSettings& p = e.settings.player;
+  j["PlayerSettings"] = Json::object({{"music_volume", p.music_volume},
+                                      {"voice_volume", p.voice_volume},
+                                      {"effects_volume", p.effects_volume},
+                                      {"window_scale", p.window_scale},
+                                      {"fullscreen", p.fullscreen},
+                                      {"history_pages", p.history_pages},
+                                      {"auto_advance_speed", p.auto_speed}});
+  return JsonText(j);
 }
 
 }  // namespace quillo

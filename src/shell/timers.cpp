@@ -5,6 +5,7 @@
 #include "anim/sprite.h"
 #include "graphics/reveal.h"
 #include "reader/dispatcher.h"
+#include "screens/click_wait.h"
 #include "screens/pointer.h"
 #include "screens/staff_roll.h"
 
@@ -31,6 +32,7 @@ constexpr TimerRow kTimers[] = {
     {timer::kPointer, "MouseTimer", PointerTimerStep},
     {timer::kBlink1, "Mepati[1].Timer", Blink1},
     {timer::kScroll, "SCROLLTIMER", StaffRollStep},
+    {timer::kAutoAdvance, "AutoAdvance", AutoAdvanceTick},
 };
 
 }  // namespace

@@ -81,6 +81,9 @@ std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
     case MsgKind::RButtonUp:
       OnRightButtonUp(e, m.wparam, m.lparam);
       return 0;
+    case MsgKind::MouseWheel:
+      OnMouseWheel(e, static_cast<int32_t>(m.wparam), m.lparam);
+      return 0;
     case MsgKind::Command:
       MenuCommand(e, m.wparam);
       return 0;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace quillo {
 
@@ -12,6 +13,8 @@ struct SoundState {
   char MusicName[kMusicNameSize] = {};
   int32_t MusicOpen = 0;
   int64_t LastVoiceSize = 0;  // the size of the last voice file examined, in bytes
+  std::string LastVoice;      // the last voice that played, as the wave service was given it
+  uint32_t VoiceCount = 0;    // voices played since the start
 };
 
 }  // namespace quillo

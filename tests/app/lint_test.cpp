@@ -371,7 +371,7 @@ TEST_F(Lint, TheModeSaysWhatItFoundAndExitsByIt) {
 TEST(LintOptions, TheModeIsAnOption) {
   EXPECT_EQ(ParseOptions({"--lint", "g"}).lint_dir, "g");
   EXPECT_EQ(ParseOptions({"--lint"}).error, "--lint needs a value");
-  EXPECT_NE(std::string(kUsage).find("--lint DIR"), std::string::npos);
+  EXPECT_NE(UsageText().find("--lint DIR"), std::string::npos);
 }
 
 TEST(LintDemo, TheDemoGameIsClean) {

@@ -65,6 +65,51 @@ TEST(Options, Mistakes) {
   EXPECT_TRUE(ParseOptions({"--help"}).help);
 }
 
+TEST(Options, SettingsKeptForTheNextStart) {
+  ProgramOptions o = ParseOptions({"--music-volume", "40", "--voice-volume", "0", "--effects-volume", "100", "--history",
+                                   "500", "--auto-speed", "9", "--scale", "2", "--fullscreen"});
+  ASSERT_EQ(o.error, "");
+  const SettingChanges& s = o.run.settings;
+  EXPECT_EQ(s.music_volume, 40);
+  EXPECT_EQ(s.voice_volume, 0);
+  EXPECT_EQ(s.effects_volume, 100);
+  EXPECT_EQ(s.history_pages, 500);
+  EXPECT_EQ(s.auto_speed, 9);
+  EXPECT_EQ(s.window_scale, 2);
+  EXPECT_EQ(s.fullscreen, true);
+  EXPECT_EQ(ParseOptions({"--windowed"}).run.settings.fullscreen, false);
+  EXPECT_FALSE(ParseOptions({}).run.settings.music_volume.has_value()) << "only what is given changes";
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case kCases[] = {
+      {{"--music-volume", "101"}, "--music-volume needs a whole number from 0 to 100"},
+      {{"--voice-volume", "-1"}, "--voice-volume needs a whole number from 0 to 100"},
+      {{"--effects-volume", "half"}, "--effects-volume needs a whole number from 0 to 100"},
+      {{"--history", "199"}, "--history needs a whole number of pages from 200 to 2000"},
+      {{"--auto-speed", "11"}, "--auto-speed needs a whole number from 1 to 10"},
+      {{"--music-volume"}, "--music-volume needs a value"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
+}
+
+TEST(Options, OnlyTwoDashesMarkAnOption) {
+  EXPECT_EQ(ParseOptions({"-saves/"}).run.command_line, "-saves/");
+  EXPECT_EQ(ParseOptions({"--game=g"}).game_dir, "g");
+  EXPECT_EQ(ParseOptions({"-saves/", "x"}).error.rfind("one argument at most", 0), 0u);
+}
+
+TEST(Options, HelpAndVersion) {
+  EXPECT_TRUE(ParseOptions({"-h"}).help);
+  EXPECT_TRUE(ParseOptions({"--version"}).version);
+  EXPECT_EQ(VersionText().rfind("quillo ", 0), 0u);
+  std::string help = UsageText();
+  for (const char* option : {"--game DIR", "--music-volume N", "--headless", "--lint DIR", "--version", "ARGUMENT"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+}
+
 TEST(CommandLine, AFolderPrefixOrASlashAndTheVoiceFolder) {
   struct Case {
     const char* line;

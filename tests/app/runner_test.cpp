@@ -197,6 +197,30 @@ TEST_F(Runner, UntilIdleAdvancesUntilTheStepTimerStops) {
   EXPECT_EQ(r.virtual_ms, 700u) << "0.6 s of the first paint's dissolve, then three steps";
 }
 
+// The history opened by the input script's wheel holds the run: the
+// actions after it reach it, until one closes it.
+TEST_F(Runner, TheWheelOpensTheHistoryAndTheNextActionsReachIt) {
+  fs::create_directories(dir_ / "game");
+  std::ofstream(dir_ / "game" / "quill.plt", std::ios::binary)
+      << "SetMode( PLAY )\r\npage one\r\n\r\nWaitClick\r\npage two\r\n\r\nWaitClick\r\nIncFlag2( 0 )\r\n";
+  Put("input.txt",
+      "until-idle\nclick 320 200\nuntil-idle\nwheel up\nwait 500\nuntil-idle\nclick 320 200\nkey esc\n"
+      "click 320 200\nwait 200\n");
+  HeadlessOptions o;
+  o.input_file = (dir_ / "input.txt").string();
+  o.max_ms = 5000;
+  RunIn(dir_ / "game", o);
+  std::string trace = Trace();
+  size_t open = trace.find("\"call\":\"History\",\"open\":true,\"pages\":2");
+  size_t closed = trace.find("\"call\":\"History\",\"open\":false,\"how\":\"esc\",\"offset\":0");
+  ASSERT_NE(open, std::string::npos) << trace;
+  ASSERT_NE(closed, std::string::npos);
+  auto time_at = [&](size_t at) { return std::stoll(test::JsonField(trace.substr(trace.rfind('\n', at) + 1), "t")); };
+  EXPECT_EQ(time_at(closed) - time_at(open), 500) << "open through the wait; until-idle returned at once";
+  // The click inside the history took nothing from the page: the click after it ended its wait.
+  EXPECT_NE(State().find("\"flags2\":[1,"), std::string::npos);
+}
+
 TEST_F(Runner, BadInputScriptsAndMissingGamesAreReported) {
   Put("input.txt", "click here\n");
   HeadlessOptions o;

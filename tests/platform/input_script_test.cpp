@@ -81,5 +81,18 @@ TEST(InputScript, KeyNames) {
   EXPECT_EQ(KeyCodeForName("?"), 0u);
 }
 
+TEST(InputScript, TheWheelF1AndTheControllersY) {
+  InputScript s = ParseInputScript("wheel up\nwheel down\nkey f1\nkey pad-y\n");
+  ASSERT_EQ(s.error, "");
+  ASSERT_EQ(s.actions.size(), 4u);
+  EXPECT_EQ(s.actions[0].kind, K::Wheel);
+  EXPECT_EQ(s.actions[0].delta, 1);
+  EXPECT_EQ(s.actions[1].delta, -1);
+  EXPECT_EQ(s.actions[2].key, 0x70u);
+  EXPECT_EQ(s.actions[3].key, 0xC6u);
+  EXPECT_EQ(ParseInputScript("wheel left\n").error, "input script line 1: expected: wheel up|down");
+  EXPECT_EQ(ParseInputScript("wheel\n").error, "input script line 1: wrong number of words after \"wheel\"");
+}
+
 }  // namespace
 }  // namespace quillo

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/codec.h"
-#include "platform/json.h"
+#include "platform/json_text.h"
+
+#include <nlohmann/json.hpp>
 #include "platform/trace.h"
 
 namespace quillo {
@@ -49,9 +51,17 @@ TEST(Codec, LeadBytes) {
 }
 
 TEST(Json, EscapesWhatJsonRequires) {
-  std::string out;
-  AppendJsonString(out, "a\"b\\c\r\n\t\x01\x7F");
+  std::string out = JsonText(Json("a\"b\\c\r\n\t\x01\x7F"));
   EXPECT_EQ(out, "\"a\\\"b\\\\c\\r\\n\\t\\u0001\\u007f\"");
+}
+
+TEST(Json, BackspaceAndFormFeedAsUEscapesAndBytesThatAreNotUtf8AsReplacements) {
+  EXPECT_EQ(JsonText(Json("\b\f\\b")), "\"\\u0008\\u000c\\\\b\"");
+  EXPECT_EQ(JsonText(Json("a\xFF")), "\"a\xEF\xBF\xBD\"");
+  Json object = Json::object();
+  object["z"] = 1;
+  object["a"] = Json::array({true, "x"});
+  EXPECT_EQ(JsonText(object), "{\"z\":1,\"a\":[true,\"x\"]}") << "keys in the order they were added";
 }
 
 TEST(Trace, LinesCarryTimeCallAndFieldsWithTextInUtf8) {

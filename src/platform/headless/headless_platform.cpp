@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/history_view.h"
+
 namespace quillo {
 
 HeadlessPlatform::HeadlessPlatform(FileStore& files, Trace& trace) : Backend(files, trace) {}
@@ -87,9 +89,89 @@ bool HeadlessPlatform::ChooseMenuBarItem(uint32_t id) {
 
 bool HeadlessPlatform::PlayWave(std::string_view name, uint32_t flags) {
   std::optional<WaveFormat> format = ExamineWave(name, flags);
+  // One sound at a time: a new one, or one that cannot play, ends the last.
+  wave_end_.reset();
   // A sound played through holds the program for as long as it sounds.
   if (format && (flags & snd::kAsync) == 0) Spend(WaveMillis(*format));
+  if (format && (flags & snd::kAsync) != 0) wave_end_ = now_ + WaveMillis(*format);
   return format.has_value();
+}
+
+void HeadlessPlatform::StopWave() {
+  Backend::StopWave();
+  wave_end_.reset();
+}
+
+std::optional<uint32_t> HeadlessPlatform::WaveRemaining() {
+  if (!wave_end_ || *wave_end_ <= now_) return std::nullopt;
+  return static_cast<uint32_t>(std::min<uint64_t>(*wave_end_ - now_, UINT32_MAX));
+}
+
+void HeadlessPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec&) {
+  TraceHistory(true, pages.size(), {}, 0);
+  HistoryView view(pages);
+  ++modal_depth_;
+  const char* how = "default";
+  for (;;) {
+    PumpLoop(true);
+    if (!WindowAlive() || quit() || stuck()) {
+      how = "window";
+      break;
+    }
+    if (CloseWaiting()) {
+      how = "close";
+      break;
+    }
+    std::optional<Message> m = TakeModalInput();
+    if (!m) {
+      if (modal_input_ && modal_input_()) continue;
+      break;  // nothing more comes: it closes by itself
+    }
+    int x = SignedLowWord(m->lparam), y = SignedHighWord(m->lparam);
+    HistoryView::Result r;
+    if (m->kind == MsgKind::MouseMove) {
+      pointer_ = Point{x, y};
+      view.Hover(x, y);
+    } else if (m->kind == MsgKind::MouseWheel) {
+      pointer_ = Point{x, y};
+      r = view.Wheel(static_cast<int32_t>(m->wparam));
+      if (r.outcome == HistoryView::Outcome::kClose) how = "wheel";
+    } else if (m->kind == MsgKind::LButtonDown) {
+      pointer_ = Point{x, y};
+      r = view.Click(x, y);
+      if (r.outcome == HistoryView::Outcome::kClose) {
+        how = "click";
+        SwallowRelease(MsgKind::LButtonUp);
+      }
+    } else if (m->kind == MsgKind::RButtonDown) {
+      r.outcome = HistoryView::Outcome::kClose;
+      how = "rbutton";
+      SwallowRelease(MsgKind::RButtonUp);
+    } else if (m->kind == MsgKind::KeyDown && m->wparam == vk::kEscape) {
+      r.outcome = HistoryView::Outcome::kClose;
+      how = "esc";
+      SwallowRelease(MsgKind::KeyUp, vk::kEscape);
+    }
+    if (r.outcome == HistoryView::Outcome::kPlayVoice) PlayWave(r.voice, snd::kAsync | snd::kVoice);
+    if (r.outcome == HistoryView::Outcome::kClose) break;
+  }
+  --modal_depth_;
+  TraceHistory(false, pages.size(), how, view.offset());
+}
+
+void HeadlessPlatform::SettingsPanel(PlayerSettings& settings) {
+  bool queued = !settings_.empty();
+  if (queued) {
+    settings = settings_.front();
+    settings_.pop_front();
+    ApplySettings(settings);
+  }
+  trace_.Write(now_, "SettingsPanel",
+               {Bool("default", !queued), Int("music_volume", settings.music_volume),
+                Int("voice_volume", settings.voice_volume), Int("effects_volume", settings.effects_volume),
+                Int("window_scale", settings.window_scale), Bool("fullscreen", settings.fullscreen),
+                Int("history_pages", settings.history_pages), Int("auto_speed", settings.auto_speed),
+                Bool("auto_advance", settings.auto_advance)});
 }
 
 void HeadlessPlatform::PresentAndPace(uint32_t micros) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "platform/backend.h"
@@ -37,6 +38,12 @@ class HeadlessPlatform final : public Backend {
   void QueueChoice(std::optional<uint32_t> id, uint64_t hold_ms = 0) {
     choices_.push_back(Held<std::optional<uint32_t>>{id, hold_ms});
   }
+  // The settings the next settings panel closes with (none queued: it closes as it opened).
+  void QueueSettings(const PlayerSettings& s) { settings_.push_back(s); }
+  // Where a modal view (the text history) takes its input from once none is
+  // queued: the runner's next action; false when it has none left, and the
+  // view then closes by itself.
+  void SetModalInput(std::function<bool()> next) { modal_input_ = std::move(next); }
   // The music that plays reaches its end.
   void MusicReachedEnd();
   // A click on a menu bar item: its command arrives as the menu bar delivers
@@ -63,6 +70,10 @@ class HeadlessPlatform final : public Backend {
   void Present() override { ++presents_; }
   void PresentAndPace(uint32_t micros) override;
   bool PlayWave(std::string_view name, uint32_t flags) override;
+  void StopWave() override;
+  std::optional<uint32_t> WaveRemaining() override;
+  void ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) override;
+  void SettingsPanel(PlayerSettings& settings) override;
   // Every transition step costs this many virtual ms instead of its paced time.
   void SetStepCost(std::optional<uint64_t> ms) { step_cost_ = ms; }
   int steps() const { return steps_; }
@@ -80,6 +91,9 @@ class HeadlessPlatform final : public Backend {
 
   std::deque<Held<int>> answers_;
   std::deque<Held<std::optional<uint32_t>>> choices_;
+  std::deque<PlayerSettings> settings_;
+  std::function<bool()> modal_input_;
+  std::optional<uint64_t> wave_end_;  // when the wave sound playing on ends
   DisplayMetrics display_{1024 - 23, 23};  // a 1024-line screen with a 23-pixel caption
   uint64_t now_ = 0;
   int64_t epoch_ = 978307200;  // 2001-01-01 00:00:00 UTC

@@ -43,7 +43,7 @@ uint32_t KeyCodeForName(std::string_view name) {
   static constexpr Named kNames[] = {
       {"enter", vk::kReturn}, {"esc", vk::kEscape}, {"space", vk::kSpace}, {"ctrl", vk::kControl},
       {"left", vk::kLeft},    {"up", vk::kUp},      {"right", vk::kRight}, {"down", vk::kDown},
-      {"f11", vk::kF11},      {"f12", vk::kF12},
+      {"f1", vk::kF1},        {"f11", vk::kF11},    {"f12", vk::kF12},   {"pad-y", vk::kGamepadY},
   };
   for (const Named& n : kNames) {
     if (name == n.name) return n.code;
@@ -151,6 +151,13 @@ InputScript ParseInputScript(std::string_view text) {
       }
       a.on = w[1] == "on";
       a.kind = InputAction::Kind::Focus;
+    } else if (verb == "wheel") {
+      if (!args(1, 1) || (w[1] != "up" && w[1] != "down")) {
+        if (script.error.empty()) fail("expected: wheel up|down");
+        break;
+      }
+      a.delta = w[1] == "up" ? 1 : -1;
+      a.kind = InputAction::Kind::Wheel;
     } else if (verb == "music-end") {
       if (!args(0, 0)) break;
       a.kind = InputAction::Kind::MusicEnd;

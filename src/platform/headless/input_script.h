@@ -13,12 +13,13 @@ namespace quillo {
 struct InputAction {
   enum class Kind : uint8_t {
     Wait, Move, Click, RClick, Key, KeyDown, KeyUp, Answer, Choose, Focus, MusicEnd, Screenshot, UntilIdle, Quit,
-    Command
+    Command, Wheel
   };
   Kind kind = Kind::Wait;
   int line = 0;           // where it stands in the script
   uint64_t ms = 0;        // wait; how long an answer or choice keeps its box open
   int x = 0, y = 0;       // move, click, rclick
+  int delta = 0;          // wheel: 1 up, -1 down
   uint32_t key = 0;       // virtual-key code
   int answer = 0;         // mb::kIdOk / kIdYes / kIdNo
   std::optional<uint32_t> choice;  // a menu id, or none

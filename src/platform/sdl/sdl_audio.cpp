@@ -135,6 +135,7 @@ bool SdlAudio::Ready() {
   const char* driver = SDL_GetCurrentAudioDriver();
   device_ = driver && std::strcmp(driver, "disk") == 0 ? 0 : OpenedDevice();
   ready_ = true;
+  Mix_VolumeMusic(music_volume_ * MIX_MAX_VOLUME / 100);
   return true;
 }
 
@@ -242,7 +243,7 @@ std::optional<std::string> SdlAudio::EndDue(uint64_t now_ms) {
   return key;
 }
 
-bool SdlAudio::PlayWave(const std::string& host, bool wait) {
+bool SdlAudio::PlayWave(const std::string& host, bool wait, bool voice, uint64_t now_ms) {
   if (!Ready()) return false;
   Wake();
   Mix_HaltChannel(0);
@@ -252,7 +253,16 @@ bool SdlAudio::PlayWave(const std::string& host, bool wait) {
   if (!files_.Read(host, bytes, kMaxFileBytes)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // a wave file whatever its name; decoded here
-  if (!chunk_ || Mix_PlayChannel(0, chunk_, 0) < 0) return false;
+  if (!chunk_) return false;
+  wave_voice_ = voice;
+  Mix_Volume(0, (voice ? voice_volume_ : effects_volume_) * MIX_MAX_VOLUME / 100);
+  if (Mix_PlayChannel(0, chunk_, 0) < 0) return false;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  uint64_t frame_bytes = static_cast<uint64_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+  wave_ms_ = frequency > 0 && frame_bytes > 0 ? chunk_->alen * 1000ull / (frame_bytes * static_cast<uint64_t>(frequency)) : 0;
+  wave_started_ms_ = now_ms;
   // A sound played through holds the whole program, as it always did.
   while (wait && Mix_Playing(0)) SDL_Delay(5);
   return true;
@@ -260,6 +270,22 @@ bool SdlAudio::PlayWave(const std::string& host, bool wait) {
 
 void SdlAudio::StopWave() {
   if (ready_) Mix_HaltChannel(0);
+}
+
+std::optional<uint32_t> SdlAudio::WaveRemaining(uint64_t now_ms) const {
+  if (!ready_ || !chunk_ || !Mix_Playing(0)) return std::nullopt;
+  uint64_t end = wave_started_ms_ + wave_ms_;
+  // Still sounding past its reckoned end (the device's buffer): a moment more.
+  return static_cast<uint32_t>(end > now_ms ? end - now_ms : 10);
+}
+
+void SdlAudio::SetVolumes(int music, int voice, int effects) {
+  music_volume_ = music;
+  voice_volume_ = voice;
+  effects_volume_ = effects;
+  if (!ready_) return;
+  Mix_VolumeMusic(music * MIX_MAX_VOLUME / 100);
+  Mix_Volume(0, (wave_voice_ ? voice : effects) * MIX_MAX_VOLUME / 100);
 }
 
 void SdlAudio::Wake() {

@@ -44,9 +44,15 @@ class SdlAudio {
   std::optional<uint64_t> NextEnd() const;
   std::optional<std::string> EndDue(uint64_t now_ms);
 
-  // ---- Wave sounds: one at a time
-  bool PlayWave(const std::string& host, bool wait);
+  // ---- Wave sounds: one at a time; a voice plays at the voice volume,
+  // any other sound at the effects volume.
+  bool PlayWave(const std::string& host, bool wait, bool voice, uint64_t now_ms);
   void StopWave();
+  // Milliseconds left of the wave sound that plays; nothing when none does.
+  std::optional<uint32_t> WaveRemaining(uint64_t now_ms) const;
+
+  // ---- Volumes in percent, applied at once (the music's to what plays).
+  void SetVolumes(int music, int voice, int effects);
 
   // ---- Idle: while no music, voice or effect plays, the audio device's
   // thread is held still (it would otherwise wake fifty times a second to
@@ -79,6 +85,10 @@ class SdlAudio {
   uint64_t started_ms_ = 0;       // when the current play started or resumed
   double played_ms_ = 0;          // how much of the piece had played before that
   Mix_Chunk* chunk_ = nullptr;
+  uint64_t wave_started_ms_ = 0;
+  uint64_t wave_ms_ = 0;   // the chunk's length
+  bool wave_voice_ = false;
+  int music_volume_ = 100, voice_volume_ = 100, effects_volume_ = 100;
   uint32_t device_ = 0;  // the SDL audio device SDL_mixer opened
   bool asleep_ = false;  // its lock is held: its thread waits
 };

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <ctime>
 #include <iostream>
+#include <map>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -20,7 +21,9 @@
 #include "imgui_impl_sdlrenderer.h"
 #include "platform/codec.h"
 #include "platform/font_lookup.h"
+#include "platform/history_view.h"
 #include "platform/png.h"
+#include "platform/sdl/device_watch.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_ui.h"
@@ -35,7 +38,28 @@ constexpr int kCaptionHeight = 28;
 // How long the loop keeps drawing after UI input, so menus settle.
 constexpr int kSettleFrames = 2;
 
+// Game controllers: how often they are read while one is connected, how
+// long after a device appears the loop looks for it, the stick's dead zone,
+// and the pointer's speed in picture heights a second (full stick, d-pad).
+constexpr int kControllerMillis = 50;
+constexpr int kControllerMovingMillis = 16;
+constexpr uint64_t kHotplugMillis = 3000;
+constexpr int kStickDeadZone = 8000;
+constexpr double kStickSpeed = 0.9;
+constexpr double kPadSpeed = 0.45;
+constexpr int kTriggerDown = 24000;
+constexpr int kTriggerUp = 8000;
+constexpr uint64_t kCtrlRepeatMillis = 200;
+
 }  // namespace
+
+// The text history while it is open.
+struct HistoryUi {
+  explicit HistoryUi(const std::vector<HistoryPage>& pages) : view(pages) {}
+  HistoryView view;
+  bool closed = false;
+  const char* how = "default";
+};
 
 struct SdlPlatform::Impl {
   SdlOptions options;
@@ -81,7 +105,30 @@ struct SdlPlatform::Impl {
   std::string screenshot_prefix;
   int screenshot_number = 0;
   uint32_t music_event = 0;
+  uint32_t device_event = 0;
   std::unique_ptr<SdlAudio> audio;
+  // The text history, the settings panel and the auto-advance mark.
+  HistoryUi* history = nullptr;
+  int history_font = 0;
+  Surface overlay;  // the history over the dimmed picture, as last drawn
+  SettingsUi* settings_ui = nullptr;
+  bool auto_mark = false;
+  int applied_scale = 0;  // the window scale last applied; 0: as large as fits
+  // Game controllers, by instance id, and what their sticks and buttons hold.
+  std::map<int32_t, SDL_GameController*> controllers;
+  bool controllers_ready = false;
+  DeviceWatch device_watch;
+  uint64_t hotplug_until = 0;
+  int stick_x = 0, stick_y = 0;
+  bool dpad[4] = {};  // up, down, left, right
+  bool trigger_held = false;
+  uint64_t ctrl_repeat_at = 0;
+  double move_fx = 0, move_fy = 0;
+  uint64_t move_last = 0;
+  // Where the controller has put the pointer (window pixels): warps reach
+  // SDL's own idea of the pointer only with their motion events.
+  bool moving = false;
+  int move_x = 0, move_y = 0;
 };
 
 namespace {
@@ -127,6 +174,8 @@ SdlPlatform::SdlPlatform(FileStore& files, Trace& trace, const SdlOptions& optio
 SdlPlatform::~SdlPlatform() {
   Impl& m = *impl_;
   m.audio.reset();
+  for (auto& [id, controller] : m.controllers) SDL_GameControllerClose(controller);
+  m.controllers.clear();
   if (m.imgui_ready) {
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -145,6 +194,9 @@ bool SdlPlatform::Open(std::string& error) {
   SDL_SetHint(SDL_HINT_APP_NAME, m.options.class_name.c_str());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The loop reads the controllers itself (UpdateControllers), so that it
+  // can sleep when none is there.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("quillo: no display to open the window on (") + SDL_GetError() +
             "); run with --headless to play without a window";
@@ -163,8 +215,19 @@ bool SdlPlatform::Open(std::string& error) {
     return false;
   }
   m.start = SDL_GetTicks64();
-  m.raise_event = SDL_RegisterEvents(2);
+  m.raise_event = SDL_RegisterEvents(3);
   m.music_event = m.raise_event + 1;
+  m.device_event = m.raise_event + 2;
+  // Without game controllers the program plays on with mouse and keyboard.
+  m.controllers_ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (m.controllers_ready) {
+    uint32_t device = m.device_event;
+    m.device_watch.Start("/dev/input", [device] {
+      SDL_Event event{};
+      event.type = device;
+      SDL_PushEvent(&event);
+    });
+  }
   m.audio = std::make_unique<SdlAudio>(files_, m.options.soundfont, m.music_event);
   if (m.options.instance) {
     uint32_t raise = m.raise_event;
@@ -221,6 +284,7 @@ void SdlPlatform::CreateSdlWindow(const WindowSpec& spec) {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   int scale = m.options.scale;
+  m.applied_scale = std::max(scale, 0);
   if (scale <= 0) {
     int chrome = (spec.caption ? kCaptionHeight : 0) + m.menu_height;
     scale = std::max(1, std::min(usable.w / kScreenWidth, (usable.h - chrome) / kScreenHeight));
@@ -415,6 +479,25 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
     Note("Raise", {});
     return;
   }
+  if (ev.type == m.device_event) {
+    // A device appeared: it is looked for over the next moments, while the
+    // system sets it up.
+    m.hotplug_until = Now() + kHotplugMillis;
+    return;
+  }
+  if (ev.type >= SDL_CONTROLLERAXISMOTION && ev.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+    HandleControllerEvent(ev);
+    return;
+  }
+  if (m.history && (ev.type == SDL_MOUSEMOTION || ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP ||
+                    ev.type == SDL_MOUSEWHEEL || ev.type == SDL_KEYDOWN)) {
+    // Full screen (F11, Alt+Enter) and the screenshot (F12) work over it too.
+    SDL_Keycode key = ev.type == SDL_KEYDOWN ? ev.key.keysym.sym : 0;
+    if (key != SDLK_F11 && key != SDLK_F12 && key != SDLK_RETURN) {
+      HandleHistoryEvent(ev);
+      return;
+    }
+  }
   switch (ev.type) {
     case SDL_QUIT: close(); break;
     case SDL_WINDOWEVENT:
@@ -440,6 +523,14 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
         PostInput(Message{MsgKind::MouseMove, 0, PackPoint(x, y)});
       }
       UpdateSystemPointer();
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      int notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+      int x, y, wx = 0, wy = 0;
+      SDL_GetMouseState(&wx, &wy);
+      if (notches == 0 || modal || ui_wants_mouse || !ToClient(wx, wy, x, y)) break;
+      PostInput(Message{MsgKind::MouseWheel, static_cast<uint32_t>(notches), PackPoint(x, y)});
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -473,6 +564,14 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
       m.settle = kSettleFrames;
       if (m.box) {
         if (down) AnswerMessageBoxKey(*m.box, key);
+        break;
+      }
+      if (m.settings_ui) {
+        // Esc or F1 again closes the panel; its release goes no further.
+        if (down && (key == SDLK_ESCAPE || key == SDLK_F1)) {
+          m.settings_ui->close = true;
+          SwallowRelease(MsgKind::KeyUp, key == SDLK_ESCAPE ? 0x1B : 0x70);
+        }
         break;
       }
       // Esc closes an open pop-up menu or drop-down and goes no further,
@@ -513,6 +612,7 @@ void SdlPlatform::WaitForEvents() {
   if (std::optional<uint64_t> end = m.audio->NextEnd()) wake_at(*end);
   if (m.title_note_until) wake_at(m.title_note_until);
   if (m.settle > 0) wake_at(now + 16);
+  if (std::optional<int> period = ControllerPeriod()) wake_at(now + static_cast<uint64_t>(*period));
   if (timeout != 0) m.audio->Settle();  // nothing to play until the next event: the device rests
   trace_.Flush();  // the trace is read while the program runs
   SDL_Event ev;
@@ -520,7 +620,210 @@ void SdlPlatform::WaitForEvents() {
     HandleEvent(ev);
     while (SDL_PollEvent(&ev)) HandleEvent(ev);
   }
+  if (UpdateControllers()) {
+    while (SDL_PollEvent(&ev)) HandleEvent(ev);
+  }
+  MoveWithController();
   CheckMusicEnd();
+}
+
+// ---- game controllers
+
+std::optional<int> SdlPlatform::ControllerPeriod() const {
+  const Impl& m = *impl_;
+  if (!m.controllers_ready) return std::nullopt;
+  bool moving = m.stick_x != 0 || m.stick_y != 0 || m.dpad[0] || m.dpad[1] || m.dpad[2] || m.dpad[3];
+  if (!m.controllers.empty()) return moving ? kControllerMovingMillis : kControllerMillis;
+  if (m.hotplug_until > Now()) return 100;
+  return std::nullopt;
+}
+
+bool SdlPlatform::UpdateControllers() {
+  Impl& m = *impl_;
+  if (!ControllerPeriod()) return false;
+  SDL_GameControllerUpdate();
+  uint64_t now = Now();
+  if (m.trigger_held && now >= m.ctrl_repeat_at && modal_depth_ == 0) {
+    // A held trigger repeats as a held key does.
+    PostInput(Message{MsgKind::KeyDown, 0x11, 0x40000001u});
+    m.ctrl_repeat_at = now + kCtrlRepeatMillis;
+  }
+  return true;
+}
+
+void SdlPlatform::PushMouseButton(uint8_t button, bool down) {
+  SDL_Event ev{};
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  ev.button.windowID = impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+  ev.button.button = button;
+  ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  ev.button.clicks = 1;
+  ev.button.x = x;
+  ev.button.y = y;
+  SDL_PushEvent(&ev);
+}
+
+void SdlPlatform::PushKey(int32_t key, bool down) {
+  SDL_Event ev{};
+  ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  ev.key.windowID = impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+  ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  ev.key.keysym.sym = key;
+  ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&ev);
+}
+
+void SdlPlatform::PushWheel(int notches) {
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEWHEEL;
+  ev.wheel.windowID = impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+  ev.wheel.y = notches;
+  ev.wheel.preciseY = static_cast<float>(notches);
+  ev.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  SDL_PushEvent(&ev);
+}
+
+void SdlPlatform::HandleControllerEvent(const SDL_Event& ev) {
+  Impl& m = *impl_;
+  switch (ev.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which);
+      if (!c) break;
+      int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+      if (m.controllers.count(id)) {
+        SDL_GameControllerClose(c);
+        break;
+      }
+      m.controllers[id] = c;
+      const char* name = SDL_GameControllerName(c);
+      Note("Controller", {Bool("connected", true), Utf8("name", name ? name : "")});
+      break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = m.controllers.find(ev.cdevice.which);
+      if (it == m.controllers.end()) break;
+      SDL_GameControllerClose(it->second);
+      m.controllers.erase(it);
+      Note("Controller", {Bool("connected", false)});
+      // Whatever it held is let go.
+      m.stick_x = m.stick_y = 0;
+      for (bool& d : m.dpad) d = false;
+      if (m.trigger_held) PostInput(Message{MsgKind::KeyUp, 0x11, 0xC0000001u});
+      m.trigger_held = false;
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      int v = ev.caxis.value;
+      auto dead = [](int value) { return std::abs(value) < kStickDeadZone ? 0 : value; };
+      if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m.stick_x = dead(v);
+      if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) m.stick_y = dead(v);
+      if (ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        // Held, the right trigger is Ctrl: the pages skip.
+        if (!m.trigger_held && v >= kTriggerDown) {
+          m.trigger_held = true;
+          m.ctrl_repeat_at = Now() + kCtrlRepeatMillis * 3;
+          PostInput(Message{MsgKind::KeyDown, 0x11, 1});
+        } else if (m.trigger_held && v <= kTriggerUp) {
+          m.trigger_held = false;
+          PostInput(Message{MsgKind::KeyUp, 0x11, 0xC0000001u});
+        }
+      }
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
+      bool modal = modal_depth_ > 0;
+      m.settle = kSettleFrames;
+      switch (ev.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+          if (m.box) {
+            if (down) AnswerMessageBoxKey(*m.box, SDLK_RETURN);
+          } else {
+            PushMouseButton(SDL_BUTTON_LEFT, down);
+          }
+          break;
+        case SDL_CONTROLLER_BUTTON_B:
+          if (m.box) {
+            if (down) AnswerMessageBoxKey(*m.box, SDLK_ESCAPE);
+          } else {
+            PushKey(SDLK_ESCAPE, down);
+          }
+          break;
+        case SDL_CONTROLLER_BUTTON_START:
+          if (down && !modal && !(m.imgui_ready && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))) {
+            Point p = PointerPos();
+            PostInput(Message{MsgKind::RButtonDown, 2, PackPoint(p.x, p.y)});
+          }
+          break;
+        case SDL_CONTROLLER_BUTTON_Y:
+          if (m.settings_ui) {
+            if (down) m.settings_ui->settings.auto_advance = !m.settings_ui->settings.auto_advance;
+          } else if (!modal) {
+            PostInput(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, vk::kGamepadY, down ? 1u : 0xC0000001u});
+          }
+          break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+          if (down) PushWheel(1);
+          break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+          if (down) PushWheel(-1);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: m.dpad[0] = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: m.dpad[1] = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: m.dpad[2] = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: m.dpad[3] = down; break;
+        default: break;
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+// The stick moves the pointer faster the further it leans; the d-pad at an
+// even pace. Both in proportion to the picture's size on the screen, so the
+// pointer crosses it in the same time at any scale.
+void SdlPlatform::MoveWithController() {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  uint64_t now = Now();
+  // A first step after a pause counts as one frame's.
+  double dt = std::min<double>(static_cast<double>(now - m.move_last), 33.0) / 1000.0;
+  m.move_last = now;
+  double vx = 0, vy = 0;
+  auto lean = [](int v) {
+    double f = (std::abs(v) - kStickDeadZone) / static_cast<double>(32767 - kStickDeadZone);
+    f = std::clamp(f, 0.0, 1.0);
+    return (v < 0 ? -1 : 1) * f * f;  // fine near the middle
+  };
+  if (m.stick_x) vx += lean(m.stick_x) * kStickSpeed;
+  if (m.stick_y) vy += lean(m.stick_y) * kStickSpeed;
+  vy += ((m.dpad[1] ? 1 : 0) - (m.dpad[0] ? 1 : 0)) * kPadSpeed;
+  vx += ((m.dpad[3] ? 1 : 0) - (m.dpad[2] ? 1 : 0)) * kPadSpeed;
+  if (vx == 0 && vy == 0) {
+    m.move_fx = m.move_fy = 0;
+    m.moving = false;
+    return;
+  }
+  if (!m.moving) {
+    SDL_GetMouseState(&m.move_x, &m.move_y);
+    m.moving = true;
+  }
+  double pixels = m.game.h > 0 ? m.game.h : kScreenHeight;
+  m.move_fx += vx * pixels * dt;
+  m.move_fy += vy * pixels * dt;
+  int dx = static_cast<int>(m.move_fx), dy = static_cast<int>(m.move_fy);
+  if (dx == 0 && dy == 0) return;
+  m.move_fx -= dx;
+  m.move_fy -= dy;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(m.window, &w, &h);
+  m.move_x = std::clamp(m.move_x + dx, 0, std::max(w - 1, 0));
+  m.move_y = std::clamp(m.move_y + dy, 0, std::max(h - 1, 0));
+  SDL_WarpMouseInWindow(m.window, m.move_x, m.move_y);
 }
 
 void SdlPlatform::CheckMusicEnd() {
@@ -535,10 +838,12 @@ void SdlPlatform::PlayerStop(const std::string& key) { impl_->audio->Stop(key, N
 void SdlPlatform::PlayerClose(const std::string& key) { impl_->audio->Close(key); }
 
 bool SdlPlatform::PlayWave(std::string_view name, uint32_t flags) {
-  bool ok = impl_->audio->PlayWave(files_.Resolve(name), (flags & snd::kAsync) == 0);
-  Note("Wave", {Text("file", name), Int("flags", flags), Bool("ok", ok)});
+  bool ok = impl_->audio->PlayWave(files_.Resolve(name), (flags & snd::kAsync) == 0, (flags & snd::kVoice) != 0, Now());
+  TraceWave(name, flags, ok);
   return ok;
 }
+
+std::optional<uint32_t> SdlPlatform::WaveRemaining() { return impl_->audio->WaveRemaining(Now()); }
 
 void SdlPlatform::StopWave() {
   impl_->audio->StopWave();
@@ -605,7 +910,14 @@ void SdlPlatform::Render(bool upload) {
     ImGui_ImplSDLRenderer_DestroyFontsTexture();
     ImGui_ImplSDLRenderer_CreateFontsTexture();
   }
-  if (upload) SDL_UpdateTexture(m.texture, nullptr, surface_.pixels.data(), surface_.width * 4);
+  if (m.history) {
+    // The history stands over the dimmed picture: drawn anew every frame it is open.
+    m.history->view.Draw(surface_, m.overlay, glyphs(), m.history_font);
+    SDL_UpdateTexture(m.texture, nullptr, m.overlay.pixels.data(), m.overlay.width * 4);
+    m.shown_valid = false;
+  } else if (upload) {
+    SDL_UpdateTexture(m.texture, nullptr, surface_.pixels.data(), surface_.width * 4);
+  }
   // Black around the picture; where the picture fills everything below the
   // menu bar (which draws its own background) nothing needs clearing.
   int w = 0, h = 0;
@@ -630,6 +942,11 @@ void SdlPlatform::Render(bool upload) {
     ImGui::EndDisabled();
     if (chosen && !modal) PostInput(Message{MsgKind::Command, *chosen, 0});
   }
+  if (m.auto_mark && !m.history) {
+    DrawAutoAdvanceMark(ImVec2(static_cast<float>(m.game.x), static_cast<float>(m.game.y)),
+                        ImVec2(static_cast<float>(m.game.x + m.game.w), static_cast<float>(m.game.y + m.game.h)));
+  }
+  if (m.settings_ui) DrawSettings(*m.settings_ui);
   if (m.box) DrawMessageBox(*m.box);
   if (m.popup) DrawPopup(*m.popup);
   ImGui::Render();
@@ -654,7 +971,8 @@ void SdlPlatform::PresentIfChanged() {
 
 void SdlPlatform::Present() {
   Impl& m = *impl_;
-  if (m.software && m.framed && !m.box && !m.popup && m.settle == 0 && !m.font.dirty()) {
+  if (m.software && m.framed && !m.box && !m.popup && !m.history && !m.settings_ui && !m.auto_mark && m.settle == 0 &&
+      !m.font.dirty()) {
     // A transition's step: only the picture changes. The software renderer's
     // surface still holds the menu bar as last drawn (no input reaches it
     // while a step runs), so the picture alone is copied and shown.
@@ -758,6 +1076,144 @@ int SdlPlatform::MessageBox(std::string_view text, std::string_view caption, uin
   if (by_default) box.answer = yes_no ? mb::kIdYes : mb::kIdOk;
   TraceMessageBox(text, caption, style, box.answer, by_default);
   return box.answer;
+}
+
+// ---- the text history, the settings panel, the auto-advance mark
+
+void SdlPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) {
+  Impl& m = *impl_;
+  TraceHistory(true, pages.size(), {}, 0);
+  HistoryUi ui(pages);
+  if (m.imgui_ready && m.window && !m.history) {
+    if (m.history_font == 0) m.history_font = glyphs().AddFont(font);
+    int wx = 0, wy = 0, x = 0, y = 0;
+    SDL_GetMouseState(&wx, &wy);
+    if (ToClient(wx, wy, x, y)) ui.view.Hover(x, y);
+    m.history = &ui;
+    ModalLoop([&] { return ui.closed; });
+    m.history = nullptr;
+    m.shown_valid = false;  // the picture comes back
+  }
+  TraceHistory(false, pages.size(), ui.how, ui.view.offset());
+}
+
+void SdlPlatform::HandleHistoryEvent(const SDL_Event& ev) {
+  Impl& m = *impl_;
+  HistoryUi& ui = *m.history;
+  m.settle = kSettleFrames;
+  auto close = [&](const char* how) {
+    ui.closed = true;
+    ui.how = how;
+  };
+  HistoryView::Result r;
+  int x = 0, y = 0;
+  switch (ev.type) {
+    case SDL_MOUSEMOTION:
+      m.pointer_known = true;
+      m.pointer = ImVec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+      if (ToClient(ev.motion.x, ev.motion.y, x, y)) ui.view.Hover(x, y);
+      else ui.view.Hover(-1, -1);
+      return;
+    case SDL_MOUSEWHEEL: {
+      int notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+      r = ui.view.Wheel(notches);
+      if (r.outcome == HistoryView::Outcome::kClose) close("wheel");
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.button == SDL_BUTTON_LEFT) {
+        // Outside the picture is outside the panel.
+        if (!ToClient(ev.button.x, ev.button.y, x, y)) x = y = -1;
+        r = ui.view.Click(x, y);
+        if (r.outcome == HistoryView::Outcome::kClose) {
+          close("click");
+          SwallowRelease(MsgKind::LButtonUp);
+        } else if (r.outcome == HistoryView::Outcome::kPlayVoice) {
+          PlayWave(r.voice, snd::kAsync | snd::kVoice);
+        }
+      } else if (ev.button.button == SDL_BUTTON_RIGHT) {
+        close("rbutton");
+        SwallowRelease(MsgKind::RButtonUp);
+      }
+      return;
+    case SDL_KEYDOWN:
+      if (ev.key.keysym.sym == SDLK_ESCAPE && !ev.key.repeat) {
+        close("esc");
+        SwallowRelease(MsgKind::KeyUp, 0x1B);
+      }
+      return;
+    default: return;
+  }
+}
+
+int SdlPlatform::LargestScale() const {
+  const Impl& m = *impl_;
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  int chrome = kCaptionHeight + m.menu_height;
+  return std::max(1, std::min(usable.w / kScreenWidth, (usable.h - chrome) / kScreenHeight));
+}
+
+void SdlPlatform::SetWindowMode(int scale, bool fullscreen) {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  bool now_full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (scale != m.applied_scale) {
+    m.applied_scale = scale;
+    int n = scale > 0 ? scale : LargestScale();
+    // The window's size for when it is not full screen.
+    if (now_full) SDL_SetWindowFullscreen(m.window, 0);
+    SDL_SetWindowSize(m.window, kScreenWidth * n, kScreenHeight * n + m.menu_height);
+    if (now_full) SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  if (fullscreen != now_full) SDL_SetWindowFullscreen(m.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Layout();
+}
+
+void SdlPlatform::ApplySettings(const PlayerSettings& s) {
+  Backend::ApplySettings(s);
+  impl_->audio->SetVolumes(s.music_volume, s.voice_volume, s.effects_volume);
+  SetWindowMode(s.window_scale, s.fullscreen);
+}
+
+void SdlPlatform::SettingsPanel(PlayerSettings& settings) {
+  Impl& m = *impl_;
+  SettingsUi ui;
+  ui.settings = settings;
+  if (m.window) ui.settings.fullscreen = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  ui.largest_scale = LargestScale();
+  if (m.imgui_ready && m.window && !m.settings_ui) {
+    m.font.Require(SettingsText());
+    m.settings_ui = &ui;
+    PlayerSettings applied = ui.settings;
+    // What the player changes applies at once, the window's size when the
+    // slider is let go of as much as the volumes while they move.
+    ModalLoop([&] {
+      const PlayerSettings& s = ui.settings;
+      if (s.music_volume != applied.music_volume || s.voice_volume != applied.voice_volume ||
+          s.effects_volume != applied.effects_volume) {
+        m.audio->SetVolumes(s.music_volume, s.voice_volume, s.effects_volume);
+      }
+      if (s.window_scale != applied.window_scale || s.fullscreen != applied.fullscreen) {
+        SetWindowMode(s.window_scale, s.fullscreen);
+      }
+      applied = s;
+      return ui.closed;
+    });
+    m.settings_ui = nullptr;
+  }
+  settings = ui.settings;
+  Note("SettingsPanel", {Bool("default", false), Int("music_volume", settings.music_volume),
+                         Int("voice_volume", settings.voice_volume), Int("effects_volume", settings.effects_volume),
+                         Int("window_scale", settings.window_scale), Bool("fullscreen", settings.fullscreen),
+                         Int("history_pages", settings.history_pages), Int("auto_speed", settings.auto_speed),
+                         Bool("auto_advance", settings.auto_advance)});
+}
+
+void SdlPlatform::ShowAutoAdvanceMark(bool shown) {
+  Backend::ShowAutoAdvanceMark(shown);
+  impl_->auto_mark = shown;
+  impl_->settle = kSettleFrames;
 }
 
 void SdlPlatform::TrackPopupMenu(const std::vector<MenuItem>& items, int x, int y) {

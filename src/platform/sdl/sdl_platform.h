@@ -60,6 +60,11 @@ class SdlPlatform final : public Backend {
   void SetScreenshotPrefix(std::string prefix);
   bool PlayWave(std::string_view name, uint32_t flags) override;
   void StopWave() override;
+  std::optional<uint32_t> WaveRemaining() override;
+  void ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) override;
+  void SettingsPanel(PlayerSettings& settings) override;
+  void ApplySettings(const PlayerSettings& settings) override;
+  void ShowAutoAdvanceMark(bool shown) override;
 
  protected:
   uint64_t Now() const override;
@@ -75,6 +80,23 @@ class SdlPlatform final : public Backend {
   void CreateRenderer();
   void Layout();
   void HandleEvent(const SDL_Event& event);
+  // The text history's input while it is open.
+  void HandleHistoryEvent(const SDL_Event& event);
+  // ---- Game controllers: A a left click (Enter in a message box), B Esc,
+  // the left stick and the d-pad move the pointer, Start the pop-up menu,
+  // the shoulder buttons the wheel, the right trigger Ctrl, Y auto-advance.
+  void HandleControllerEvent(const SDL_Event& event);
+  // Reads the controllers (SDL does not while the loop sleeps); true when it did.
+  bool UpdateControllers();
+  // The pointer moved by the stick and the d-pad since the last time.
+  void MoveWithController();
+  // The wait until the controllers are read again; none without one.
+  std::optional<int> ControllerPeriod() const;
+  void PushMouseButton(uint8_t button, bool down);
+  void PushKey(int32_t key, bool down);
+  void PushWheel(int notches);
+  void SetWindowMode(int scale, bool fullscreen);
+  int LargestScale() const;
   // Hides the system pointer while the engine asked for it, the mouse is over
   // the picture and no menu or dialog is open; shows it otherwise.
   void UpdateSystemPointer();

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/codec.h"
 
 namespace quillo {
@@ -189,6 +192,102 @@ void DrawPopup(PopupUi& popup) {
   MenuItems(*popup.items, &popup, popup.chosen);
   if (popup.chosen || popup.close) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();
+}
+
+namespace {
+
+constexpr const char* kSettingsTitle = "設定";
+constexpr const char* kMusicVolume = "音楽の音量";
+constexpr const char* kVoiceVolume = "声の音量";
+constexpr const char* kEffectsVolume = "効果音の音量";
+constexpr const char* kWindowScale = "画面の大きさ";
+constexpr const char* kFitScale = "画面に合わせる";
+constexpr const char* kTimes = "倍";
+constexpr const char* kFullscreen = "全画面";
+constexpr const char* kHistoryPages = "履歴のページ数";
+constexpr const char* kAutoAdvance = "オート (自動で読み進む)";
+constexpr const char* kAutoSpeed = "オートの速さ";
+constexpr const char* kClose = "閉じる";
+constexpr const char* kPercent = "%d %%";
+
+bool Percent(const char* label, int& value) {
+  ImGui::TextUnformatted(label);
+  ImGui::SameLine(150);
+  ImGui::SetNextItemWidth(220);
+  std::string id = std::string("##") + label;
+  return ImGui::SliderInt(id.c_str(), &value, 0, 100, kPercent, ImGuiSliderFlags_AlwaysClamp);
+}
+
+}  // namespace
+
+std::string SettingsText() {
+  std::string all;
+  for (const char* t : {kSettingsTitle, kMusicVolume, kVoiceVolume, kEffectsVolume, kWindowScale, kFitScale, kTimes,
+                        kFullscreen, kHistoryPages, kAutoAdvance, kAutoSpeed, kClose}) {
+    all += t;
+  }
+  return all;
+}
+
+void DrawSettings(SettingsUi& ui) {
+  ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                           ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
+  std::string title = std::string(kSettingsTitle) + "###quillo-settings";
+  ImGui::SetNextWindowFocus();
+  if (!ImGui::Begin(title.c_str(), nullptr, flags)) {
+    ImGui::End();
+    return;
+  }
+  PlayerSettings& s = ui.settings;
+  Percent(kMusicVolume, s.music_volume);
+  Percent(kVoiceVolume, s.voice_volume);
+  Percent(kEffectsVolume, s.effects_volume);
+  ImGui::Separator();
+  ImGui::TextUnformatted(kWindowScale);
+  ImGui::SameLine(150);
+  ImGui::SetNextItemWidth(220);
+  std::string current = s.window_scale == 0 ? kFitScale : std::to_string(s.window_scale) + " " + kTimes;
+  if (ImGui::BeginCombo("##scale", current.c_str())) {
+    if (ImGui::Selectable(kFitScale, s.window_scale == 0)) s.window_scale = 0;
+    for (int n = 1; n <= std::max(ui.largest_scale, s.window_scale); ++n) {
+      std::string text = std::to_string(n) + " " + kTimes;
+      if (ImGui::Selectable(text.c_str(), s.window_scale == n)) s.window_scale = n;
+    }
+    ImGui::EndCombo();
+  }
+  ImGui::Checkbox(kFullscreen, &s.fullscreen);
+  ImGui::Separator();
+  ImGui::TextUnformatted(kHistoryPages);
+  ImGui::SameLine(150);
+  ImGui::SetNextItemWidth(220);
+  ImGui::SliderInt("##history", &s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d",
+                   ImGuiSliderFlags_AlwaysClamp);
+  ImGui::Checkbox(kAutoAdvance, &s.auto_advance);
+  ImGui::TextUnformatted(kAutoSpeed);
+  ImGui::SameLine(150);
+  ImGui::SetNextItemWidth(220);
+  ImGui::SliderInt("##auto-speed", &s.auto_speed, kMinAutoSpeed, kMaxAutoSpeed, "%d", ImGuiSliderFlags_AlwaysClamp);
+  ImGui::Separator();
+  ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
+  if (ImGui::Button(kClose, ImVec2(96, 0))) ui.close = true;
+  ImGui::End();
+  if (ui.close) ui.closed = true;
+}
+
+void DrawAutoAdvanceMark(const ImVec2& game_min, const ImVec2& game_max) {
+  ImDrawList* draw = ImGui::GetForegroundDrawList();
+  float scale = std::max(1.0f, (game_max.y - game_min.y) / kScreenHeight);
+  float w = 44 * scale, h = 18 * scale, pad = 6 * scale;
+  ImVec2 at(game_max.x - w - pad, game_min.y + pad);
+  draw->AddRectFilled(at, ImVec2(at.x + w, at.y + h), IM_COL32(20, 30, 60, 200), 4 * scale);
+  // Two triangles pointing on, as on a fast-forward button.
+  for (int k = 0; k < 2; ++k) {
+    float x = at.x + (8 + 13 * k) * scale, y = at.y + 4 * scale;
+    draw->AddTriangleFilled(ImVec2(x, y), ImVec2(x, y + 10 * scale), ImVec2(x + 10 * scale, y + 5 * scale),
+                            IM_COL32(255, 224, 128, 255));
+  }
 }
 
 std::string MenuText(const std::vector<MenuItem>& items) {

@@ -55,6 +55,22 @@ struct PopupUi {
   std::optional<uint32_t> chosen;
 };
 
+// The settings panel: the player's settings as the panel shows them now.
+struct SettingsUi {
+  PlayerSettings settings;
+  int largest_scale = 1;  // the largest window scale the screen holds
+  bool close = false;     // asked to close (Esc, F1)
+  bool closed = false;
+};
+
+// Every text the settings panel shows, for the font.
+std::string SettingsText();
+// Draws the panel in the middle of the window; the settings change as the
+// player moves its controls.
+void DrawSettings(SettingsUi& ui);
+// The auto-advance mark in the top right corner of `game` (window pixels).
+void DrawAutoAdvanceMark(const ImVec2& game_min, const ImVec2& game_max);
+
 // The height the menu bar takes above the game.
 float MenuBarHeight();
 // Draws the menu bar; a chosen item's id is returned. With `close`, an open

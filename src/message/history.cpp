@@ -1,0 +1,43 @@
+#include "message/history.h"
+
+#include <algorithm>
+
+#include "graphics/surface_ops.h"
+#include "resources/texts.h"
+
+namespace quillo {
+
+FontSpec HistoryFont() { return FontSpec{16, 8, 700, false, texts::kGameFontFace}; }
+
+void KeepHistoryPage(Engine& e, const std::vector<std::string>& lines, const std::vector<uint32_t>& colorrefs) {
+  if (lines.empty()) return;  // a page of font lines only shows nothing to read again
+  HistoryPage page;
+  page.lines = lines;
+  for (uint32_t c : colorrefs) page.colours.push_back(FromColorRef(c));
+  page.shadow = FromColorRef(e.window.TextShadowColor);
+  HistoryState& h = e.history;
+  if (e.sound.VoiceCount != h.voicesSeen) {
+    page.voice = e.sound.LastVoice;
+    h.voicesSeen = e.sound.VoiceCount;
+  }
+  h.pages.push_back(std::move(page));
+  h.standing = true;
+  TrimHistory(e);
+}
+
+void HistoryPageGoes(Engine& e) {
+  HistoryState& h = e.history;
+  if (h.standing && !h.pages.empty() && h.pages.back().voice.empty() && e.sound.VoiceCount != h.voicesSeen) {
+    h.pages.back().voice = e.sound.LastVoice;
+    h.voicesSeen = e.sound.VoiceCount;
+  }
+  h.standing = false;
+}
+
+void TrimHistory(Engine& e) {
+  std::vector<HistoryPage>& pages = e.history.pages;
+  size_t most = static_cast<size_t>(std::clamp(e.settings.player.history_pages, kMinHistoryPages, kMaxHistoryPages));
+  if (pages.size() > most) pages.erase(pages.begin(), pages.end() - static_cast<std::ptrdiff_t>(most));
+}
+
+}  // namespace quillo

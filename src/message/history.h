@@ -1,0 +1,28 @@
+#pragma once
+// The text history: every page the text display shows is kept as it was
+// shown (its lines with the hero's name in place, their colours, the voice
+// that came with it), the last pages up to the settings' history length.
+
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+
+namespace quillo {
+
+// The history's font: the game font as start-up makes it.
+FontSpec HistoryFont();
+
+// Keeps a page just shown: its lines as drawn and each line's colour
+// (0xBBGGRR). The voice played since the page before it goes with it.
+void KeepHistoryPage(Engine& e, const std::vector<std::string>& lines, const std::vector<uint32_t>& colorrefs);
+
+// The wait after the newest page ends (its click, or a WaitClick that does
+// not wait): a voice started after its text is its voice, unless it came
+// with one already.
+void HistoryPageGoes(Engine& e);
+
+// Drops the oldest pages past the history's length.
+void TrimHistory(Engine& e);
+
+}  // namespace quillo

@@ -1,0 +1,71 @@
+#pragma once
+// The text history as both backends show it: where each page stands, how
+// the wheel scrolls it, what a click means, and (in the window) its picture:
+// the pages in the game font on a panel over the dimmed scene, the newest at
+// the bottom, a mark before each page that has a voice.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/surface.h"
+
+namespace quillo {
+
+class GlyphRenderer;
+
+class HistoryView {
+ public:
+  // The panel, in client pixels; a click outside it closes the history.
+  static constexpr Rect kPanel{24, 16, 616, 464};
+  static constexpr int kRowHeight = 18;
+  static constexpr int kPageGap = 10;
+  static constexpr int kTextLeft = kPanel.left + 32;   // after the voice mark's column
+  static constexpr int kTextRight = kPanel.right - 16;  // before the scroll bar
+
+  explicit HistoryView(const std::vector<HistoryPage>& pages);
+
+  // What an input did.
+  enum class Outcome : uint8_t { kNone, kScrolled, kClose, kPlayVoice };
+  struct Result {
+    Outcome outcome = Outcome::kNone;
+    std::string voice;  // with kPlayVoice
+  };
+  // The wheel: up shows older pages, one a notch; down at the bottom closes.
+  Result Wheel(int notches);
+  // A left click: outside the panel it closes; on a page with a voice it plays it.
+  Result Click(int x, int y) const;
+  // The page under the pointer is lit while it has a voice.
+  void Hover(int x, int y);
+
+  // A page as it stands on the panel now: its index and its rows' top and bottom.
+  struct Placed {
+    int page = 0;
+    int top = 0;
+    int bottom = 0;
+  };
+  const std::vector<Placed>& placed() const { return placed_; }
+  // Pages hidden below the bottom one (0: the newest is at the bottom).
+  int offset() const { return offset_; }
+
+  // Draws the history over `scene` into `target` (both 640x480) with `font`.
+  void Draw(const Surface& scene, Surface& target, GlyphRenderer& glyphs, int font) const;
+
+  // A line cut into the rows the panel's width holds (a two-byte character
+  // is never split).
+  static std::vector<std::string> Rows(const std::string& line);
+
+ private:
+  void Place();
+  const HistoryPage* PageAt(int y) const;
+
+  const std::vector<HistoryPage>& pages_;
+  std::vector<int> heights_;  // each page's rows, in pixels
+  std::vector<Placed> placed_;
+  int offset_ = 0;
+  int hovered_ = -1;
+};
+
+}  // namespace quillo

@@ -1,0 +1,130 @@
+#include "shell/player_settings.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/bytes.h"
+#include "message/history.h"
+#include "platform/json_text.h"
+#include "screens/click_wait.h"
+
+namespace quillo {
+namespace {
+
+// The file's keys, with each value's range.
+struct IntKey {
+  const char* key;
+  int PlayerSettings::*field;
+  int lo, hi;
+};
+constexpr IntKey kIntKeys[] = {
+    {"music_volume", &PlayerSettings::music_volume, 0, 100},
+    {"voice_volume", &PlayerSettings::voice_volume, 0, 100},
+    {"effects_volume", &PlayerSettings::effects_volume, 0, 100},
+    {"window_scale", &PlayerSettings::window_scale, 0, 16},
+    {"history_pages", &PlayerSettings::history_pages, kMinHistoryPages, kMaxHistoryPages},
+    {"auto_advance_speed", &PlayerSettings::auto_speed, kMinAutoSpeed, kMaxAutoSpeed},
+};
+constexpr char kFullscreenKey[] = "fullscreen";
+
+std::string SettingsPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kSettingsFileName; }
+
+void Write(Engine& e, const PlayerSettings& s) {
+  std::string text = FormatPlayerSettings(s);
+  if (text == e.shell.settingsText) return;
+  // A file that cannot be written keeps the settings for this run only.
+  if (e.platform.ReplaceFile(SettingsPath(e), text.data(), text.size()) == ReplaceResult::kReplaced) {
+    e.shell.settingsText = text;
+  }
+}
+
+// The settings take effect: in the platform (volumes, the window) and in
+// the engine (the history's length, auto-advance).
+void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
+  PlayerSettings& now = e.settings.player;
+  bool auto_on = s.auto_advance;
+  now = s;
+  now.auto_advance = false;  // auto-advance's state is the core switch's
+  if (platform_changed) e.platform.ApplySettings(now);
+  TrimHistory(e);
+  SetAutoAdvance(e, auto_on);
+}
+
+bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
+  return a.music_volume != b.music_volume || a.voice_volume != b.voice_volume ||
+         a.effects_volume != b.effects_volume || a.window_scale != b.window_scale || a.fullscreen != b.fullscreen;
+}
+
+}  // namespace
+
+PlayerSettings ParsePlayerSettings(std::string_view text) {
+  PlayerSettings s;
+  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (!j.is_object()) return s;
+  for (const IntKey& k : kIntKeys) {
+    auto it = j.find(k.key);
+    if (it == j.end() || !it->is_number_integer()) continue;
+    int64_t v = it->get<int64_t>();
+    if (v >= k.lo && v <= k.hi) s.*k.field = static_cast<int>(v);
+  }
+  if (auto it = j.find(kFullscreenKey); it != j.end() && it->is_boolean()) s.fullscreen = it->get<bool>();
+  return s;
+}
+
+std::string FormatPlayerSettings(const PlayerSettings& s) {
+  Json j = Json::object();
+  for (const IntKey& k : kIntKeys) {
+    j[k.key] = s.*k.field;
+    if (k.field == &PlayerSettings::window_scale) j[kFullscreenKey] = s.fullscreen;
+  }
+  return j.dump(2) + "\n";
+}
+
+PlayerSettings WithChanges(PlayerSettings s, const SettingChanges& c) {
+  // The panel's values pass through here too: each is kept in its range.
+  for (const IntKey& k : kIntKeys) s.*k.field = std::clamp(s.*k.field, k.lo, k.hi);
+  auto put = [](int& into, const std::optional<int>& v, int lo, int hi) {
+    if (v) into = std::clamp(*v, lo, hi);
+  };
+  put(s.music_volume, c.music_volume, 0, 100);
+  put(s.voice_volume, c.voice_volume, 0, 100);
+  put(s.effects_volume, c.effects_volume, 0, 100);
+  put(s.window_scale, c.window_scale, 0, 16);  // 0, as large as fits, only from the file or the panel
+  put(s.history_pages, c.history_pages, kMinHistoryPages, kMaxHistoryPages);
+  put(s.auto_speed, c.auto_speed, kMinAutoSpeed, kMaxAutoSpeed);
+  if (c.fullscreen) s.fullscreen = *c.fullscreen;
+  return s;
+}
+
+void LoadPlayerSettings(Engine& e) {
+  std::vector<uint8_t> bytes;
+  PlayerSettings from_file;
+  e.shell.settingsText.clear();
+  if (e.platform.ReadFile(SettingsPath(e), "rb", bytes)) {
+    e.shell.settingsText.assign(bytes.begin(), bytes.end());
+    from_file = ParsePlayerSettings(e.shell.settingsText);
+  }
+  PlayerSettings s = WithChanges(from_file, e.shell.settingChanges);
+  // Only settings someone chose are written: a first start leaves no file.
+  if (!e.shell.settingsText.empty() || !(s == PlayerSettings{})) Write(e, s);
+  Apply(e, s, !(s == PlayerSettings{}));
+}
+
+void OpenSettingsPanel(Engine& e) {
+  PlayerSettings s = e.settings.player;
+  s.auto_advance = e.core.AutoAdvance != 0;
+  PlayerSettings before = s;
+  // Nothing of the script runs while the panel is open, as while a message box is.
+  uint8_t busy = e.shell.EventBusy;
+  e.shell.EventBusy = 1;
+  e.platform.SettingsPanel(s);
+  e.shell.EventBusy = busy;
+  if (s == before) return;
+  Apply(e, WithChanges(s, SettingChanges{}), PlatformPartDiffers(s, before));
+  e.settings.player.auto_advance = false;
+  Write(e, e.settings.player);
+}
+
+}  // namespace quillo

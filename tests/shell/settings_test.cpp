@@ -1,0 +1,141 @@
+// The settings file of our own beside config.qlx: its round trip, a damaged
+// file, the command line's changes, the F1 panel; config.qlx unchanged.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/config.h"
+#include "shell/entry.h"
+#include "shell/player_settings.h"
+#include "support/harness.h"
+
+namespace quillo {
+namespace {
+
+using test::Harness;
+using test::JsonField;
+
+TEST(SettingsFile, RoundTripsEveryValue) {
+  const PlayerSettings kCases[] = {
+      PlayerSettings{},
+      PlayerSettings{0, 55, 100, 3, true, 2000, 1, false},
+      PlayerSettings{100, 0, 7, 0, false, 200, 10, false},
+  };
+  for (const PlayerSettings& s : kCases) {
+    std::string text = FormatPlayerSettings(s);
+    EXPECT_EQ(ParsePlayerSettings(text), s) << text;
+  }
+  EXPECT_EQ(FormatPlayerSettings(PlayerSettings{}),
+            "{\n  \"music_volume\": 100,\n  \"voice_volume\": 100,\n  \"effects_volume\": 100,\n"
+            "  \"window_scale\": 0,\n  \"fullscreen\": false,\n  \"history_pages\": 200,\n"
+            "  \"auto_advance_speed\": 5\n}\n");
+}
+
+TEST(SettingsFile, ADamagedFileFallsBackToTheDefaults) {
+  struct Case {
+    const char* text;
+    PlayerSettings expected;
+  };
+  PlayerSettings quiet;
+  quiet.music_volume = 30;
+  const Case kCases[] = {
+      {"", PlayerSettings{}},
+      {"{\"music_volume\": 30,", PlayerSettings{}},          // cut short
+      {"\x89PNG\r\n\x1a\n\x00\x00", PlayerSettings{}},      // something else altogether
+      {"[30, 40]", PlayerSettings{}},                         // JSON, but no object
+      {"{\"music_volume\": 30}", quiet},                      // the rest left out
+      {"{\"music_volume\": 30, \"voice_volume\": \"loud\"}", quiet},  // a value of the wrong kind
+      {"{\"music_volume\": 30, \"effects_volume\": 101, \"history_pages\": 10}", quiet},  // out of range
+      {"{\"music_volume\": 30, \"fullscreen\": 1, \"window_scale\": -2}", quiet},
+      {"{\"music_volume\": 30, \"what\": {\"is\": \"this\"}}", quiet},  // keys of later versions
+  };
+  for (const Case& c : kCases) EXPECT_EQ(ParsePlayerSettings(c.text), c.expected) << c.text;
+}
+
+TEST(SettingsFile, StartUpReadsItAndAppliesItAndADamagedOneIsReplacedByTheDefaults) {
+  {
+    Harness h;
+    h.files.Put("quill.plt", "WaitClick\r\n");
+    h.files.Put(kSettingsFileName, FormatPlayerSettings(PlayerSettings{40, 50, 60, 2, false, 500, 8, false}));
+    h.Start();
+    EXPECT_EQ(h.e.settings.player.music_volume, 40);
+    EXPECT_EQ(h.e.settings.player.history_pages, 500);
+    std::vector<std::string> applied = h.Calls("Settings");
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(JsonField(applied[0], "voice_volume"), "50");
+    EXPECT_EQ(JsonField(applied[0], "window_scale"), "2");
+    EXPECT_EQ(h.Count("Write"), 0) << "a file as it should be is left alone";
+  }
+  {
+    Harness h;
+    h.files.Put("quill.plt", "WaitClick\r\n");
+    h.files.Put(kSettingsFileName, "{\"music_volume\": 4");
+    h.Start();
+    EXPECT_EQ(h.e.settings.player, PlayerSettings{});
+    EXPECT_EQ(h.Count("Settings"), 0) << "the defaults are what the platform has";
+    EXPECT_EQ(*h.files.Get(kSettingsFileName), FormatPlayerSettings(PlayerSettings{})) << "written whole again";
+  }
+  {
+    Harness h;
+    h.files.Put("quill.plt", "WaitClick\r\n");
+    h.Start();
+    EXPECT_FALSE(h.files.Get(kSettingsFileName)) << "a first start with the defaults leaves no file";
+  }
+}
+
+TEST(SettingsFile, TheCommandLineChangesAreKeptBesideConfigQlx) {
+  Harness h;
+  h.files.Put("quill.plt", "WaitClick\r\n");
+  h.files.Put("save/" + std::string(kSettingsFileName), FormatPlayerSettings(PlayerSettings{40, 50, 60, 2, false, 500, 8, false}));
+  SettingChanges changes;
+  changes.music_volume = 90;
+  changes.fullscreen = true;
+  OpenMainWindow(h.e, "save/", changes);
+  h.platform.Pump();
+  PlayerSettings expected{90, 50, 60, 2, true, 500, 8, false};
+  EXPECT_EQ(h.e.settings.player, expected);
+  EXPECT_EQ(*h.files.Get("save/" + std::string(kSettingsFileName)), FormatPlayerSettings(expected));
+  EXPECT_FALSE(h.files.Get(kSettingsFileName)) << "beside the configuration file, under the folder prefix";
+}
+
+TEST(SettingsPanel, F1OpensItAndWhatThePlayerChangesAppliesAtOnceAndIsKept) {
+  Harness h;
+  h.Script("quill.plt", {"SetMode( PLAY )", "page", "", "WaitClick"});
+  h.Start();
+  h.Steps(10);
+  PlayerSettings chosen{20, 30, 40, 1, false, 250, 9, true};
+  h.platform.QueueSettings(chosen);
+  h.Key(vk::kF1);
+  EXPECT_EQ(h.Count("SettingsPanel"), 1);
+  EXPECT_EQ(std::string(h.e.shell.KeyTrail).back(), 'p') << "F1 (0x70) counts toward the typed letters, as every key did";
+  EXPECT_EQ(h.e.core.AutoAdvance, 1) << "auto-advance switched on in the panel";
+  EXPECT_EQ(h.e.settings.player.history_pages, 250);
+  EXPECT_EQ(JsonField(h.Calls("Settings").back(), "music_volume"), "20");
+  chosen.auto_advance = false;  // not kept: each start begins without it
+  EXPECT_EQ(*h.files.Get(kSettingsFileName), FormatPlayerSettings(chosen));
+  // The panel's defaults change nothing.
+  int writes = h.Count("Write");
+  h.Key(vk::kF1);
+  EXPECT_EQ(h.Count("Write"), writes);
+}
+
+TEST(SettingsFile, ConfigQlxStaysByteExact) {
+  Harness h;
+  h.files.Put("quill.plt", "WaitClick\r\n");
+  h.files.Put(kSettingsFileName, FormatPlayerSettings(PlayerSettings{10, 10, 10, 2, true, 300, 3, false}));
+  h.Start();
+  h.e.flag.EndFlags[2] = 1;
+  h.platform.SendClose();
+  std::optional<std::string> config = h.files.Get(kConfigName);
+  ASSERT_TRUE(config);
+  ASSERT_EQ(config->size(), kConfigSize);
+  std::string expected(kConfigSize, '\0');
+  expected[4] = 1;      // EndFlags[2]
+  expected[810] = 1;    // MusicOn
+  expected[814] = 1;    // MsgWait
+  EXPECT_EQ(*config, expected);
+}
+
+}  // namespace
+}  // namespace quillo
