@@ -204,12 +204,13 @@ TEST_F(DemoAutoplay, NothingIsRefusedMissingOrNotBuilt) {
   EXPECT_EQ(wave, std::string::npos) << Line(wave);
   EXPECT_NE(Find({"\"call\":\"Wave\",\"file\":\"keteimae.wav\"", "\"ok\":true"}), std::string::npos);
   // Every file of the game folder the demo opens is there: the fresh folder
-  // has no configuration file and no saves yet, and the pointer pictures
-  // a game may give are looked for and not needed.
+  // has no configuration file, settings file or saves yet, and the pointer
+  // pictures a game may give are looked for and not needed.
   for (size_t i = Find({"\"call\":\"Open\"", "\"ok\":false"}); i != std::string::npos;
        i = Find({"\"call\":\"Open\"", "\"ok\":false"}, i + 1)) {
     const std::string& line = Line(i);
-    bool ours = line.find("config.qlx") != std::string::npos || line.find("savedata.") != std::string::npos ||
+    bool ours = line.find("config.qlx") != std::string::npos || line.find("quillo-settings.json") != std::string::npos ||
+                line.find("savedata.") != std::string::npos ||
                 line.find("\"path\":\"cursor\\\\") != std::string::npos;
     EXPECT_TRUE(ours) << line;
   }
