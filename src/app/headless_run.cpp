@@ -1,6 +1,7 @@
 #include "app/headless_run.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -42,6 +43,24 @@ Point AutoplayPoint(const Engine& e) {
   p.x = std::clamp(p.x, 0, kScreenWidth - 1);
   p.y = std::clamp(p.y, 0, kScreenHeight - 1);
   return p;
+}
+
+// The process's resident memory now and at its highest, in KiB, as the
+// kernel counts it (/proc/self/status); -1 where it does not say.
+struct ResidentMemory {
+  int64_t rss_kb = -1;
+  int64_t hwm_kb = -1;
+};
+
+ResidentMemory ReadResidentMemory() {
+  ResidentMemory m;
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);) {
+    long long kb = 0;
+    if (std::sscanf(line.c_str(), "VmRSS: %lld kB", &kb) == 1) m.rss_kb = kb;
+    if (std::sscanf(line.c_str(), "VmHWM: %lld kB", &kb) == 1) m.hwm_kb = kb;
+  }
+  return m;
 }
 
 class Run {
@@ -122,6 +141,11 @@ class Run {
         return;
       }
       case K::UntilIdle: UntilIdle(); return;
+      case K::Memory: {
+        ResidentMemory m = ReadResidentMemory();
+        platform_.Note("Memory", {Int("rss_kb", m.rss_kb), Int("hwm_kb", m.hwm_kb)});
+        return;
+      }
       case K::Quit:
         quit_ = true;
         platform_.PostClose();

@@ -20,6 +20,7 @@
 #include "support/harness.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace quillo {
@@ -173,6 +174,28 @@ TEST_F(Runner, TheInputScriptDrivesTheClockAndCanQuit) {
   EXPECT_EQ(r.virtual_ms, 1600u);
   EXPECT_NE(State().find("\"flags2\":[10,"), std::string::npos);
   EXPECT_NE(Trace().find("{\"t\":1600,\"call\":\"Close\",\"how\":\"posted\"}"), std::string::npos);
+}
+
+TEST_F(Runner, TheMemoryActionNotesTheResidentMemory) {
+  Put("quill.plt", test::ScriptText({"LoopTilClick", "}"}));
+  Put("input.txt", "memory\nwait 500\nmemory\nquit\n");
+  HeadlessOptions o;
+  o.input_file = (dir_ / "input.txt").string();
+  RunIn(dir_, o);
+  std::istringstream lines(Trace());
+  int notes = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("\"call\":\"Memory\"") == std::string::npos) continue;
+    ++notes;
+    long long rss = -1, hwm = -1;
+    ASSERT_EQ(std::sscanf(line.substr(line.find("\"rss_kb\"")).c_str(), "\"rss_kb\":%lld,\"hwm_kb\":%lld", &rss, &hwm), 2)
+        << line;
+    // The kernel's own counts: a running process holds some memory, and
+    // never more than its peak.
+    EXPECT_GT(rss, 0) << line;
+    EXPECT_GE(hwm, rss) << line;
+  }
+  EXPECT_EQ(notes, 2);
 }
 
 TEST_F(Runner, AnEndlessScriptStopsAtTheTimeLimit) {

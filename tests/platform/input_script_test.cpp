@@ -28,13 +28,14 @@ TEST(InputScript, EveryActionParses) {
       "\n"
       "until-idle\n"
       "quit\n"
-      "command 40006\n");
+      "command 40006\n"
+      "memory\n");
   ASSERT_EQ(s.error, "");
   std::vector<K> kinds;
   for (const InputAction& a : s.actions) kinds.push_back(a.kind);
   EXPECT_EQ(kinds, (std::vector<K>{K::Wait, K::Move, K::Click, K::RClick, K::Key, K::KeyDown, K::KeyUp, K::Answer,
                                    K::Choose, K::Choose, K::Focus, K::MusicEnd, K::Screenshot, K::UntilIdle, K::Quit,
-                                   K::Command}));
+                                   K::Command, K::Memory}));
   EXPECT_EQ(s.actions[0].ms, 150u);
   EXPECT_EQ(s.actions[2].x, 320);
   EXPECT_EQ(s.actions[2].line, 4);
@@ -65,6 +66,7 @@ TEST(InputScript, MistakesNameTheirLine) {
       {"jump 3\n", "input script line 1: unknown action \"jump\""},
       {"command save\n", "input script line 1: expected: command ID"},
       {"command\n", "input script line 1: wrong number of words after \"command\""},
+      {"memory now\n", "input script line 1: wrong number of words after \"memory\""},
   };
   for (const Case& c : kCases) EXPECT_EQ(ParseInputScript(c.text).error, c.error) << c.text;
 }

@@ -168,6 +168,9 @@ InputScript ParseInputScript(std::string_view text) {
     } else if (verb == "until-idle") {
       if (!args(0, 0)) break;
       a.kind = InputAction::Kind::UntilIdle;
+    } else if (verb == "memory") {
+      if (!args(0, 0)) break;
+      a.kind = InputAction::Kind::Memory;
     } else if (verb == "quit") {
       if (!args(0, 0)) break;
       a.kind = InputAction::Kind::Quit;

@@ -13,7 +13,7 @@ namespace quillo {
 struct InputAction {
   enum class Kind : uint8_t {
     Wait, Move, Click, RClick, Key, KeyDown, KeyUp, Answer, Choose, Focus, MusicEnd, Screenshot, UntilIdle, Quit,
-    Command, Wheel
+    Command, Wheel, Memory
   };
   Kind kind = Kind::Wait;
   int line = 0;           // where it stands in the script
