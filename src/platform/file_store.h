@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/platform.h"
@@ -62,6 +63,8 @@ class DiskFileStore final : public FileStore {
   using Listing = std::unordered_map<std::string, std::vector<std::string>>;
   const Listing& ListFolder(const std::string& folder, bool rescan);
   std::unordered_map<std::string, Listing> folders_;
+  // The files replaced in this run, their stale temporaries cleared.
+  std::unordered_set<std::string> swept_;
   std::string root_;
 };
 
