@@ -190,7 +190,12 @@ bool WriteNamedFile(const std::string& path, const void* data, size_t size) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, data, size);
+  struct stat st {};
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (::close(fd) != 0) ok = false;
+  // A part of a picture is no picture: a regular file that could not be
+  // written whole goes (a device such as /dev/full stays, of course).
+  if (!ok && regular) ::unlink(path.c_str());
   return ok;
 }
 

@@ -100,7 +100,8 @@ class MemoryFileStore final : public FileStore {
 
 // Creates (or truncates) a file the player named, such as a trace, a state
 // dump or a screenshot, and writes the bytes: false when it cannot be
-// created or any write, or the close, fails (a full disk).
+// created or any write, or the close, fails (a full disk); a regular file
+// that failed is removed rather than left in part.
 bool WriteNamedFile(const std::string& path, const void* data, size_t size);
 
 // `\` becomes `/`, a leading "./" and repeated separators go.
