@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Writes onto a full disk (a small tmpfs): a save, the configuration file
-# written at shut-down and a screenshot. The old save and configuration
-# stay whole, no part of a file is left, the player is told in one message
-# each, and the game goes on. Skipped (exit 77) where mounting is not
-# allowed.
+# written at shut-down and a screenshot (the input script's, and F12 in the
+# real window). The old save and configuration stay whole, no part of a
+# file is left, the player is told in one message each, and the game goes
+# on. Skipped (exit 77) where mounting is not allowed. Run by CTest inside
+# xvfb-run:
 #   full_disk_test.sh QUILLO WORKDIR
 set -euo pipefail
 
@@ -18,12 +19,11 @@ if ! mount -t tmpfs -o size=64k,nr_inodes=64 tmpfs "$disk" 2>/dev/null; then
   exit 77
 fi
 trap 'umount "$disk" 2>/dev/null || true' EXIT
+source "$(dirname "$0")/lib.sh"
 failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+mkdir -p "$work/runtime"
+chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 
 printf 'SetMode( PLAY )\r\nIncFlag2( 0 )\r\nWaitClick\r\nLoopTilClick\r\n}\r\n' > "$work/game/quill.plt"
 # The game folder's prefix (where the saves and config.qlx go) is the disk.
@@ -72,6 +72,45 @@ grep -q '"Screenshot".*"ok":false' "$trace" && grep -A 1000 '"Screenshot"' "$tra
   pass "the game went on after the screenshot" || fail "nothing happened after the screenshot"
 grep -q 'the input script quit' "$work/second.out" && pass "the run ended when the input said" ||
   fail "the run ended: $(head -n 1 "$work/second.out")"
+
+# F12 in the real window, its folder the full disk: the title says the
+# screenshot could not be saved, and the game takes the next click.
+trace="$work/window.jsonl"
+(cd "$work/game" && exec "$quillo" --game "$work/game" --scale 1 --trace "$trace" "$prefix") >"$work/window.out" 2>&1 &
+pid=$!
+window=$(find_window)
+if [ -z "$window" ] || ! wait_trace '"call":"EnableMenuItem","id":40001,"enabled":true'; then
+  fail "the window did not reach its click wait"
+else
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key F12
+  title=""
+  for _ in $(seq 50); do
+    # WM_NAME: SDL updates that property with the title (_NET_WM_NAME keeps
+    # the first title under this SDL).
+    title=$(xprop -id "$window" WM_NAME 2>/dev/null || true)
+    [[ $title == *"screenshot could not be saved"* ]] && break
+    sleep 0.1
+  done
+  [[ $title == *"screenshot could not be saved"* ]] && pass "F12 on the full disk: the title says the screenshot could not be saved" ||
+    fail "F12 on the full disk: the title is \"$title\""
+  xdotool mousemove --window "$window" 100 100 click 1
+  expect_trace '"kind":"lbuttondown"' "the game takes the next click after the failed screenshot"
+fi
+# Closing the window: config.qlx cannot be written either, and the window
+# says so in its message box (answered here) before it goes.
+kill -TERM "$pid" 2>/dev/null || true
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool key Return 2>/dev/null || true
+  sleep 0.1
+done
+kill -KILL "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+grep -q '"call":"MessageBox","text":"ﾌｧｲﾙ｢'"$prefix"'config.qlx｣が作成できません。"' "$trace" &&
+  pass "the window says config.qlx could not be written" || fail "the window said nothing of config.qlx"
+shots=$(find "$disk" -name 'quillo-*' | wc -l)
+[ "$shots" = 0 ] && pass "no part of the F12 screenshot is left" || fail "$shots screenshot files on the disk"
 
 leftover=$(find "$disk" -name '*.tmp-*' | wc -l)
 [ "$leftover" = 0 ] && pass "no temporary file is left behind" || fail "$leftover temporary files left on the disk"
