@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libimgui-dev                    # the window, its menus and dialogs
   libsdl2-mixer-dev timgm6mb-soundfont        # music (MIDI through FluidSynth), voices and effects
   libfluidsynth-dev libglib2.0-dev            # checking a soundfont, the synthesiser's messages kept quiet
+  libasound2-dev                              # ALSA's messages kept quiet where there is no sound device
   libfontconfig-dev libfreetype-dev fonts-ipafont-gothic  # the Japanese font
   libpng-dev libimagequant-dev                # screenshots and the x256 picture tool
   clang libclang-rt-14-dev                    # sanitizer and fuzzing builds

@@ -190,7 +190,12 @@ bool WriteNamedFile(const std::string& path, const void* data, size_t size) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, data, size);
+  struct stat st {};
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (::close(fd) != 0) ok = false;
+  // A part of a picture is no picture: a regular file that could not be
+  // written whole goes (a device such as /dev/full stays, of course).
+  if (!ok && regular) ::unlink(path.c_str());
   return ok;
 }
 
@@ -209,13 +214,45 @@ bool DiskFileStore::IsRegularFile(const std::string& host) {
   return true;
 }
 
+namespace {
+
+// The temporary files a replacement of `host` makes are named `host` +
+// ".tmp-" and six characters (mkostemp's).
+constexpr char kTempInfix[] = ".tmp-";
+constexpr size_t kTempUnique = 6;
+
+// Removes the temporaries of `host` that a run stopped in the middle of a
+// replacement (killed, or the machine lost its power) left in the folder:
+// regular files only, so a link planted at such a name stays as it is.
+void RemoveStaleTemporaries(const std::string& host) {
+  std::filesystem::path hp(host);
+  std::string stem = hp.filename().string() + kTempInfix;
+  std::string folder = hp.parent_path().string();
+  std::error_code ec;
+  std::filesystem::directory_iterator dir(folder.empty() ? "." : folder, ec);
+  for (; !ec && dir != std::filesystem::directory_iterator(); dir.increment(ec)) {
+    std::string name = dir->path().filename().string();
+    struct stat st {};
+    if (name.size() == stem.size() + kTempUnique && name.compare(0, stem.size(), stem) == 0 &&
+        ::lstat(dir->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      ::unlink(dir->path().c_str());
+    }
+  }
+}
+
+}  // namespace
+
 // The new bytes go to a temporary file of a unique name in the same folder,
 // created exclusively (so a link or a stale file planted at that name is
 // never followed or reused), with the permission bits of the file it
 // replaces; it is flushed to the disk and then renamed over the old file.
+// The first replacement of a file in a run first clears the temporaries an
+// earlier run left of it: only one copy of the program plays a game folder,
+// and within a run every failed replacement removes its own.
 ReplaceResult DiskFileStore::Replace(const std::string& host, const void* data, size_t size) {
   if (host.empty()) return ReplaceResult::kNotCreated;
-  std::string temp = host + ".tmp-XXXXXX";
+  if (swept_.insert(host).second) RemoveStaleTemporaries(host);
+  std::string temp = host + kTempInfix + std::string(kTempUnique, 'X');
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return ReplaceResult::kNotCreated;
   struct stat old {};

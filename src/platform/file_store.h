@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/platform.h"
@@ -62,6 +63,8 @@ class DiskFileStore final : public FileStore {
   using Listing = std::unordered_map<std::string, std::vector<std::string>>;
   const Listing& ListFolder(const std::string& folder, bool rescan);
   std::unordered_map<std::string, Listing> folders_;
+  // The files replaced in this run, their stale temporaries cleared.
+  std::unordered_set<std::string> swept_;
   std::string root_;
 };
 
@@ -97,7 +100,8 @@ class MemoryFileStore final : public FileStore {
 
 // Creates (or truncates) a file the player named, such as a trace, a state
 // dump or a screenshot, and writes the bytes: false when it cannot be
-// created or any write, or the close, fails (a full disk).
+// created or any write, or the close, fails (a full disk); a regular file
+// that failed is removed rather than left in part.
 bool WriteNamedFile(const std::string& path, const void* data, size_t size);
 
 // `\` becomes `/`, a leading "./" and repeated separators go.

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# A save loop killed with SIGKILL at random moments, 200 times: the slot
-# always holds the old complete save or the new one, never a part.
+# A save loop killed with SIGKILL at random moments, 300 times: the slot
+# always holds the old complete save or the new one, byte for byte, never a
+# part, and the temporaries the kills leave do not pile up.
 #   save_kill_test.sh QUILLO WORKDIR
 set -euo pipefail
 
 quillo="$1"
 work="$2"
-runs=200
+runs=300
 rm -rf "$work"
 mkdir -p "$work/game"
 
@@ -21,20 +22,26 @@ printf 'page\r\n\r\nWaitClick\r\nGOTO LOOP____\r\n' >> "$work/game/quill.plt"
 } > "$work/input.txt"
 
 slot="$work/game/savedata.000"
-# The blocks that never change in this game: the scenario and the script name.
+# Every save of this game is the first one with its page count (flags2[0],
+# at byte 8) changed: the one known version for each count.
+expected() {
+  local counter="$1"
+  head -c 8 "$work/first.000"
+  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((counter & 255)) $((counter >> 8 & 255)) $((counter >> 16 & 255)) $((counter >> 24)))"
+  tail -c +13 "$work/first.000"
+}
 check() {
-  local size counter scenario script
+  local size counter
   size=$(stat -c %s "$slot")
   [ "$size" = 6042 ] || { echo "FAIL: run $1: the slot is $size bytes" >&2; return 1; }
-  scenario=$(od -An -tu4 -N4 "$slot" | tr -d ' ')
   counter=$(od -An -tu4 -j8 -N4 "$slot" | tr -d ' ')
-  script=$(dd if="$slot" bs=1 skip=88 count=10 2>/dev/null | od -An -c | tr -d ' \n')
-  [ "$scenario" = 0 ] && [ "$script" = 'quill.plt\0' ] && [ "$counter" -ge 1 ] || {
-    echo "FAIL: run $1: scenario $scenario, script $script, page count $counter" >&2
+  [ "$counter" -ge 1 ] && cmp -s "$slot" <(expected "$counter") || {
+    echo "FAIL: run $1: the slot is no complete save (page count $counter): $(cmp "$slot" <(expected "$counter") 2>&1)" >&2
     return 1
   }
   echo "$counter"
 }
+temporaries() { find "$work/game" -name 'savedata.000.tmp-*' | wc -l; }
 
 # How long a run takes to its first save here (a sanitizer build starts
 # slower): the kills fall anywhere from start-up to a few saves later.
@@ -43,10 +50,12 @@ start=$(date +%s%N)
 (cd "$work/game" && "$quillo" --headless --input "$work/once.txt" >/dev/null 2>&1)
 first_ms=$((($(date +%s%N) - start) / 1000000))
 [ -e "$slot" ] || { echo "FAIL: a run without a kill wrote no save"; exit 1; }
-rm -f "$slot"
+mv "$slot" "$work/first.000"
+[ "$(od -An -tu4 -j8 -N4 "$work/first.000" | tr -d ' ')" = 1 ] || { echo "FAIL: the first save does not count one page"; exit 1; }
 window_ms=$((first_ms + 60))
 
 killed_with_file=0
+killed_in_save=0
 previous=0
 for run in $(seq "$runs"); do
   (cd "$work/game" && exec "$quillo" --headless --input "$work/input.txt" >/dev/null 2>&1) &
@@ -60,6 +69,15 @@ for run in $(seq "$runs"); do
     killed_with_file=$((killed_with_file + 1))
     previous=$counter
   fi
+  # A kill in the middle of a save leaves its temporary; the next run's
+  # first save clears it.
+  left=$(temporaries)
+  ((left <= 1)) || { echo "FAIL: run $run: $left temporary files beside the slot"; exit 1; }
+  ((left == 0)) || killed_in_save=$((killed_in_save + 1))
 done
 [ "$killed_with_file" -gt 0 ] || { echo "FAIL: no run got as far as a save"; exit 1; }
 echo "ok: $runs kills within ${window_ms} ms of the start, the slot complete after each of the $killed_with_file that had saved (last page count $previous)"
+(cd "$work/game" && "$quillo" --headless --input "$work/once.txt" >/dev/null 2>&1)
+check last >/dev/null || exit 1
+[ "$(temporaries)" = 0 ] || { echo "FAIL: a save after the kills left $(temporaries) temporary files"; exit 1; }
+echo "ok: $killed_in_save kills fell inside a save and left its temporary; the next save cleared each"

@@ -82,6 +82,21 @@ TEST_F(DiskFiles, ReplaceWritesTheWholeFileAndLeavesNoTemporary) {
   EXPECT_EQ(store.Replace(store.Resolve("nofolder\\x.dat"), "x", 1), ReplaceResult::kNotCreated);
 }
 
+// A run killed while it replaced a file leaves the temporary behind; the
+// next run's first replacement of that file clears it, and only it.
+TEST_F(DiskFiles, ReplaceClearsTheTemporariesAKilledRunLeft) {
+  const char* kStale[] = {"savedata.000.tmp-a1B2c3", "savedata.000.tmp-XXXXXX"};
+  const char* kKept[] = {"savedata.001.tmp-a1B2c3", "savedata.000.tmp-a1B2c", "savedata.000.tmp-a1B2c3d",
+                         "savedata.000.bak", "xsavedata.000.tmp-a1B2c3"};
+  for (const char* name : kStale) Write(name, "part of a save");
+  for (const char* name : kKept) Write(name, "another file");
+  DiskFileStore store(root_.string());
+  ASSERT_EQ(store.Replace(store.Resolve("savedata.000"), "new", 3), ReplaceResult::kReplaced);
+  for (const char* name : kStale) EXPECT_FALSE(fs::exists(root_ / name)) << name << " was left";
+  for (const char* name : kKept) EXPECT_TRUE(fs::exists(root_ / name)) << name << " was removed";
+  EXPECT_EQ(Read(store, "savedata.000"), "new");
+}
+
 // A fixed-size record is read as its size, whatever the file's length; a
 // missing file or a folder does not open.
 TEST_F(DiskFiles, AHeadReadTakesAtMostItsSize) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 #include <glib.h>
 
@@ -65,6 +66,12 @@ void KeepSynthesiserQuiet() {
   g_log_set_default_handler(QuietGlib, nullptr);
 }
 
+// Without a sound card, the ALSA library SDL opens writes a dozen lines of
+// its own about it; the player gets our one line ("no audio device").
+// SDL opens the same library this program is linked with, so its handler
+// is the one set here.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 uint32_t Le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
          static_cast<uint32_t>(p[3]) << 24;
@@ -113,6 +120,7 @@ SdlAudio::~SdlAudio() {
 bool SdlAudio::Ready() {
   if (tried_) return ready_;
   tried_ = true;
+  snd_lib_error_set_handler(QuietAlsa);
   auto open = [] {
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16LSB, 2, kBufferFrames) == 0;
   };
