@@ -86,9 +86,9 @@ else
   xdotool key F12
   title=""
   for _ in $(seq 50); do
-    # WM_NAME: SDL updates that property with the title (_NET_WM_NAME keeps
-    # the first title under this SDL).
-    title=$(xprop -id "$window" WM_NAME 2>/dev/null || true)
+    # _NET_WM_NAME, the UTF-8 title window managers show (the program
+    # takes a UTF-8 character set, so the note reaches it).
+    title=$(xprop -id "$window" _NET_WM_NAME 2>/dev/null || true)
     [[ $title == *"screenshot could not be saved"* ]] && break
     sleep 0.1
   done

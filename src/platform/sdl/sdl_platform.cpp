@@ -11,9 +11,11 @@
 #include <cstring>
 #include <cctype>
 #include <ctime>
+#include <clocale>
 #include <iostream>
 #include <map>
 
+#include <langinfo.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -188,8 +190,24 @@ SdlPlatform::~SdlPlatform() {
   if (m.sdl_ready) SDL_Quit();
 }
 
+// The X11 window manager reads the title in the character set of LC_CTYPE:
+// in the "C" locale a title with Japanese text or a dash reaches it as
+// Latin-1 (WM_NAME) and not at all as UTF-8 (_NET_WM_NAME), so the title's
+// notes would never be seen. The window takes the user's character set when
+// it is UTF-8, and C.UTF-8 otherwise; only LC_CTYPE changes, numbers and
+// messages keep the "C" locale.
+namespace {
+void UseUtf8CharacterSet() {
+  const char* chosen = std::setlocale(LC_CTYPE, "");
+  if (!chosen || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C");
+  }
+}
+}  // namespace
+
 bool SdlPlatform::Open(std::string& error) {
   Impl& m = *impl_;
+  UseUtf8CharacterSet();
   setenv("SDL_VIDEO_X11_WMCLASS", m.options.class_name.c_str(), 1);
   SDL_SetHint(SDL_HINT_APP_NAME, m.options.class_name.c_str());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
