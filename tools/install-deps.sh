@@ -17,6 +17,7 @@ packages=(
   xvfb xauth xdotool imagemagick              # the real-window tests on a virtual display
   desktop-file-utils man-db                   # the install test checks the desktop entry and the man page
   vorbis-tools                                # the audio test's Ogg music (oggenc)
+  strace time                                 # bench/compare.sh: the bytes a save writes, peak resident memory
 )
 
 missing=()
