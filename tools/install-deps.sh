@@ -19,6 +19,7 @@ packages=(
   desktop-file-utils man-db                   # the install test checks the desktop entry and the man page
   vorbis-tools                                # the audio test's Ogg music (oggenc)
   valgrind                                    # the leak test of the whole demo outside the sanitizer build
+  strace time                                 # bench/compare.sh: the bytes a save writes, peak resident memory
 )
 
 missing=()

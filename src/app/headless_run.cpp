@@ -171,9 +171,11 @@ class Run {
     for (int b = 0; b < 5 && unfinished < 0; ++b) {
       if (e.flag.EndFlags[kButtonScenario[b]] == 0) unfinished = b;
     }
+    // Played round and round: every scenario again, button after button.
+    bool again = unfinished < 0 && options_.autoplay_loop;
     switch (e.core.EngineMode) {
       case mode::kMainMenu:
-        if (unfinished >= 0) {
+        if (unfinished >= 0 || again) {
           a.y = 127;  // start
         } else {
           a.kind = InputAction::Kind::RClick;
@@ -183,6 +185,7 @@ class Run {
         break;
       case mode::kStartSelect:
         if (unfinished >= 0) a.y = kButtonY[unfinished];
+        else if (again) a.y = kButtonY[rounds_++ % 5];
         else a.kind = InputAction::Kind::RClick;  // back to the top
         break;
       case mode::kLoadSelect: a.kind = InputAction::Kind::RClick; break;
@@ -199,7 +202,7 @@ class Run {
   }
 
   void Finish(std::ostream& err) {
-    if (options_.autoplay) {
+    if (options_.autoplay || options_.autoplay_loop) {
       while (!Over()) {
         UntilIdle();
         if (Over()) break;
@@ -269,6 +272,7 @@ class Run {
   size_t next_ = 0;
   bool quit_ = false;
   bool output_failed_ = false;
+  uint64_t rounds_ = 0;  // scenarios started again by the looping autoplay
 };
 
 }  // namespace

@@ -18,6 +18,9 @@ struct HeadlessOptions {
   std::string state_file;
   std::string output_dir;    // where relative screenshot names of the input script go; empty: the current folder
   bool autoplay = false;
+  // With autoplay: once every scenario is finished, start them again in the
+  // same order rather than leave, until the time limit.
+  bool autoplay_loop = false;
   uint64_t max_ms = 600000;
   SettingChanges settings;   // the settings the command line gave (both runners take them)
 };

@@ -22,6 +22,8 @@ TEST(Options, HeadlessRunnerOptions) {
   EXPECT_EQ(o.run.state_file, "s.json");
   EXPECT_EQ(o.run.max_ms, 1500u);
   EXPECT_EQ(o.run.command_line, "save\\");
+  EXPECT_FALSE(o.run.autoplay_loop);
+  EXPECT_TRUE(ParseOptions({"--headless", "--autoplay-loop"}).run.autoplay_loop);
 }
 
 TEST(Options, WindowOptionsAndTheOneArgumentAnywhere) {

@@ -93,6 +93,30 @@ TEST_F(Runner, TheDemoGamePlaysToItsEnd) {
   EXPECT_TRUE(fs::exists(dir_ / "config.qlx"));
 }
 
+// Looping, the run plays the scenarios again once all are finished, in the
+// start screen's order, until its time limit instead of leaving.
+TEST_F(Runner, TheLoopingAutoplayStartsEveryScenarioAgain) {
+  const char* game = std::getenv("QUILLO_DEMO_GAME");
+  ASSERT_NE(game, nullptr) << "the tests are run by CTest, which names the demo folder";
+  HeadlessOptions o;
+  o.command_line = fs::relative(dir_, game).string() + "/";
+  o.autoplay_loop = true;
+  o.max_ms = 400000;
+  HeadlessResult r = RunIn(game, o);
+  EXPECT_EQ(r.exit_code, 0) << errors_;
+  EXPECT_EQ(r.ended, "max-ms");
+  std::string trace = Trace();
+  EXPECT_EQ(trace.find("\"text\":\"ゲームを終了します。よろしいですか？\""), std::string::npos) << "it never leaves";
+  // Each scenario's script opened from the title at least twice.
+  for (const char* script : {"trap.plt", "inga.plt", "i_am_i.plt", "dream.plt", "tuishi.plt"}) {
+    std::string opened = std::string("\"path\":\"") + script + "\"";
+    size_t first = trace.find(opened);
+    ASSERT_NE(first, std::string::npos) << script;
+    EXPECT_NE(trace.find(opened, first + 1), std::string::npos) << script << " again";
+  }
+  EXPECT_NE(State().find("\"EndFlags\":[1,1,1,1,1]"), std::string::npos);
+}
+
 // The demo saves from the pop-up menu and the menu bar, loads from the menu
 // bar, and a later run loads from the title's load screen.
 TEST_F(Runner, TheDemoSavesAndLoadsThroughEveryMenu) {
