@@ -1,0 +1,110 @@
+// Resolves any byte string as a file name from a game (a script's picture,
+// a voice, a save slot) against a small game folder on disk, made once in a
+// temporary folder: `\` or `/` between folders, every component in any
+// letter case. The first byte chooses the form: odd, the rest is the name
+// as it stands; even, the rest respells one of the folder's files (its
+// letters' case, its separators, doubled separators and "./" before it).
+// A respelt file resolves to that file, exactly spelt; a name resolves
+// below the folder unless it climbs out with ".." or starts with "/"; and
+// a resolved name resolves to itself.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/file_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// No two of these differ only in letter case, but for the last two, where
+// the exact spelling wins.
+const char* const kFiles[] = {"quill.plt", "trap/HALL.BMP", "trap/v001.SAY", "cursor/MOUSE_1.BMP",
+                              "Dream/Field/Deep.Wav", "savedata.000", "Same.txt", "same.txt"};
+constexpr size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
+
+struct Folder {
+  std::string root;
+  Folder() {
+    char pattern[] = "/tmp/quillo-fuzz-names.XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    root = pattern;
+    for (const char* f : kFiles) {
+      fs::path p = fs::path(root) / f;
+      fs::create_directories(p.parent_path());
+      std::ofstream(p) << f;
+    }
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+const Folder& TheFolder() {
+  static const Folder folder;
+  return folder;
+}
+
+bool Climbs(const std::string& normalized) {
+  return normalized == ".." || normalized.rfind("../", 0) == 0 || normalized.find("/../") != std::string::npos ||
+         (normalized.size() >= 3 && normalized.compare(normalized.size() - 3, 3, "/..") == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const std::string& root = TheFolder().root;
+  quillo::DiskFileStore store(root);
+  std::string name;
+  size_t chosen = kFileCount;
+  if (data[0] & 1) {
+    name.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+  } else {
+    chosen = (data[0] >> 1) % kFileCount;
+    // Each byte after the first spells one letter of the file's name.
+    size_t at = 1;
+    auto bits = [&] { return at < size ? data[at++] : 0; };
+    uint8_t b = bits();
+    for (int i = 0; i < (b & 3); ++i) name += b & 4 ? ".\\" : "./";
+    for (const char* c = kFiles[chosen]; *c; ++c) {
+      b = bits();
+      char ch = *c;
+      if (ch == '/') {
+        name += b & 1 ? "\\" : "/";
+        if (b & 2) name += b & 4 ? "\\" : "/";
+      } else {
+        if (b & 1 && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        if (b & 1 && ch >= 'A' && ch <= 'Z' && (b & 2)) ch = static_cast<char>(ch - 'A' + 'a');
+        name += ch;
+      }
+    }
+  }
+  std::string host = store.Resolve(name);
+  if (host.find('\\') != std::string::npos) __builtin_trap();  // every separator becomes `/`
+  if (chosen < kFileCount) {
+    std::string want = root + "/" + kFiles[chosen];
+    bool pair = chosen >= kFileCount - 2;
+    bool exact = name == kFiles[chosen] || quillo::NormalizeName(name) == kFiles[chosen];
+    if (pair ? (host != root + "/Same.txt" && host != root + "/same.txt") || (exact && host != want)
+             : host != want) {
+      __builtin_trap();
+    }
+  }
+  std::string normalized = quillo::NormalizeName(name);
+  if (!(normalized.size() > 0 && normalized[0] == '/') && !Climbs(normalized)) {
+    if (host.compare(0, root.size(), root) != 0) __builtin_trap();
+    if (host.size() > root.size() && host[root.size()] != '/') __builtin_trap();
+  }
+  std::error_code ec;
+  if (host.find('\0') == std::string::npos && fs::exists(host, ec) && store.Resolve(host) != host) __builtin_trap();
+  return 0;
+}
