@@ -23,13 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 fs::path DemoFolder() {
   const char* game = std::getenv("QUILLO_DEMO_GAME");
   return game ? fs::path(game) : fs::path();
@@ -39,7 +32,7 @@ fs::path DemoFolder() {
 std::map<std::string, std::string> DemoScripts() {
   std::map<std::string, std::string> out;
   for (const auto& entry : fs::directory_iterator(DemoFolder())) {
-    if (entry.path().extension() == ".plt") out[entry.path().filename().string()] = ReadAll(entry.path());
+    if (entry.path().extension() == ".plt") out[entry.path().filename().string()] = test::ReadHostFile(entry.path());
   }
   return out;
 }
@@ -115,9 +108,9 @@ class DemoRun : public ::testing::Test {
     std::ostringstream out, err;
     result_ = RunHeadless(o, out, err);
     errors_ = err.str();
-    std::istringstream lines(ReadAll(dir_ / "trace.jsonl"));
+    std::istringstream lines(test::ReadHostFile(dir_ / "trace.jsonl"));
     for (std::string line; std::getline(lines, line);) trace_.push_back(line);
-    state_ = ReadAll(dir_ / "state.json");
+    state_ = test::ReadHostFile(dir_ / "state.json");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -295,7 +288,7 @@ TEST_F(DemoChoices, TheWayOfAnsweringMostOftenDecidesTheFifthTalesEnding) {
 // The build plays demo/screenshot.txt and writes the window as a picture;
 // the README shows docs/demo.png, a copy of it, which must not go stale.
 TEST(DemoScreenshot, TheReadmesPictureIsTheOneTheBuildMakes) {
-  std::string made = ReadAll(QUILLO_DEMO_SCREENSHOT), shown = ReadAll(QUILLO_README_PICTURE);
+  std::string made = test::ReadHostFile(QUILLO_DEMO_SCREENSHOT), shown = test::ReadHostFile(QUILLO_README_PICTURE);
   ASSERT_FALSE(made.empty()) << "the build writes " << QUILLO_DEMO_SCREENSHOT;
   ASSERT_FALSE(shown.empty()) << QUILLO_README_PICTURE;
   auto decode = [](const std::string& png) {

@@ -17,13 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // The input script's clicks that type a name (UTF-8) on the kana screen.
 std::string TypeName(std::string_view utf8) {
   std::string sjis = test::Sjis(utf8), lines;
@@ -68,8 +61,8 @@ class NamesDemo : public ::testing::Test {
     std::ostringstream out, err;
     HeadlessResult r = RunHeadless(o, out, err);
     EXPECT_EQ(r.exit_code, 0) << err.str();
-    trace_ = ReadAll(dir_ / "trace.jsonl");
-    state_ = ReadAll(dir_ / "state.json");
+    trace_ = test::ReadHostFile(dir_ / "trace.jsonl");
+    state_ = test::ReadHostFile(dir_ / "state.json");
     return r;
   }
   bool Traced(const std::string& s) const { return trace_.find(s) != std::string::npos; }

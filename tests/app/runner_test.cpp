@@ -28,13 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class Runner : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,8 +49,8 @@ class Runner : public ::testing::Test {
     errors_ = err.str();
     return r;
   }
-  std::string Trace() { return ReadFile(dir_ / "trace.jsonl"); }
-  std::string State() { return ReadFile(dir_ / "state.json"); }
+  std::string Trace() { return test::ReadHostFile(dir_ / "trace.jsonl"); }
+  std::string State() { return test::ReadHostFile(dir_ / "state.json"); }
 
   fs::path dir_;
   std::string summary_, errors_;
@@ -345,7 +338,7 @@ TEST_F(Runner, AConfigurationPastTheFileLimitKeepsItsRecords) {
   HeadlessResult r = RunIn(dir_);
   EXPECT_EQ(r.exit_code, 0) << errors_;
   EXPECT_NE(State().find("\"EndFlags\":[1,0,0,0,0]"), std::string::npos) << "the records were read";
-  std::string written = ReadFile(dir_ / "config.qlx");
+  std::string written = test::ReadHostFile(dir_ / "config.qlx");
   ASSERT_EQ(written.size(), 818u) << "shut-down writes the records back";
   EXPECT_EQ(written, record);
 }

@@ -31,12 +31,7 @@ line=$(printf '\\x82\\xa0%.0s' $(seq 20))
 pid=$!
 trap 'kill -TERM $pid 2>/dev/null || true' EXIT
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --class quillo 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(find_window)
 [ -n "$window" ] || { echo "FAIL: no window of class quillo"; exit 1; }
 wait_trace '"call":"SetTimer","id":8,"ms":3360' && pass "the page started a talk time of 3360 ms" || fail "no talk time"
 

@@ -6,13 +6,8 @@ set -euo pipefail
 quillo="$1"
 probe="$2"
 work="$3"
-rm -rf "$work"
-mkdir -p "$work/game" "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$work"
 
 # One run: the music named $1 plays 3.5 s (the Wait line sets the period of
 # every step after it) and stops; later a voice.
@@ -107,4 +102,4 @@ else
   fail "the audio thread woke $((b - a)) times in 2 s while nothing played"
 fi
 
-exit $((failures > 0))
+e2e_end

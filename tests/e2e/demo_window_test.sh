@@ -11,41 +11,11 @@ set -euo pipefail
 quillo="$1"
 game="$2"
 work="$3"
-rm -rf "$work"
-mkdir -p "$work/runtime" "$work/save"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-trace="$work/trace.jsonl"
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$work"
+mkdir -p "$work/save"
 
 count() { grep -c -- "$1" "$trace" 2>/dev/null || true; }
-# Waits up to `seconds` (10) until at least `n` lines of the trace match.
-wait_count() {
-  local pattern="$1" n="$2" tries=$((${3:-10} * 10))
-  for _ in $(seq "$tries"); do
-    [ "$(count "$pattern")" -ge "$n" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-expect_count() {
-  if wait_count "$1" "$2"; then pass "$3"; else fail "$3 (fewer than $2 trace lines matching $1)"; fi
-}
-find_window() {
-  local w=""
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --class quillo 2>/dev/null | head -n 1 || true)
-    [ -n "$w" ] && break
-    sleep 0.1
-  done
-  echo "$w"
-}
 
 # The saves and the configuration go under the work folder: the prefix is
 # relative to the game folder.
@@ -54,13 +24,7 @@ prefix="$(realpath --relative-to="$game" "$work/save")/"
 pid=$!
 trap 'kill -TERM $pid 2>/dev/null || true' EXIT
 
-window=$(find_window)
-[ -n "$window" ] || { echo "FAIL: no window of class quillo"; exit 1; }
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-eval "$(xdotool getwindowgeometry --shell "$window")"
-menu=$((HEIGHT - 480))
-gx=$X
-gy=$((Y + menu))
+e2e_window
 
 # Input at client points.
 click() { xdotool mousemove $((gx + $1)) $((gy + $2)) click 1; }
@@ -191,4 +155,4 @@ kill -TERM "$pid"
 wait "$pid" || true
 trap - EXIT
 grep -q '"call":"Refused"\|"call":"NotImplemented"' "$trace" && fail "the trace notes a refusal" || pass "nothing refused"
-exit $((failures > 0))
+e2e_end

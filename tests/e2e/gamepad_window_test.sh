@@ -10,20 +10,11 @@ set -euo pipefail
 
 probe="$1"
 work="$2"
-rm -rf "$work"
-mkdir -p "$work/game" "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$work"
 # Under Xvfb no window manager gives the focus for sure: the controller is
 # read without it.
 export SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1
-trace="$work/trace.jsonl"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
 has() { grep -q -- "$1" "$trace" && pass "$2" || fail "$2 (no trace line matching $1)"; }
 
 # Pages that wait for their clicks, the second of them kept in the history.
@@ -35,12 +26,7 @@ has() { grep -q -- "$1" "$trace" && pass "$2" || fail "$2 (no trace line matchin
 "$probe" "$work/game" "$trace" > "$work/probe.txt" 2>"$work/stderr.txt" &
 pid=$!
 trap 'kill -TERM $pid 2>/dev/null || true' EXIT
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --class quillo 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(find_window)
 [ -n "$window" ] || { echo "FAIL: no window of class quillo"; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool mousemove --window "$window" 200 200
@@ -72,4 +58,4 @@ has '"call":"Controller","connected":false' "unplugging is noticed"
 [ "$(grep -c '"call":"Controller","connected":true' "$trace")" -ge 2 ] && pass "plugging in again is noticed" ||
   fail "the controller plugged in again was not found"
 [ "$(grep -c '"kind":"lbuttondown"' "$trace")" -ge 2 ] && pass "A clicks after it came back" || fail "no click after it came back"
-exit $((failures > 0))
+e2e_end

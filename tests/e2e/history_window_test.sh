@@ -12,40 +12,9 @@ quillo="$1"
 sjistool="$2"
 probe="$3"
 work="$4"
-rm -rf "$work"
-mkdir -p "$work/game" "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-trace="$work/trace.jsonl"
-failures=0
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$work"
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-
-# Waits up to 10 s until at least `count` lines of the trace match.
-wait_count() {
-  local pattern="$1" count="$2"
-  for _ in $(seq 100); do
-    if [ "$(grep -c -- "$pattern" "$trace" 2>/dev/null || true)" -ge "$count" ]; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-expect_count() {
-  if wait_count "$1" "$2"; then pass "$3"; else fail "$3 (fewer than $2 trace lines matching $1)"; fi
-}
-find_window() {
-  local w=""
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --class quillo 2>/dev/null | head -n 1 || true)
-    [ -n "$w" ] && break
-    sleep 0.1
-  done
-  echo "$w"
-}
 shot() {  # the client area into FILE
   import -window root "$work/screen.png"
   convert "$work/screen.png" -crop "640x480+${gx}+${gy}" +repage "$1"
@@ -89,13 +58,7 @@ SCRIPT
 "$quillo" --game "$work/game" --scale 1 --trace "$trace" 2>"$work/stderr.txt" &
 pid=$!
 trap 'kill -TERM $pid 2>/dev/null || true' EXIT
-window=$(find_window)
-[ -n "$window" ] || { echo "FAIL: no window of class quillo"; exit 1; }
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-eval "$(xdotool getwindowgeometry --shell "$window")"
-menu=$((HEIGHT - 480))
-gx=$X
-gy=$((Y + menu))
+e2e_window
 
 waits='"call":"EnableMenuItem","id":40001,"enabled":true'
 wait_count "$waits" 1 || fail "the first page did not wait"
@@ -172,4 +135,4 @@ awk -v a="$base" -v b="$panel" 'BEGIN { d = a - b; exit !(d > 0.05 || d < -0.05)
 kill -TERM "$pid"
 wait "$pid" || true
 trap - EXIT
-exit $((failures > 0))
+e2e_end

@@ -34,10 +34,10 @@ expect_trace() {
   if wait_trace "$1"; then pass "$2"; else fail "$2 (no trace line matching $1)"; fi
 }
 
-# Waits up to 10 s until at least `count` lines of the trace match.
+# Waits up to `seconds` (10) until at least `count` lines of the trace match.
 wait_count() {
-  local pattern="$1" count="$2"
-  for _ in $(seq 100); do
+  local pattern="$1" count="$2" tries=$((${3:-10} * 10))
+  for _ in $(seq "$tries"); do
     if [ "$(grep -c -- "$pattern" "$trace" 2>/dev/null || true)" -ge "$count" ]; then return 0; fi
     sleep 0.1
   done
@@ -58,6 +58,19 @@ find_window() {
     sleep 0.1
   done
   echo "$w"
+}
+
+# The shown window in `window` (the test ends when there is none), given the
+# focus; `menu`, the menu bar's height, and gx, gy, the screen point of the
+# picture's top-left corner below it.
+e2e_window() {
+  window=$(find_window)
+  [ -n "$window" ] || { echo "FAIL: no window of class quillo"; exit 1; }
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  menu=$((HEIGHT - 480))
+  gx=$X
+  gy=$((Y + menu))
 }
 
 e2e_end() { exit $((failures > 0)); }

@@ -21,12 +21,8 @@ if ! mount -o remount,bind,ro "$view" 2>/dev/null; then
   echo "skipped: a bind mount cannot be made read-only here"
   exit 77
 fi
+source "$(dirname "$0")/lib.sh"
 failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
 
 # Pages that wait for their click, counted in flags2[0].
 printf 'SetMode( PLAY )\r\nCustumup(0)\r\nMesWindowCreate( w )\r\n' > "$work/game/quill.plt"
@@ -48,4 +44,4 @@ expected=$(printf '%s\n' 'ﾌｧｲﾙ｢savedata.000｣が開けません' 'ﾌ
   fail "the run ended with $status: $(head -n 1 "$work/out.txt")"
 [ ! -s "$work/err.txt" ] && pass "nothing else on the terminal" || fail "the run printed: $(cat "$work/err.txt")"
 [ "$(ls "$work/game")" = quill.plt ] && pass "nothing was written into the folder" || fail "the folder holds $(ls "$work/game")"
-exit $((failures > 0))
+e2e_end

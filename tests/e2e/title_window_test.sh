@@ -18,13 +18,7 @@ prefix="$(realpath --relative-to="$game" "$work/save")/"
 pid=$!
 trap 'kill -TERM $pid 2>/dev/null || true' EXIT
 
-window=$(find_window)
-[ -n "$window" ] || { echo "FAIL: no window of class quillo"; exit 1; }
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-eval "$(xdotool getwindowgeometry --shell "$window")"
-menu=$((HEIGHT - 480))
-gx=$X
-gy=$((Y + menu))
+e2e_window
 
 # Clicks at client points; the menu bar at window points.
 click() { xdotool mousemove $((gx + $1)) $((gy + $2)) click "${3:-1}"; }

@@ -16,14 +16,7 @@ using test::Harness;
 using test::JsonField;
 
 // A wave file of `ms` milliseconds (8000 Hz, 8-bit mono).
-std::string Voice(int ms) {
-  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  std::string data(static_cast<size_t>(ms) * 8, '\x40');
-  std::string fmt = u16(1) + u16(1) + u32(8000) + u32(8000) + u16(1) + u16(8);
-  std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" + u32(uint32_t(data.size())) + data;
-  return "RIFF" + u32(uint32_t(body.size())) + body;
-}
+std::string Voice(int ms) { return test::WaveFile(8, static_cast<size_t>(ms) * 8); }
 
 // Plays `lines` as a scenario in a framed window, until the script waits.
 void Play(Harness& h, const std::vector<std::string>& lines) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "platform/codec.h"
 #include "shell/entry.h"
 #include "shell/lifecycle.h"
@@ -66,13 +69,20 @@ void Harness::Key(uint32_t code) {
   Input(MsgKind::KeyUp, code, 0xC0000001u);
 }
 
-std::string WaveFile(int bits) {
+std::string WaveFile(int bits, size_t data_bytes) {
   auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
   auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  std::string data(64, '\x40');
+  std::string data(data_bytes, '\x40');
   std::string fmt = u16(1) + u16(1) + u32(8000) + u32(8000 * bits / 8) + u16(uint16_t(bits / 8)) + u16(uint16_t(bits));
   std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" + u32(uint32_t(data.size())) + data;
   return "RIFF" + u32(uint32_t(body.size())) + body;
+}
+
+std::string ReadHostFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 void Harness::Steps(int n) {

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh engine on the headless backend with its files in memory.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,8 +56,12 @@ struct Harness {
   std::vector<std::string> Pages() const;
 };
 
-// A small valid wave file (PCM, mono, 8000 Hz) of `bits` per sample.
-std::string WaveFile(int bits);
+// A small valid wave file (PCM, mono, 8000 Hz) of `bits` per sample, with
+// `data_bytes` of sound (at 8 bits, 8 bytes a millisecond).
+std::string WaveFile(int bits, size_t data_bytes = 64);
+
+// A file on disk, whole (empty when it cannot be read).
+std::string ReadHostFile(const std::filesystem::path& path);
 
 // The value of "key" in a JSON trace line, as written (strings keep their quotes).
 std::string JsonField(const std::string& line, std::string_view key);

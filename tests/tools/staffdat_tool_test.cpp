@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,10 +90,7 @@ class StaffdatCommand : public ::testing::Test {
 TEST_F(StaffdatCommand, WritesTheFileOrSaysWhyNot) {
   std::ofstream(Path("staff.txt")) << "スタッフ\n脚本\n見本の作者\n";
   ASSERT_EQ(Run(Path("staff.txt") + " " + Path("staff.dat")), 0);
-  std::ifstream in(Path("staff.dat"), std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string bytes = ss.str();
+  std::string bytes = test::ReadHostFile(Path("staff.dat"));
   StaffList list = ReadStaffList(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   EXPECT_EQ(list.title, Sjis("スタッフ"));
   EXPECT_EQ(list.names, (std::vector<std::string>{Sjis("脚本"), Sjis("見本の作者")}));

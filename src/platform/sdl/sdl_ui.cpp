@@ -70,6 +70,20 @@ void MenuItems(const std::vector<MenuItem>& items, PopupUi* popup, std::optional
   }
 }
 
+// A dialog centred in the window, sized to what it holds, with the focus;
+// false (and nothing to draw) when ImGui has it collapsed. The caller ends
+// it with ImGui::End().
+bool BeginDialog(const std::string& title) {
+  ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                           ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
+  ImGui::SetNextWindowFocus();
+  if (ImGui::Begin(title.c_str(), nullptr, flags)) return true;
+  ImGui::End();
+  return false;
+}
+
 }  // namespace
 
 void UiFont::Load(const std::string& path) {
@@ -131,16 +145,7 @@ std::optional<uint32_t> DrawMenuBar(const std::vector<MenuItem>& menu, bool clos
 }
 
 void DrawMessageBox(MessageBoxUi& box) {
-  ImGuiIO& io = ImGui::GetIO();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-  ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                           ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
-  std::string title = box.caption + "###quillo-message-box";
-  ImGui::SetNextWindowFocus();
-  if (!ImGui::Begin(title.c_str(), nullptr, flags)) {
-    ImGui::End();
-    return;
-  }
+  if (!BeginDialog(box.caption + "###quillo-message-box")) return;
   DrawBoxIcon(box.style);
   ImGui::BeginGroup();
   ImGui::TextUnformatted(box.text.c_str());
@@ -230,16 +235,7 @@ std::string SettingsText() {
 }
 
 void DrawSettings(SettingsUi& ui) {
-  ImGuiIO& io = ImGui::GetIO();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-  ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                           ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
-  std::string title = std::string(kSettingsTitle) + "###quillo-settings";
-  ImGui::SetNextWindowFocus();
-  if (!ImGui::Begin(title.c_str(), nullptr, flags)) {
-    ImGui::End();
-    return;
-  }
+  if (!BeginDialog(std::string(kSettingsTitle) + "###quillo-settings")) return;
   PlayerSettings& s = ui.settings;
   Percent(kMusicVolume, s.music_volume);
   Percent(kVoiceVolume, s.voice_volume);
