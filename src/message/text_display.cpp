@@ -146,6 +146,10 @@ void ToggleWindowShown(Engine& e) {
   e.text.WindowShown = !e.text.WindowShown;
 }
 
+bool PageHiddenBySpace(const Engine& e) {
+  return e.text.WindowShown == 0 && e.core.ClickWaiting != 0 && e.history.standing;
+}
+
 void SetHeroName(Engine& e, std::string_view sjis) { CopyField(e.text.HeroName, sjis); }
 
 void SetTextColor(Engine& e, uint32_t colorref) { e.text.TextColor = colorref; }

@@ -19,6 +19,9 @@ bool ShowTextPage(Engine& e);
 
 // Space: the page and its window go, or come back.
 void ToggleWindowShown(Engine& e);
+// Whether the page standing in the window, still waiting for its click, was
+// hidden by Space.
+bool PageHiddenBySpace(const Engine& e);
 
 // Removes the page and the framed window from the screen.
 void ClearText(Engine& e);

@@ -118,7 +118,10 @@ void OnKeyDown(Engine& e, uint32_t key) {
       c.CtrlSkip = c.EngineMode == mode::kPlay ? 1 : 0;
       break;
     case vk::kSpace:
-      if (c.CtrlSkip == 0 && e.settings.MsgWait != 0 && c.EngineMode == mode::kPlay && e.text.TextFlg != 0) {
+      // A page Space has hidden has TextFlg 0 and still waits for its click:
+      // the second Space brings it back.
+      if (c.CtrlSkip == 0 && e.settings.MsgWait != 0 && c.EngineMode == mode::kPlay &&
+          (e.text.TextFlg != 0 || PageHiddenBySpace(e))) {
         ToggleWindowShown(e);
       }
       break;

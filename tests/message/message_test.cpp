@@ -331,18 +331,35 @@ TEST(WaitMarker, OnlyOnTheFirstLine) {
   EXPECT_EQ(h.Pages(), std::vector<std::string>{"あ|いWAIT(1500)"});
 }
 
-TEST(Keys, SpaceHidesAndShowsTheFramedPage) {
+TEST(Keys, SpaceHidesTheFramedPageAndTheSecondSpaceShowsItAgain) {
   Harness h;
-  Play(h, {"MesWindowCreate( w )", "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "あ", "", "WaitClick"},
+  Play(h, {"MesWindowCreate( w )", "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "あ", "", "WaitClick",
+           "WaitClick", "い", "", "WaitClick"},
        4);
   ASSERT_EQ(h.e.core.ClickWaiting, 1);
+  const Surface shown = h.platform.WindowSurface();
   h.Key(vk::kSpace);
   EXPECT_EQ(h.e.text.TextFlg, 0);
   EXPECT_EQ(h.e.text.WindowShown, 0);
   EXPECT_EQ(h.platform.WindowSurface().row(368)[96], 0u);
   h.Key(vk::kSpace);
-  EXPECT_EQ(h.e.text.TextFlg, 0) << "TextFlg 0: a second Space does nothing";
+  EXPECT_EQ(h.e.text.TextFlg, 1) << "the second Space brings the page back";
+  EXPECT_EQ(h.e.text.WindowShown, 1);
+  h.platform.Pump();
+  EXPECT_TRUE(h.platform.WindowSurface().pixels == shown.pixels) << "the window and its page as they stood";
+  EXPECT_EQ(h.e.core.ClickWaiting, 1) << "the page still waits for its click";
+  EXPECT_EQ(h.Pages(), std::vector<std::string>{"あ"});
+
+  // Hidden again and turned by the click: a wait without a page of its own
+  // has nothing for Space to bring back.
+  h.Key(vk::kSpace);
+  h.Click(320, 240);
+  h.Steps(2);
+  ASSERT_EQ(h.e.core.ClickWaiting, 1);
+  h.Key(vk::kSpace);
+  EXPECT_EQ(h.e.text.TextFlg, 0);
   EXPECT_EQ(h.e.text.WindowShown, 0);
+  EXPECT_EQ(h.Pages(), std::vector<std::string>{"あ"});
 }
 
 }  // namespace
