@@ -447,6 +447,8 @@ namespace {
 constexpr uint32_t kNotifySuccessful = 1;
 constexpr uint32_t kNotifySuperseded = 2;
 constexpr uint32_t kNotifyAborted = 4;
+// A piece that plays for less than this is never looped.
+constexpr uint64_t kShortestMusicMs = 100;
 }  // namespace
 
 void Backend::NotifyMusic(uint32_t code) { PostInput(Message{MsgKind::MusicNotify, code, 0}); }
@@ -467,13 +469,18 @@ void Backend::MediaCommand(std::string_view command) {
   bool open = it != pieces_.end();
   switch (r.verb) {
     case MediaRequest::Verb::Open:
-      if (!open && PlayerOpen(r.key, files_.Resolve(r.path))) pieces_[r.key] = Piece{};
+      if (!open) {
+        std::string host = files_.Resolve(r.path);
+        if (PlayerOpen(r.key, host)) pieces_[r.key] = Piece{host};
+      }
       break;
     case MediaRequest::Verb::Play: {
       if (!open) break;
       Piece& p = it->second;
       if (p.playing && p.notify) NotifyMusic(kNotifySuperseded);
       PlayerPlay(r.key, p.from_start);
+      if (p.from_start) p.played = 0;
+      p.play_began = Now();
       p.playing = true;
       p.notify = r.notify;
       p.from_start = false;
@@ -486,6 +493,7 @@ void Backend::MediaCommand(std::string_view command) {
       Piece& p = it->second;
       if (p.playing) {
         PlayerStop(r.key);
+        p.played += Now() - p.play_began;
         if (p.notify) NotifyMusic(kNotifyAborted);
       }
       p.playing = false;
@@ -507,8 +515,21 @@ void Backend::MusicEnded(const std::string& key) {
   Piece& p = it->second;
   p.playing = false;
   p.from_start = true;  // played to its end: a new play starts again
-  if (p.notify) NotifyMusic(kNotifySuccessful);
+  uint64_t played = p.played + (Now() - p.play_began);
+  bool notify = p.notify;
   p.notify = false;
+  if (played < kShortestMusicMs) {
+    // A piece that ends at once would be started again as fast as its end
+    // is told: it is told to nobody, so it stays ended, and the player hears
+    // of it once.
+    trace_.Write(Now(), "MusicTooShort", {Text("file", p.host), Int("ms", static_cast<int64_t>(played))});
+    if (too_short_.insert(key).second) {
+      std::cerr << "quillo: the music " << p.host << " ends after " << played
+                << " ms (less than 100 ms), so it is not played again\n";
+    }
+    return;
+  }
+  if (notify) NotifyMusic(kNotifySuccessful);
 }
 
 // ---- dialogs

@@ -14,6 +14,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/file_store.h"
@@ -154,11 +155,15 @@ class Backend : public Platform {
   std::map<int, std::string> text_files_;  // open text files: their host paths
   GlyphRenderer glyphs_;
   struct Piece {
+    std::string host;        // the file, for the player's messages
     bool playing = false;
     bool notify = false;
     bool from_start = true;  // the next play starts at the beginning
+    uint64_t played = 0;     // ms played from the beginning, before the current play
+    uint64_t play_began = 0; // when the current play began
   };
   std::map<std::string, Piece> pieces_;  // the open pieces of music, by key
+  std::set<std::string> too_short_;      // pieces found to end at once (told once)
   void NotifyMusic(uint32_t code);
   Rect update_{};
   std::optional<std::pair<MsgKind, uint32_t>> swallow_;  // a release that goes no further

@@ -57,18 +57,44 @@ TEST(Music, WithMusicOffChangeMusicOpensWithoutPlaying) {
 
 TEST(Music, TheEndRestartsItButAStopOrChangeInTheLineBufferDoesNot) {
   Harness h;
-  Play(h, {"ChangeMusic( a.mid )", "FlushMap", "StopMusic", "end"}, 2);
+  Play(h, {"ChangeMusic( a.mid )", "Wait( 2000 )", "FlushMap", "StopMusic", "end"}, 2);
+  h.Run(1000);  // played for a while
   h.platform.MusicReachedEnd();
   h.platform.Pump();
   std::vector<std::string> media = Media(h);
   ASSERT_EQ(media.size(), 4u);
   EXPECT_EQ(media[2], "seek .\\a.mid to start");
   EXPECT_EQ(media[3], "play .\\a.mid notify");
-  h.Steps(1);  // StopMusic: its close aborts the play, and the notice finds StopMusic in the line
+  h.Steps(2);  // FlushMap, StopMusic: its close aborts the play, and the notice finds StopMusic in the line
   h.platform.Pump();
   media = Media(h);
   EXPECT_EQ(media.size(), 6u) << "no seek and play after the stop";
   EXPECT_EQ(h.Calls("Message").back().find("musicnotify") != std::string::npos, true);
+}
+
+TEST(Music, APieceThatEndsAtOnceIsToldOnceAndNotStartedAgain) {
+  Harness h;
+  Play(h, {"ChangeMusic( a.mid )", "Wait( 5000 )", "PauseMusic", "ContMusic", "Wait( 5000 )", "end"}, 2);
+  size_t sent = Media(h).size();
+  testing::internal::CaptureStderr();
+  h.Run(40);
+  h.platform.MusicReachedEnd();  // 90 ms after it began
+  h.platform.Pump();
+  EXPECT_EQ(Media(h).size(), sent) << "no seek and play after an end that came at once";
+  EXPECT_EQ(h.Count("MusicTooShort"), 1);
+
+  h.Steps(2);  // PauseMusic, ContMusic: played again, it ends at once again
+  h.Run(10);
+  h.platform.MusicReachedEnd();
+  h.platform.Pump();
+  std::string told = testing::internal::GetCapturedStderr();
+  std::vector<std::string> media = Media(h);
+  EXPECT_EQ(media.back(), "play a.mid notify");
+  EXPECT_EQ(h.Count("MusicTooShort"), 2);
+  EXPECT_EQ(told, "quillo: the music " + h.files.Resolve("a.mid") +
+                      " ends after 90 ms (less than 100 ms), so it is not played again\n")
+      << "once, however often it ends";
+  EXPECT_EQ(h.e.sound.MusicOpen, 1) << "the script's music stays as it was";
 }
 
 TEST(Music, TheNoticeOfAReplacedPieceStartsNothing) {
