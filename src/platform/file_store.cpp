@@ -55,6 +55,40 @@ std::string NormalizeName(std::string_view name) {
   return out;
 }
 
+std::optional<PlacedName> PlaceName(std::string_view name, const std::vector<std::string>& folders) {
+  std::string normalized = NormalizeName(name);
+  PlacedName placed;
+  for (const std::string& folder : folders) {
+    if (folder.size() > placed.folder.size() && normalized.compare(0, folder.size(), folder) == 0) {
+      placed.folder = folder;
+    }
+  }
+  std::string_view rest = std::string_view(normalized).substr(placed.folder.size());
+  if (!rest.empty() && rest[0] == '/') return std::nullopt;  // absolute, outside every folder
+  for (std::string& part : SplitComponents(rest)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (placed.parts.empty()) return std::nullopt;  // above the folder it starts in
+      placed.parts.pop_back();
+      continue;
+    }
+    placed.parts.push_back(std::move(part));
+  }
+  return placed;
+}
+
+void FileStore::SetPlayerFolders(const std::vector<std::string>& prefixes) {
+  player_folders_.clear();
+  for (const std::string& prefix : prefixes) {
+    std::string folder = NormalizeName(prefix);
+    size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) continue;  // a prefix of file names in the game folder
+    folder.resize(slash + 1);
+    if (folder == "./") continue;
+    player_folders_.push_back(std::move(folder));
+  }
+}
+
 // ---- disk
 
 const DiskFileStore::Listing& DiskFileStore::ListFolder(const std::string& folder, bool rescan) {
@@ -73,24 +107,36 @@ const DiskFileStore::Listing& DiskFileStore::ListFolder(const std::string& folde
   return slot;
 }
 
+namespace {
+
+// The entry of a listing that stands for `part`: its exact bytes, else the
+// first of those that differ only in letter case.
+const std::string* PickEntry(const std::unordered_map<std::string, std::vector<std::string>>& listing,
+                             const std::string& part) {
+  auto found = listing.find(FoldCase(part));
+  if (found == listing.end()) return nullptr;
+  for (const std::string& n : found->second) {
+    if (n == part) return &n;
+  }
+  return &found->second.front();
+}
+
+}  // namespace
+
 std::string DiskFileStore::Resolve(std::string_view name) {
-  std::string normalized = NormalizeName(name);
-  bool absolute = !normalized.empty() && normalized[0] == '/';
-  std::string path = absolute ? "/" : root_;
+  std::vector<std::string> folders = player_folders_;
+  std::string game = Root();
+  if (!game.empty() && game[0] == '/') folders.push_back(game.back() == '/' ? game : game + "/");
+  std::optional<PlacedName> placed = PlaceName(name, folders);
+  if (!placed) return {};
+  std::string path = !placed->folder.empty() && placed->folder[0] == '/' ? "/" : root_;
   bool matching = true;
-  for (const std::string& part : SplitComponents(normalized)) {
+  auto step = [&](const std::string& part) {
     if (!matching || part == "." || part == "..") {
-      path = Join(path, part);
-      continue;
+      path = Join(path, part);  // only in a folder the player named
+      return;
     }
-    auto pick = [&](const Listing& listing) -> const std::string* {
-      auto found = listing.find(FoldCase(part));
-      if (found == listing.end()) return nullptr;
-      for (const std::string& n : found->second) {
-        if (n == part) return &n;
-      }
-      return &found->second.front();
-    };
+    auto pick = [&](const Listing& listing) { return PickEntry(listing, part); };
     const std::string* match = pick(ListFolder(path, false));
     if (!match) match = pick(ListFolder(path, true));  // the folder may have changed
     if (match) {
@@ -99,7 +145,9 @@ std::string DiskFileStore::Resolve(std::string_view name) {
       matching = false;
       path = Join(path, part);
     }
-  }
+  };
+  for (const std::string& part : SplitComponents(placed->folder)) step(part);
+  for (const std::string& part : placed->parts) step(part);
   return path;
 }
 
@@ -337,8 +385,12 @@ std::optional<std::string> MemoryFileStore::Get(std::string_view name) const {
 void MemoryFileStore::Remove(std::string_view name) { files_.erase(Key(name)); }
 
 std::string MemoryFileStore::Resolve(std::string_view name) {
-  auto it = files_.find(Key(name));
-  return it == files_.end() ? NormalizeName(name) : it->second.name;
+  std::optional<PlacedName> placed = PlaceName(name, player_folders_);
+  if (!placed) return {};
+  std::string joined = placed->folder;
+  for (const std::string& part : placed->parts) joined = Join(joined, part);
+  auto it = files_.find(Key(joined));
+  return it == files_.end() ? joined : it->second.name;
 }
 
 bool MemoryFileStore::Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) {
