@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/codec.h"
+
 namespace quillo {
 
 std::string FoldCase(std::string_view name) {
@@ -121,6 +123,15 @@ const std::string* PickEntry(const std::unordered_map<std::string, std::vector<s
   return &found->second.front();
 }
 
+// A Shift-JIS name in UTF-8, as a copy of the game's folder names its files;
+// empty when the name is ASCII alone or no valid Shift-JIS.
+std::string Utf8Spelling(const std::string& part) {
+  if (std::none_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) return {};
+  std::string utf8 = SjisToUtf8(part);
+  if (utf8.find("\xEF\xBF\xBD") != std::string::npos) return {};  // not Shift-JIS
+  return utf8;
+}
+
 }  // namespace
 
 std::string DiskFileStore::Resolve(std::string_view name) {
@@ -136,7 +147,11 @@ std::string DiskFileStore::Resolve(std::string_view name) {
       path = Join(path, part);  // only in a folder the player named
       return;
     }
-    auto pick = [&](const Listing& listing) { return PickEntry(listing, part); };
+    auto pick = [&](const Listing& listing) -> const std::string* {
+      if (const std::string* match = PickEntry(listing, part)) return match;
+      std::string utf8 = Utf8Spelling(part);
+      return utf8.empty() ? nullptr : PickEntry(listing, utf8);
+    };
     const std::string* match = pick(ListFolder(path, false));
     if (!match) match = pick(ListFolder(path, true));  // the folder may have changed
     if (match) {

@@ -31,7 +31,8 @@ class FileStore {
   virtual ~FileStore() = default;
   // The host path `name` stands for: the existing file matched component by
   // component, each in its exact bytes, else in any letter case (the first
-  // by name); or, where no file matches, the rest of the name as
+  // by name), else converted from Shift-JIS to UTF-8, exactly or in any case
+  // of its ASCII letters; or, where no file matches, the rest of the name as
   // written, with `/` separators. Empty for a name outside the game's
   // folders, which no call opens, creates or measures.
   virtual std::string Resolve(std::string_view name) = 0;

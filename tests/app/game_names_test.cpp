@@ -178,5 +178,26 @@ TEST_F(GameNames, ThePlayersFoldersMayLieOutsideButNamesStayInsideThem) {
   }
 }
 
+// A copy of an old game's folder names its files in UTF-8: the script's
+// Shift-JIS names find them, in a UTF-8 folder too, in any letter case.
+TEST_F(GameNames, ShiftJisNamesFindFilesNamedInUtf8) {
+  fs::remove_all(dir_);
+  Put("game/背景.BMP", Picture());
+  Put("game/立ち絵/廊下.bmp", Picture());
+  Put("game/効果音.WAV", test::WaveFile(8));
+  std::string trace = Run({"LoadBMP( 背景 , 0 , 0 )", "LoadBMP( 立ち絵\\廊下 , 1 , 0 )", "Wave( 効果音.wav )", "SetFlag( 1 )"});
+  EXPECT_TRUE(Lines(trace, "MessageBox").empty()) << trace;
+  int pictures = 0;
+  for (const std::string& line : Lines(trace, "Open")) {
+    pictures += line.find(".BMP\"") != std::string::npos && line.find("\"ok\":true") != std::string::npos;
+  }
+  EXPECT_EQ(pictures, 2) << trace;
+  bool played = false;
+  for (const std::string& line : Lines(trace, "Wave")) {
+    played = played || (line.find("効果音.wav") != std::string::npos && line.find("\"ok\":true") != std::string::npos);
+  }
+  EXPECT_TRUE(played) << trace;
+}
+
 }  // namespace
 }  // namespace quillo
