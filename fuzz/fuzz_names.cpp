@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 // the exact spelling wins.
 const char* const kFiles[] = {"quill.plt",       "trap/HALL.BMP",       "trap/v001.SAY", "cursor/MOUSE_1.BMP",
                               "Dream/Field/Deep.Wav", "savedata.000", "背景.BMP",      "立ち絵/廊下.bmp",
-                              "trap/夜/月.Wav", "Same.txt",            "same.txt"};
+                              "trap/夜/月.Wav", "ソフト/表紙.BMP",      "Same.txt",      "same.txt"};
 constexpr size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
 
 struct Folder {

@@ -48,8 +48,16 @@ std::string Join(const std::string& folder, const std::string& name) {
 std::string NormalizeName(std::string_view name) {
   std::string out;
   out.reserve(name.size());
-  for (char c : name) {
-    char d = c == '\\' ? '/' : c;
+  for (size_t i = 0; i < name.size(); ++i) {
+    auto lead = static_cast<unsigned char>(name[i]);
+    if (SjisCharLength(lead) == 2 && i + 1 < name.size() && IsSjisTrail(static_cast<unsigned char>(name[i + 1]))) {
+      // A two-byte character is one letter of a name: its second byte may
+      // be 0x5C (表, ソ, 能), which is no separator there.
+      out += name.substr(i, 2);
+      ++i;
+      continue;
+    }
+    char d = name[i] == '\\' ? '/' : name[i];
     if (d == '/' && !out.empty() && out.back() == '/') continue;
     out += d;
   }

@@ -124,7 +124,8 @@ class MemoryFileStore final : public FileStore {
 // that failed is removed rather than left in part.
 bool WriteNamedFile(const std::string& path, const void* data, size_t size);
 
-// `\` becomes `/`, a leading "./" and repeated separators go.
+// `\` becomes `/`, a leading "./" and repeated separators go. The second
+// byte of a Shift-JIS character is part of it, even where it is 0x5C.
 std::string NormalizeName(std::string_view name);
 // A name as it is matched in any letter case: ASCII letters in lower case
 // (Shift-JIS bytes are left alone).

@@ -81,6 +81,11 @@ TEST_F(DiskFiles, AShiftJisNameFindsTheFileItsUtf8NameHolds) {
   Write("音.WAV", "utf8 upper");
   Write(sjis("画像.BMP"), "shift-jis bytes");
   Write("画像.BMP", "utf8");
+  // Characters whose second byte is 0x5C, the byte of `\`.
+  fs::create_directories(root_ / "ソフト");
+  Write("ソフト/能.bmp", "noh");
+  Write("表紙.BMP", "cover");
+  Write(sjis("表.BMP"), "shift-jis table");
   DiskFileStore store(root_.string());
   struct Case {
     std::string asked;
@@ -95,6 +100,10 @@ TEST_F(DiskFiles, AShiftJisNameFindsTheFileItsUtf8NameHolds) {
       {sjis("音.WAV"), "utf8 upper"},          // the exact UTF-8 spelling first
       {sjis("音.wav"), "utf8 lower"},
       {sjis("画像.BMP"), "shift-jis bytes"},  // the exact bytes before any conversion
+      {sjis("ソフト\\能.BMP"), "noh"},
+      {sjis("表紙.bmp"), "cover"},
+      {sjis("表.BMP"), "shift-jis table"},
+      {sjis("背景\\..\\表紙.BMP"), "cover"},    // after a character, `\` parts folders
       {"背景.BMP", "background"},              // a name the script already gives in UTF-8
       {sjis("背景2.BMP"), "<none>"},
       {std::string("\x81\x40\xFF.BMP"), "<none>"},  // no valid Shift-JIS: no UTF-8 spelling
