@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -75,12 +76,25 @@ std::vector<std::string> Components(const std::string& normalized) {
   return parts;
 }
 
+// Whether a `\\` is left that is not the second byte of a Shift-JIS character.
+bool StraySeparator(const std::string& host) {
+  for (size_t i = 0; i < host.size(); ++i) {
+    auto b = static_cast<unsigned char>(host[i]);
+    if (quillo::SjisCharLength(b) == 2 && i + 1 < host.size() && quillo::IsSjisTrail(static_cast<unsigned char>(host[i + 1]))) {
+      ++i;
+    } else if (b == '\\') {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Whether a normalized name lies outside the folder `root`: absolute
 // elsewhere, or a ".." above the folder.
 bool Outside(const std::string& normalized, const std::string& root) {
   std::string rest = normalized;
-  if (rest.compare(0, root.size() + 1, root + "/") == 0) {
-    rest = rest.substr(root.size() + 1);
+  if (rest.compare(0, root.size() + 1, root + "/") == 0 || rest == root) {
+    rest = rest.substr(std::min(rest.size(), root.size() + 1));
   } else if (!rest.empty() && rest[0] == '/') {
     return true;
   }
@@ -129,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   std::string host = store.Resolve(name);
-  if (host.find('\\') != std::string::npos) __builtin_trap();  // every separator becomes `/`
+  if (StraySeparator(host)) __builtin_trap();  // every separator becomes `/`
   if (chosen < kFileCount) {
     std::string want = root + "/" + kFiles[chosen];
     bool pair = chosen >= kFileCount - 2;

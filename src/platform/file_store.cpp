@@ -69,11 +69,10 @@ std::optional<PlacedName> PlaceName(std::string_view name, const std::vector<std
   std::string normalized = NormalizeName(name);
   PlacedName placed;
   for (const std::string& folder : folders) {
-    if (folder.size() > placed.folder.size() && normalized.compare(0, folder.size(), folder) == 0) {
-      placed.folder = folder;
-    }
+    bool within = normalized.compare(0, folder.size(), folder) == 0 || normalized + "/" == folder;
+    if (folder.size() > placed.folder.size() && within) placed.folder = folder;
   }
-  std::string_view rest = std::string_view(normalized).substr(placed.folder.size());
+  std::string_view rest = std::string_view(normalized).substr(std::min(placed.folder.size(), normalized.size()));
   if (!rest.empty() && rest[0] == '/') return std::nullopt;  // absolute, outside every folder
   for (std::string& part : SplitComponents(rest)) {
     if (part == ".") continue;
