@@ -18,20 +18,28 @@ void ShowWarning(Engine& e, const char* text) { ShowMessage(e, text, texts::kTit
 
 }  // namespace
 
+namespace {
+
+std::string CutPath(std::string path) {
+  if (path.size() > kMaxPicturePath) path.resize(kMaxPicturePath);
+  return path;
+}
+
+}  // namespace
+
 std::string PicturePath(Engine& e, std::string_view name) {
-  std::string path;
   int32_t m = e.core.EngineMode;
   if (m == mode::kPlay || m == mode::kBonus) {
     int32_t s = e.core.ScenarioNo;
-    if (s >= 0 && s < kScenarioCount) {
-      path = kScenarioFolders[s];
-    } else {
-      Refused(e, "LoadPictureFile", "ScenarioNo " + std::to_string(s) + " has no picture folder");
-    }
+    if (s >= 0 && s < kScenarioCount) return ScenarioPicturePath(s, name);
+    Refused(e, "LoadPictureFile", "ScenarioNo " + std::to_string(s) + " has no picture folder");
   }
-  path += name;
-  if (path.size() > kMaxPicturePath) path.resize(kMaxPicturePath);
-  return path;
+  return CutPath(std::string(name));
+}
+
+std::string ScenarioPicturePath(int32_t scenario, std::string_view name) {
+  std::string path = scenario >= 0 && scenario < kScenarioCount ? kScenarioFolders[scenario] : "";
+  return CutPath(path + std::string(name));
 }
 
 void LoadPictureFile(Engine& e, int slot, std::string_view name, int32_t palette_mode) {

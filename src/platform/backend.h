@@ -66,6 +66,7 @@ class Backend : public Platform {
   int OpenTextFile(std::string_view name, std::string_view mode) override;
   void WriteTextFile(int file, std::string_view bytes) override;
   void CloseTextFile(int file) override;
+  void SetPlayerFolders(const std::vector<std::string>& prefixes) override { files_.SetPlayerFolders(prefixes); }
   bool ReadFile(std::string_view name, std::string_view mode, std::vector<uint8_t>& out) override;
   bool ReadFileStart(std::string_view name, std::string_view mode, size_t most, std::vector<uint8_t>& out) override;
   ReplaceResult ReplaceFile(std::string_view name, const void* data, size_t size) override;

@@ -22,4 +22,8 @@ constexpr int SjisCharLength(unsigned char lead) {
   return ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) ? 2 : 1;
 }
 
+// Whether `b` may follow a lead byte as the second byte of a character
+// (0x40-0x7E, 0x80-0xFC).
+constexpr bool IsSjisTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
 }  // namespace quillo

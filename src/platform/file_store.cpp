@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/codec.h"
+
 namespace quillo {
 
 std::string FoldCase(std::string_view name) {
@@ -46,13 +48,54 @@ std::string Join(const std::string& folder, const std::string& name) {
 std::string NormalizeName(std::string_view name) {
   std::string out;
   out.reserve(name.size());
-  for (char c : name) {
-    char d = c == '\\' ? '/' : c;
+  for (size_t i = 0; i < name.size(); ++i) {
+    auto lead = static_cast<unsigned char>(name[i]);
+    if (SjisCharLength(lead) == 2 && i + 1 < name.size() && IsSjisTrail(static_cast<unsigned char>(name[i + 1]))) {
+      // A two-byte character is one letter of a name: its second byte may
+      // be 0x5C (表, ソ, 能), which is no separator there.
+      out += name.substr(i, 2);
+      ++i;
+      continue;
+    }
+    char d = name[i] == '\\' ? '/' : name[i];
     if (d == '/' && !out.empty() && out.back() == '/') continue;
     out += d;
   }
   while (out.size() >= 2 && out[0] == '.' && out[1] == '/') out.erase(0, 2);
   return out;
+}
+
+std::optional<PlacedName> PlaceName(std::string_view name, const std::vector<std::string>& folders) {
+  std::string normalized = NormalizeName(name);
+  PlacedName placed;
+  for (const std::string& folder : folders) {
+    bool within = normalized.compare(0, folder.size(), folder) == 0 || normalized + "/" == folder;
+    if (folder.size() > placed.folder.size() && within) placed.folder = folder;
+  }
+  std::string_view rest = std::string_view(normalized).substr(std::min(placed.folder.size(), normalized.size()));
+  if (!rest.empty() && rest[0] == '/') return std::nullopt;  // absolute, outside every folder
+  for (std::string& part : SplitComponents(rest)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (placed.parts.empty()) return std::nullopt;  // above the folder it starts in
+      placed.parts.pop_back();
+      continue;
+    }
+    placed.parts.push_back(std::move(part));
+  }
+  return placed;
+}
+
+void FileStore::SetPlayerFolders(const std::vector<std::string>& prefixes) {
+  player_folders_.clear();
+  for (const std::string& prefix : prefixes) {
+    std::string folder = NormalizeName(prefix);
+    size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) continue;  // a prefix of file names in the game folder
+    folder.resize(slash + 1);
+    if (folder == "./") continue;
+    player_folders_.push_back(std::move(folder));
+  }
 }
 
 // ---- disk
@@ -73,23 +116,48 @@ const DiskFileStore::Listing& DiskFileStore::ListFolder(const std::string& folde
   return slot;
 }
 
+namespace {
+
+// The entry of a listing that stands for `part`: its exact bytes, else the
+// first of those that differ only in letter case.
+const std::string* PickEntry(const std::unordered_map<std::string, std::vector<std::string>>& listing,
+                             const std::string& part) {
+  auto found = listing.find(FoldCase(part));
+  if (found == listing.end()) return nullptr;
+  for (const std::string& n : found->second) {
+    if (n == part) return &n;
+  }
+  return &found->second.front();
+}
+
+// A Shift-JIS name in UTF-8, as a copy of the game's folder names its files;
+// empty when the name is ASCII alone or no valid Shift-JIS.
+std::string Utf8Spelling(const std::string& part) {
+  if (std::none_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) return {};
+  std::string utf8 = SjisToUtf8(part);
+  if (utf8.find("\xEF\xBF\xBD") != std::string::npos) return {};  // not Shift-JIS
+  return utf8;
+}
+
+}  // namespace
+
 std::string DiskFileStore::Resolve(std::string_view name) {
-  std::string normalized = NormalizeName(name);
-  bool absolute = !normalized.empty() && normalized[0] == '/';
-  std::string path = absolute ? "/" : root_;
+  std::vector<std::string> folders = player_folders_;
+  std::string game = Root();
+  if (!game.empty() && game[0] == '/') folders.push_back(game.back() == '/' ? game : game + "/");
+  std::optional<PlacedName> placed = PlaceName(name, folders);
+  if (!placed) return {};
+  std::string path = !placed->folder.empty() && placed->folder[0] == '/' ? "/" : root_;
   bool matching = true;
-  for (const std::string& part : SplitComponents(normalized)) {
+  auto step = [&](const std::string& part) {
     if (!matching || part == "." || part == "..") {
-      path = Join(path, part);
-      continue;
+      path = Join(path, part);  // only in a folder the player named
+      return;
     }
     auto pick = [&](const Listing& listing) -> const std::string* {
-      auto found = listing.find(FoldCase(part));
-      if (found == listing.end()) return nullptr;
-      for (const std::string& n : found->second) {
-        if (n == part) return &n;
-      }
-      return &found->second.front();
+      if (const std::string* match = PickEntry(listing, part)) return match;
+      std::string utf8 = Utf8Spelling(part);
+      return utf8.empty() ? nullptr : PickEntry(listing, utf8);
     };
     const std::string* match = pick(ListFolder(path, false));
     if (!match) match = pick(ListFolder(path, true));  // the folder may have changed
@@ -99,7 +167,9 @@ std::string DiskFileStore::Resolve(std::string_view name) {
       matching = false;
       path = Join(path, part);
     }
-  }
+  };
+  for (const std::string& part : SplitComponents(placed->folder)) step(part);
+  for (const std::string& part : placed->parts) step(part);
   return path;
 }
 
@@ -337,8 +407,12 @@ std::optional<std::string> MemoryFileStore::Get(std::string_view name) const {
 void MemoryFileStore::Remove(std::string_view name) { files_.erase(Key(name)); }
 
 std::string MemoryFileStore::Resolve(std::string_view name) {
-  auto it = files_.find(Key(name));
-  return it == files_.end() ? NormalizeName(name) : it->second.name;
+  std::optional<PlacedName> placed = PlaceName(name, player_folders_);
+  if (!placed) return {};
+  std::string joined = placed->folder;
+  for (const std::string& part : placed->parts) joined = Join(joined, part);
+  auto it = files_.find(Key(joined));
+  return it == files_.end() ? joined : it->second.name;
 }
 
 bool MemoryFileStore::Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) {

@@ -3,6 +3,14 @@
 // current folder, or (for tests and fuzzing) a set of files in memory. Both
 // resolve names the way the old platform did: `\` or `/` between folders and
 // every component matched in any letter case.
+//
+// A name from the game's data (a script, a save, the configuration) stays
+// inside the game's own folders: the game folder, and the folders the player
+// named on the command line (the folder prefix of the saves and logs, the
+// voice folder), which may lie anywhere. An absolute name, or one whose ".."
+// climbs above the folder it starts in, resolves to nothing: a file that
+// cannot be opened. The confinement is lexical: a link the game's author put
+// inside the folder is followed as the system follows it.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +30,16 @@ class FileStore {
  public:
   virtual ~FileStore() = default;
   // The host path `name` stands for: the existing file matched component by
-  // component in any letter case (an exact match wins), or, where no file
-  // matches, the rest of the name as written, with `/` separators.
+  // component, each in its exact bytes, else in any letter case (the first
+  // by name), else converted from Shift-JIS to UTF-8, exactly or in any case
+  // of its ASCII letters; or, where no file matches, the rest of the name as
+  // written, with `/` separators. Empty for a name outside the game's
+  // folders, which no call opens, creates or measures.
   virtual std::string Resolve(std::string_view name) = 0;
+  // The folder prefixes the player gave on the command line: a name that
+  // starts with one resolves inside its folder (the prefix up to its last
+  // separator), wherever that lies.
+  void SetPlayerFolders(const std::vector<std::string>& prefixes);
   // Reads a whole regular file of at most `limit` bytes. Every reader opens
   // files the same way: without blocking, and only regular files (a named
   // pipe or a device is refused as a file that cannot be opened).
@@ -42,6 +57,11 @@ class FileStore {
   virtual bool Append(const std::string& host, const void* data, size_t size) = 0;
   // The folder relative names start at, as the host names it.
   virtual std::string Root() const = 0;
+
+ protected:
+  // The folders names may start in besides the game folder, normalized and
+  // ending in `/`.
+  std::vector<std::string> player_folders_;
 };
 
 class DiskFileStore final : public FileStore {
@@ -104,10 +124,22 @@ class MemoryFileStore final : public FileStore {
 // that failed is removed rather than left in part.
 bool WriteNamedFile(const std::string& path, const void* data, size_t size);
 
-// `\` becomes `/`, a leading "./" and repeated separators go.
+// `\` becomes `/`, a leading "./" and repeated separators go. The second
+// byte of a Shift-JIS character is part of it, even where it is 0x5C.
 std::string NormalizeName(std::string_view name);
 // A name as it is matched in any letter case: ASCII letters in lower case
 // (Shift-JIS bytes are left alone).
 std::string FoldCase(std::string_view name);
+
+// Where a name lies: the folder it starts in (empty for the game folder,
+// else one of `folders`, the longest the name starts with, as written) and
+// its components below that folder, "." and ".." taken away. Nothing when
+// the name is absolute outside every folder, or its ".." climbs above the
+// folder it starts in. `folders` are normalized and end in `/`.
+struct PlacedName {
+  std::string folder;
+  std::vector<std::string> parts;
+};
+std::optional<PlacedName> PlaceName(std::string_view name, const std::vector<std::string>& folders);
 
 }  // namespace quillo

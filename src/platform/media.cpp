@@ -31,11 +31,16 @@ MediaRequest ParseMediaCommand(std::string_view command, std::string_view cwd) {
   } else {
     return r;
   }
-  r.path = NormalizeName(file);
-  // The same piece with or without the current folder in front.
+  // The same piece with or without the current folder in front. The folder
+  // is the host's own name of it, kept as it is; the rest is the game's.
   std::string_view name = file;
   if (!cwd.empty() && name.size() > cwd.size() && name.substr(0, cwd.size()) == cwd && name[cwd.size()] == '\\') {
     name = name.substr(cwd.size() + 1);
+    std::string folder(cwd);
+    for (char& c : folder) c = c == '\\' ? '/' : c;
+    r.path = folder + "/" + NormalizeName(name);
+  } else {
+    r.path = NormalizeName(file);
   }
   r.key = FoldCase(NormalizeName(name));
   if (r.key.empty()) r.verb = MediaRequest::Verb::Unknown;  // the folder alone names no piece

@@ -226,6 +226,10 @@ class Platform {
 
   // ---- Files. Names use `\` or `/` between folders and match every
   // component in any letter case; relative names start at the game folder.
+  // A name outside the game folder and the player's folders opens nothing.
+  // The player's folder prefixes (the saves' and logs', the voices'), taken
+  // from the command line: names that start with one lie inside its folder.
+  virtual void SetPlayerFolders(const std::vector<std::string>& prefixes) = 0;
   // Reads a whole file (at most kMaxFileBytes). `mode` is the mode the
   // engine would have opened it with; it does not change what is read.
   virtual bool ReadFile(std::string_view name, std::string_view mode, std::vector<uint8_t>& out) = 0;

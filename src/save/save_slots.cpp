@@ -14,6 +14,7 @@
 #include "core/diagnostics.h"
 #include "core/menu_bar.h"
 #include "graphics/picture_commands.h"
+#include "graphics/picture_load.h"
 #include "graphics/repaint.h"
 #include "graphics/start_stop.h"
 #include "message/text_display.h"
@@ -321,6 +322,20 @@ void DamagedSlot(Engine& e, int slot) {
   Tell(e, Fill(texts::kSlotDamagedFmt, {kSlotLabels[slot]}), mb::kIconWarning);
 }
 
+// Whether the game a decoded file names can be played here: its script a
+// file inside the game folder, the resume offset a byte of that script,
+// and every picture its slot records name a regular file inside the game
+// folder, where the load will look for it.
+bool Playable(Engine& e, const SaveImage& img) {
+  std::optional<uint64_t> script = e.platform.FileSize(FieldText(img.CurrentScript));
+  if (!script || img.ResumeOffset < 0 || static_cast<uint64_t>(img.ResumeOffset) >= *script) return false;
+  for (const SlotRecord& slot : img.slots) {
+    if (slot.name[0] == '\0') continue;
+    if (!e.platform.FileSize(ScenarioPicturePath(img.ScenarioNo, FieldText(slot.name)))) return false;
+  }
+  return true;
+}
+
 // The scene of a checked save file, rebuilt in the old order: the fed
 // command lines, the records, the pictures through the animations' stop.
 void ApplySave(Engine& e, const SaveImage& img) {
@@ -445,7 +460,7 @@ void LoadSlot(Engine& e, int slot) {
     return;
   }
   std::optional<SaveImage> img = DecodeSave(bytes);
-  if (!img || !e.platform.FileSize(FieldText(img->CurrentScript))) {
+  if (!img || !Playable(e, *img)) {
     DamagedSlot(e, slot);
     return;
   }

@@ -53,6 +53,7 @@ void ApplyCommandLine(Engine& e, std::string_view command_line) {
   } else {
     CopyField(s.BaseDir, command_line);
   }
+  e.platform.SetPlayerFolders({std::string(FieldText(s.BaseDir)), std::string(FieldText(s.VoiceDir))});
 }
 
 void InitializeEngine(Engine& e) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/codec.h"
 #include "platform/file_store.h"
 #include "platform/trace.h"
 
@@ -57,6 +58,55 @@ TEST_F(DiskFiles, NamesMatchWithBackslashesAndAnyLetterCase) {
       {"QUILL.PLT", "script"},       {".\\quill.plt", "script"},     {"trap\\\\bg01.bmp", "picture"},
       {"both.txt", "lower"},         {"Both.txt", "upper"},          {"BOTH.TXT", "upper"},  // exact first, else the first by name
       {"missing.plt", "<none>"},     {"trap\\missing\\x.bmp", "<none>"}, {"trap", "<none>"},  // a folder is not a file
+  };
+  for (const Case& c : kCases) EXPECT_EQ(Read(store, c.asked), c.bytes) << c.asked;
+}
+
+// A copy of an old game's folder names its files in UTF-8; the scripts name
+// them in Shift-JIS. Folder by folder, a component is found by its exact
+// bytes, then in any letter case, then as its UTF-8 spelling (exact, then
+// any case of its ASCII letters).
+TEST_F(DiskFiles, AShiftJisNameFindsTheFileItsUtf8NameHolds) {
+  auto sjis = [](std::string_view utf8) {
+    std::string out;
+    EXPECT_TRUE(Utf8ToSjis(utf8, out)) << utf8;
+    return out;
+  };
+  fs::create_directories(root_ / "立ち絵");
+  fs::create_directories(root_ / "Trap" / "夜");
+  Write("背景.BMP", "background");
+  Write("立ち絵/廊下.bmp", "hall");
+  Write("Trap/夜/月.Bmp", "moon");
+  Write("音.wav", "utf8 lower");
+  Write("音.WAV", "utf8 upper");
+  Write(sjis("画像.BMP"), "shift-jis bytes");
+  Write("画像.BMP", "utf8");
+  // Characters whose second byte is 0x5C, the byte of `\`.
+  fs::create_directories(root_ / "ソフト");
+  Write("ソフト/能.bmp", "noh");
+  Write("表紙.BMP", "cover");
+  Write(sjis("表.BMP"), "shift-jis table");
+  DiskFileStore store(root_.string());
+  struct Case {
+    std::string asked;
+    const char* bytes;
+  };
+  const Case kCases[] = {
+      {sjis("背景.BMP"), "background"},
+      {sjis("背景.bmp"), "background"},
+      {sjis("立ち絵\\廊下.BMP"), "hall"},      // a UTF-8 folder and any case
+      {sjis("立ち絵/廊下.bmp"), "hall"},
+      {sjis("trap\\夜\\月.BMP"), "moon"},    // an ASCII folder in any case above
+      {sjis("音.WAV"), "utf8 upper"},          // the exact UTF-8 spelling first
+      {sjis("音.wav"), "utf8 lower"},
+      {sjis("画像.BMP"), "shift-jis bytes"},  // the exact bytes before any conversion
+      {sjis("ソフト\\能.BMP"), "noh"},
+      {sjis("表紙.bmp"), "cover"},
+      {sjis("表.BMP"), "shift-jis table"},
+      {sjis("背景\\..\\表紙.BMP"), "cover"},    // after a character, `\` parts folders
+      {"背景.BMP", "background"},              // a name the script already gives in UTF-8
+      {sjis("背景2.BMP"), "<none>"},
+      {std::string("\x81\x40\xFF.BMP"), "<none>"},  // no valid Shift-JIS: no UTF-8 spelling
   };
   for (const Case& c : kCases) EXPECT_EQ(Read(store, c.asked), c.bytes) << c.asked;
 }

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,13 +162,13 @@ int32_t OffsetOf(const std::string& script, std::string_view utf8_line) {
 }
 
 void PutPictures(Harness& h) {
-  h.files.Put("trap\\HALL.BMP", Solid(640, 480, 0x20, 0x10, 0x00));
-  h.files.Put("trap\\GHOST.BMP", Solid(128, 64, 0xE0, 0xE0, 0xFF));
+  h.Put("trap\\HALL.BMP", Solid(640, 480, 0x20, 0x10, 0x00));
+  h.Put("trap\\GHOST.BMP", Solid(128, 64, 0xE0, 0xE0, 0xFF));
 }
 
 // Plays the scene up to its first click wait.
 void PlayScene(Harness& h) {
-  h.files.Put("quill.plt", SceneScript());
+  h.Put("quill.plt", SceneScript());
   PutPictures(h);
   h.Start();
   h.Steps(static_cast<int>(kSceneLines.size()));
@@ -259,9 +263,11 @@ TEST(LoadSlot, LoadThenSaveGivesIdenticalBytes) {
   g.loop_frames[3] = "F3.BMP";
   g.loop_count = 4;
   g.hero = Sjis("花子");
+  const std::string script = test::ScriptText({"SetMode( PLAY )", "LoopTilClick", "}"});
+  g.resume_offset = static_cast<int32_t>(script.find("LoopTilClick"));  // a line of the script it names
   std::string file = SaveFile(g);
   Harness h;
-  h.Script("quill.plt", {"SetMode( PLAY )", "LoopTilClick", "}"});
+  h.Put("quill.plt", script);
   h.files.Put("savedata.000", file);
   PutPictures(h);
   h.Start();
@@ -610,6 +616,68 @@ TEST(LoadSlot, ADamagedFileIsRefusedWithTheGameUnchanged) {
     EXPECT_EQ(DumpState(h.e), before) << c.what;
     EXPECT_EQ(h.e.save.SlotMissing[0], 0) << "a damaged slot is not a missing one";
   }
+}
+
+// A file whose blocks are whole but name what cannot be played here is
+// damaged too: refused before anything changes, on a game folder on disk.
+TEST(LoadSlot, ASaveNamingWhatCannotBePlayedIsDamaged) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "quillo-save-names";
+  const int32_t script_size = static_cast<int32_t>(SceneScript().size());
+  struct Case {
+    const char* what;
+    std::function<void(Game&)> change;
+    bool damaged;
+  };
+  const Case kCases[] = {
+      {"as saved", [](Game&) {}, false},
+      {"resume offset past the end", [&](Game& g) { g.resume_offset = script_size + 100; }, true},
+      {"resume offset at the end", [&](Game& g) { g.resume_offset = script_size; }, true},
+      {"resume offset negative", [](Game& g) { g.resume_offset = -1; }, true},
+      {"picture missing", [](Game& g) { g.slots[1].name = "NOTHERE.BMP"; }, true},
+      {"picture a folder", [](Game& g) { g.slots[1].name = "FOLDER.BMP"; }, true},
+      {"picture a pipe", [](Game& g) { g.slots[1].name = "PIPE.BMP"; }, true},
+      {"picture outside", [](Game& g) { g.slots[0].name = "..\\..\\outside.BMP"; }, true},
+      {"picture absolute", [&](Game& g) { g.slots[0].name = (dir / "outside.BMP").string(); }, true},
+      {"picture inside through ..", [](Game& g) { g.slots[0].name = "..\\trap\\hall.bmp"; }, false},
+      {"script /etc/passwd", [](Game& g) { g.script = "/etc/passwd"; }, true},
+      {"script outside", [](Game& g) { g.script = "..\\outside.plt"; }, true},
+  };
+  for (const Case& c : kCases) {
+    fs::remove_all(dir);
+    {
+      Harness h(dir / "game");
+      h.Put("..\\outside.plt", SceneScript());
+      h.Put("..\\outside.BMP", Solid(640, 480, 0, 0, 0));
+      fs::create_directories(dir / "game" / "trap" / "FOLDER.BMP");
+      ASSERT_EQ(::mkfifo((dir / "game" / "trap" / "PIPE.BMP").c_str(), 0600), 0);
+      PlayScene(h);
+      Game g = SceneGame();
+      c.change(g);
+      h.Put("savedata.000", SaveFile(g));
+      std::string before = DumpState(h.e);
+      h.platform.QueueAnswer(mb::kIdYes);
+      LoadSlot(h.e, 0);
+      std::vector<std::string> boxes = h.Calls("MessageBox");
+      if (!c.damaged) {
+        EXPECT_EQ(boxes.size(), 1u) << c.what << ": only the question";
+        EXPECT_TRUE(h.platform.WindowAlive()) << c.what;
+        EXPECT_NE(DumpState(h.e), before) << c.what << ": the game was loaded";
+        continue;
+      }
+      if (boxes.size() != 2u) {
+        ADD_FAILURE() << c.what << ": " << boxes.size() << " message boxes, the last "
+                      << BoxAt(h, boxes.size() - 1).text << "; the window " << (h.platform.WindowAlive() ? "open" : "closed");
+        continue;
+      }
+      EXPECT_EQ(BoxAt(h, 1).text, Quoted("セーブデータ(No.１)は壊れています。")) << c.what;
+      EXPECT_EQ(BoxAt(h, 1).style, "48") << "a warning";
+      EXPECT_EQ(DumpState(h.e), before) << c.what;
+      EXPECT_TRUE(h.platform.WindowAlive()) << c.what << ": the game goes on";
+      EXPECT_EQ(h.e.core.ClickWaiting, 1) << c.what;
+    }
+  }
+  fs::remove_all(dir);
 }
 
 TEST(LoadSlot, ADamagedFileFromThePopUpRestoresTheMode) {

@@ -32,8 +32,27 @@ Harness::Harness() {
   platform.SetStepCost(0);  // transitions take no virtual time unless a test says so
 }
 
+Harness::Harness(const std::filesystem::path& game)
+    : disk(std::make_unique<DiskFileStore>(game.string())), root(game), platform{*disk, trace} {
+  std::filesystem::create_directories(game);
+  trace.KeepLines(true);
+  platform.SetStepCost(0);
+}
+
+void Harness::Put(std::string_view name, std::string_view bytes) {
+  if (!disk) {
+    files.Put(name, bytes);
+    return;
+  }
+  std::string relative(name);
+  for (char& c : relative) c = c == '\\' ? '/' : c;
+  std::filesystem::path path = root / relative;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 void Harness::Script(std::string_view name, std::initializer_list<std::string_view> lines) {
-  files.Put(name, ScriptText(lines));
+  Put(name, ScriptText(lines));
 }
 
 void Harness::Start(std::string_view command_line) {

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh engine on the headless backend with its files in memory.
+// A fresh engine on the headless backend with its files in memory, or on
+// disk in a game folder of its own.
 
 #include <filesystem>
 #include <memory>
@@ -22,13 +23,20 @@ std::string ScriptText(std::initializer_list<std::string_view> lines);
 
 struct Harness {
   Harness();
+  // The files on disk: `root` is the game folder (made if missing), as the
+  // runners have it.
+  explicit Harness(const std::filesystem::path& root);
 
   MemoryFileStore files;
+  std::unique_ptr<DiskFileStore> disk;  // set: the files are on disk below `root`
+  std::filesystem::path root;
   Trace trace;
   HeadlessPlatform platform{files, trace};
   std::unique_ptr<Engine> engine = std::make_unique<Engine>(platform);
   Engine& e = *engine;
 
+  // Writes a file of the game (`\` or `/` between folders), in memory or on disk.
+  void Put(std::string_view name, std::string_view bytes);
   // Writes a script file from UTF-8 lines.
   void Script(std::string_view name, std::initializer_list<std::string_view> lines);
   // Creates the window as the program does: the engine starts and opens quill.plt.
