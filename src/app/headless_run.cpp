@@ -218,7 +218,7 @@ class Run {
   std::string Ended() const {
     if (platform_.stuck()) return "stuck";
     if (quit_ && !platform_.WindowAlive()) return "quit";
-    if (!platform_.WindowAlive()) return "closed";
+    if (!platform_.WindowAlive()) return trace_.Count("Fatal") > 0 ? "fatal" : "closed";
     return "max-ms";
   }
 
@@ -246,6 +246,7 @@ class Run {
     std::string ended = Ended();
     out << "quillo: headless run ended after " << platform_.now() << " ms of virtual time: ";
     if (ended == "closed") out << "the window closed";
+    else if (ended == "fatal") out << "a fatal message closed the window";
     else if (ended == "quit") out << "the input script quit";
     else if (ended == "stuck") out << "the engine kept handling messages without the clock moving";
     else out << "the time limit was reached";
@@ -305,10 +306,11 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, st
   while (run.NextAction(err)) {
   }
   run.Finish(err);
+  result.ended = run.Ended();
+  if (result.ended == "fatal") result.exit_code = 1;
   if (!run.WriteOutputs(err)) result.exit_code = 2;
   run.Summary(out);
   result.virtual_ms = run.now();
-  result.ended = run.Ended();
   return result;
 }
 

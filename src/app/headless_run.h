@@ -28,7 +28,9 @@ struct HeadlessOptions {
 struct HeadlessResult {
   int exit_code = 0;
   uint64_t virtual_ms = 0;
-  std::string ended;  // "closed", "quit", "max-ms" or "stuck"
+  // "closed", "fatal" (a fatal message closed the window: exit code 1),
+  // "quit", "max-ms" or "stuck"
+  std::string ended;
 };
 
 // Runs a game and prints a short summary to `out`; problems with the

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/headless_run.h"
 #include "support/harness.h"
@@ -391,6 +392,39 @@ TEST_F(Runner, AFullDiskForTheTraceAndTheScreenshot) {
   EXPECT_EQ(code, 2);
   EXPECT_NE(err.str().find("cannot write the screenshot"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("cannot write the trace file"), std::string::npos) << err.str();
+}
+
+// The exit code tells a run that a fatal message ended from one that ended
+// as a game ends: the script's end, the window closed, the time limit.
+TEST_F(Runner, ARunEndedByAFatalMessageExitsWith1) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> script;  // quill.plt; empty: the folder has none
+    const char* input;
+    int code;
+  };
+  const Case kCases[] = {
+      {"no start script", {}, "", 1},
+      {"a picture that is missing", {"LoadBMP( NOTHERE , 0 , 0 )", "a page", "", "WaitClick"}, "", 1},
+      {"a script that is missing", {"LoadPilot( nothere.plt , START___ )"}, "", 1},
+      {"the script's end", {"a page", "", "SetFlag( 1 )"}, "", 0},
+      {"the time limit", {"LoopTilClick", "}"}, "", 0},
+      {"the input script's quit", {"a page", "", "WaitClick"}, "wait 1000\nquit\n", 0},
+  };
+  for (const Case& c : kCases) {
+    fs::remove(dir_ / "quill.plt");
+    if (!c.script.empty()) {
+      std::string text;
+      for (const std::string& line : c.script) text += test::Sjis(line) + "\r\n";
+      Put("quill.plt", text);
+    }
+    Put("input.txt", c.input);
+    HeadlessOptions o;
+    o.input_file = (dir_ / "input.txt").string();
+    o.max_ms = 5000;
+    HeadlessResult r = RunIn(dir_, o);
+    EXPECT_EQ(r.exit_code, c.code) << c.what << ": " << summary_;
+  }
 }
 
 }  // namespace
