@@ -212,6 +212,8 @@ class Run {
     } else {
       while (!Over() && platform_.AdvanceToNextTick(options_.max_ms)) {
       }
+      // Nothing falls due before the limit: the run still lasts until it.
+      if (!Over()) platform_.Advance(options_.max_ms - platform_.now());
     }
   }
 

@@ -124,6 +124,14 @@ struct Grammar {
          "check the game in DIR for lines the engine would read otherwise\n"
          "                          than meant: FILE:LINE: reason for each; exit code 1 when any",
          kAuthors);
+
+    // An option given more than once is taken as often as it is given, in the
+    // line's order, each value checked: the last one wins, for a pair of
+    // opposites (--fullscreen, --windowed) as well.
+    for (CLI::Option* option : app.get_options()) {
+      if (option->get_lnames().empty()) continue;  // the one argument
+      option->trigger_on_parse();
+    }
   }
 };
 

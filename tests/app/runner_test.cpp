@@ -270,7 +270,8 @@ TEST_F(Runner, BadInputScriptsAndMissingGamesAreReported) {
   EXPECT_NE(errors_.find("input script line 1"), std::string::npos);
 
   HeadlessResult r = RunIn(dir_ / "nowhere");
-  EXPECT_EQ(r.ended, "closed");
+  EXPECT_EQ(r.ended, "fatal");
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(Trace().find("\"text\":\"quill.plt can't open.\""), std::string::npos);
 }
 
@@ -424,6 +425,20 @@ TEST_F(Runner, ARunEndedByAFatalMessageExitsWith1) {
     o.max_ms = 5000;
     HeadlessResult r = RunIn(dir_, o);
     EXPECT_EQ(r.exit_code, c.code) << c.what << ": " << summary_;
+  }
+}
+
+// The time limit holds from the first paint on: its dissolve, 0.6 s long,
+// stops where the limit falls.
+TEST_F(Runner, TheRunStopsAtTheTimeLimitGivenEvenInTheFirstDissolve) {
+  Put("quill.plt", test::ScriptText({"LoopTilClick", "}"}));
+  for (uint64_t limit : {uint64_t{1}, uint64_t{100}, uint64_t{599}, uint64_t{601}, uint64_t{2500}}) {
+    HeadlessOptions o;
+    o.max_ms = limit;
+    HeadlessResult r = RunIn(dir_, o);
+    EXPECT_EQ(r.ended, "max-ms") << limit;
+    EXPECT_EQ(r.virtual_ms, limit);
+    EXPECT_EQ(r.exit_code, 0) << limit;
   }
 }
 
