@@ -7,6 +7,10 @@
 #include <ostream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/bytes.h"
 #include "core/engine.h"
 #include "platform/codec.h"
@@ -61,6 +65,26 @@ ResidentMemory ReadResidentMemory() {
     if (std::sscanf(line.c_str(), "VmHWM: %lld kB", &kb) == 1) m.hwm_kb = kb;
   }
   return m;
+}
+
+// Reads the input script: a regular file of at most kMaxInputScriptBytes,
+// opened without waiting (a named pipe or a device is refused, never read).
+// Empty, or what is wrong in the words the player reads.
+std::string ReadInputScript(const std::string& path, std::string& text) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return "cannot read the input script " + path;
+  struct stat st {};
+  std::string why;
+  if (::fstat(fd, &st) != 0) why = "cannot read the input script " + path;
+  else if (!S_ISREG(st.st_mode)) why = "the input script " + path + " is no regular file";
+  else if (static_cast<uint64_t>(st.st_size) > kMaxInputScriptBytes) why = "the input script " + path + " is over 16 MiB";
+  ::close(fd);
+  if (!why.empty()) return why;
+  std::vector<uint8_t> bytes;
+  DiskFileStore disk;
+  if (!disk.Read(path, bytes, kMaxInputScriptBytes)) return "cannot read the input script " + path;
+  text.assign(bytes.begin(), bytes.end());
+  return {};
 }
 
 class Run {
@@ -135,7 +159,8 @@ class Run {
         bool ok = !png.empty() && WriteNamedFile(path, png.data(), png.size());
         platform_.Note("Screenshot", {Utf8("file", a.file), Bool("ok", ok)});
         if (!ok) {
-          err << "quillo: input line " << a.line << ": cannot write the screenshot " << a.file << "\n";
+          err << "quillo: input line " << a.line << ": cannot write the screenshot " << EscapedForTerminal(a.file)
+              << "\n";
           output_failed_ = true;
         }
         return;
@@ -284,15 +309,13 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, st
   HeadlessResult result;
   InputScript script;
   if (!options.input_file.empty()) {
-    std::ifstream in(options.input_file, std::ios::binary);
-    if (!in) {
-      err << "quillo: cannot read the input script " << options.input_file << "\n";
+    std::string text;
+    if (std::string why = ReadInputScript(options.input_file, text); !why.empty()) {
+      err << "quillo: " << why << "\n";
       result.exit_code = 2;
       return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    script = ParseInputScript(text.str());
+    script = ParseInputScript(text);
     if (!script.error.empty()) {
       err << "quillo: " << script.error << "\n";
       result.exit_code = 2;

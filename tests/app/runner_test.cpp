@@ -442,5 +442,50 @@ TEST_F(Runner, TheRunStopsAtTheTimeLimitGivenEvenInTheFirstDissolve) {
   }
 }
 
+// The input script is a regular file of at most 16 MiB: anything else is
+// said in one line and the run ends with code 2 at once, without reading
+// endlessly or waiting for a writer.
+TEST_F(Runner, AnInputScriptThatIsNoSmallRegularFileIsRefused) {
+  Put("quill.plt", test::ScriptText({"a page", "", "WaitClick"}));
+  fs::create_directories(dir_ / "folder");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  { std::ofstream(dir_ / "big.txt") << "wait 1\n"; }
+  fs::resize_file(dir_ / "big.txt", (size_t{16} << 20) + 1);
+  struct Case {
+    std::string file;
+    std::string said;
+  };
+  const Case kCases[] = {
+      {"/dev/zero", "quillo: the input script /dev/zero is no regular file\n"},
+      {(dir_ / "folder").string(), "quillo: the input script " + (dir_ / "folder").string() + " is no regular file\n"},
+      {(dir_ / "fifo").string(), "quillo: the input script " + (dir_ / "fifo").string() + " is no regular file\n"},
+      {(dir_ / "big.txt").string(), "quillo: the input script " + (dir_ / "big.txt").string() + " is over 16 MiB\n"},
+      {(dir_ / "missing.txt").string(), "quillo: cannot read the input script " + (dir_ / "missing.txt").string() + "\n"},
+  };
+  for (const Case& c : kCases) {
+    HeadlessResult r;
+    std::ostringstream out, err;
+    HeadlessOptions o;
+    o.root = dir_.string();
+    o.input_file = c.file;
+    ASSERT_TRUE(EndsPromptly([&] { r = RunHeadless(o, out, err); })) << c.file;
+    EXPECT_EQ(r.exit_code, 2) << c.file;
+    EXPECT_EQ(err.str(), c.said);
+  }
+}
+
+// The screenshot's name, which comes from the input script, reaches the
+// terminal escaped.
+TEST_F(Runner, AScreenshotThatCannotBeWrittenIsNamedEscaped) {
+  Put("quill.plt", test::ScriptText({"a page", "", "WaitClick"}));
+  Put("input.txt", "wait 700\nscreenshot nofolder/\x1b[31mred.png\nquit\n");
+  HeadlessOptions o;
+  o.input_file = (dir_ / "input.txt").string();
+  o.output_dir = dir_.string();
+  RunIn(dir_, o);
+  EXPECT_NE(errors_.find("cannot write the screenshot nofolder/\\x1b[31mred.png\n"), std::string::npos) << errors_;
+  EXPECT_EQ(errors_.find('\x1b'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quillo
