@@ -92,7 +92,7 @@ class Run {
   explicit Run(const HeadlessOptions& o) : options_(o), files_(o.root), platform_(files_, trace_) {}
 
   bool Start(std::ostream& err) {
-    if (!options_.trace_file.empty() && !trace_.OpenFile(options_.trace_file)) {
+    if (!options_.trace_file.empty() && !trace_.OpenFile(options_.trace_file, true)) {
       err << "quillo: cannot write the trace file " << options_.trace_file << "\n";
       return false;
     }

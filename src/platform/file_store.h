@@ -98,11 +98,25 @@ class MemoryFileStore final : public FileStore {
   std::map<std::string, ReplaceResult> fail_writes_;
 };
 
-// Creates (or truncates) a file the player named, such as a trace, a state
-// dump or a screenshot, and writes the bytes: false when it cannot be
-// created or any write, or the close, fails (a full disk); a regular file
-// that failed is removed rather than left in part.
+// Writes a file the player named, such as a state dump or a screenshot:
+// false when it cannot be created or any write, or the close, fails (a full
+// disk). A regular file (or a new one) is replaced atomically, so one that
+// failed leaves the old file whole and nothing in part; anything else (a
+// device such as /dev/null, a named pipe with a reader) is written in place,
+// never waiting.
 bool WriteNamedFile(const std::string& path, const void* data, size_t size);
+
+// The parts of that atomic replacement, for a file written as a stream (the
+// trace). True when `path` is replaced that way: it is a regular file, not a
+// link, or does not exist yet.
+bool ReplacedWhole(const std::string& path);
+// A temporary file beside `path`, created exclusively with the permission
+// bits of the file it replaces (a new file's where there is none): its
+// descriptor, or -1; `temp` gets its name.
+int CreateReplacement(const std::string& path, std::string& temp);
+// The written and closed temporary goes in place of `path` when `ok` (the
+// folder then flushed), else it is removed. True when it is in place.
+bool PutReplacementInPlace(const std::string& temp, const std::string& path, bool ok);
 
 // `\` becomes `/`, a leading "./" and repeated separators go.
 std::string NormalizeName(std::string_view name);

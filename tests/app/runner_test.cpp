@@ -487,5 +487,55 @@ TEST_F(Runner, AScreenshotThatCannotBeWrittenIsNamedEscaped) {
   EXPECT_EQ(errors_.find('\x1b'), std::string::npos);
 }
 
+// On a full disk the trace, the state dump and a screenshot the run could
+// not write leave the files of an earlier run as they were; written, each
+// replaces its old file whole.
+TEST_F(Runner, OutputsOnAFullDiskLeaveTheOldFilesWhole) {
+  fs::path disk = dir_ / "disk";
+  fs::create_directories(disk);
+  if (::mount("quillo-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << ")";
+  }
+  const char* kOutputs[] = {"trace.jsonl", "state.json", "shot.png"};
+  for (const char* name : kOutputs) std::ofstream(disk / name, std::ios::binary) << "the old " << name;
+  {
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    std::string block(1024, 'f');
+    for (int i = 0; i < 128 && filler; ++i) filler << block << std::flush;  // until the disk is full
+  }
+  // Each new file is larger than the page its old one frees when cut short.
+  const char* kLine = "あいうえおかきくけこさしすせそたちつてとabcdefghijklmnopqrstuvwxyz0123456789";
+  Put("quill.plt", test::ScriptText({"SetMode( PLAY )", kLine, kLine, kLine, kLine, "", "WaitClick"}));
+  std::string input = "wait 2000\n";
+  for (int i = 0; i < 200; ++i) input += "move " + std::to_string(i) + " " + std::to_string(i) + "\n";
+  Put("input.txt", input + "screenshot " + (disk / "shot.png").string() + "\nquit\n");
+  HeadlessOptions o;
+  o.input_file = (dir_ / "input.txt").string();
+  o.root = dir_.string();
+  o.trace_file = (disk / "trace.jsonl").string();
+  o.state_file = (disk / "state.json").string();
+  std::ostringstream out, err;
+  int code = RunHeadless(o, out, err).exit_code;
+  std::vector<std::string> left;
+  for (const char* name : kOutputs) left.push_back(test::ReadHostFile(disk / name));
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(disk)) ++files;
+  // Room again: the same run replaces each file whole.
+  fs::remove(disk / "filler");
+  std::ostringstream out2, err2;
+  int code2 = RunHeadless(o, out2, err2).exit_code;
+  std::string trace = test::ReadHostFile(disk / "trace.jsonl");
+  std::string state = test::ReadHostFile(disk / "state.json");
+  std::string shot = test::ReadHostFile(disk / "shot.png");
+  ::umount(disk.c_str());
+  EXPECT_EQ(code, 2) << err.str();
+  for (size_t i = 0; i < left.size(); ++i) EXPECT_EQ(left[i], std::string("the old ") + kOutputs[i]);
+  EXPECT_EQ(files, 4u) << "no temporary file is left";
+  EXPECT_EQ(code2, 0) << err2.str();
+  EXPECT_NE(trace.find("\"call\":\"Close\""), std::string::npos);
+  EXPECT_EQ(state.rfind("{", 0), 0u);
+  EXPECT_EQ(shot.substr(1, 3), "PNG");
+}
+
 }  // namespace
 }  // namespace quillo
