@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -87,9 +89,47 @@ std::string ReadInputScript(const std::string& path, std::string& text) {
   return {};
 }
 
+// Whether the program's argument names a folder prefix (rather than nothing,
+// or "/" and the voice folder).
+bool NamesFolderPrefix(const std::string& command_line) { return !command_line.empty() && command_line[0] != '/'; }
+
+// A private folder of its own under $TMPDIR (or /tmp), removed with all it
+// holds when the run ends.
+class ScratchFolder {
+ public:
+  ScratchFolder() = default;
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  // Makes it; false when it cannot be made.
+  bool Make() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillo-autoplay-XXXXXX";
+    if (!::mkdtemp(name.data())) return false;
+    path_ = name;
+    return true;
+  }
+  // The folder prefix that names it from the game folder `root`: relative,
+  // as a player gives one, or absolute where that would not fit the field.
+  std::string PrefixFrom(const std::string& root) const {
+    std::error_code ec;
+    std::filesystem::path game = std::filesystem::canonical(root.empty() ? "." : root, ec);
+    std::string relative = ec ? std::string() : std::filesystem::relative(path_, game, ec).string();
+    if (ec || relative.empty() || relative.size() + 1 >= kDirSize) return path_ + "/";
+    return relative + "/";
+  }
+
+ private:
+  std::string path_;
+};
+
 class Run {
  public:
-  explicit Run(const HeadlessOptions& o) : options_(o), files_(o.root), platform_(files_, trace_) {}
+  Run(const HeadlessOptions& o, std::string base_dir)
+      : options_(o), base_dir_(std::move(base_dir)), files_(o.root), platform_(files_, trace_) {}
 
   bool Start(std::ostream& err) {
     if (!options_.trace_file.empty() && !trace_.OpenFile(options_.trace_file, true)) {
@@ -102,7 +142,7 @@ class Run {
     // A modal view that waits for input takes the script's next action.
     err_ = &err;
     platform_.SetModalInput([this] { return NextAction(*err_); });
-    OpenMainWindow(*engine_, options_.command_line, options_.settings);
+    OpenMainWindow(*engine_, options_.command_line, options_.settings, base_dir_);
     platform_.Pump();
     return true;
   }
@@ -291,6 +331,7 @@ class Run {
 
  private:
   const HeadlessOptions& options_;
+  std::string base_dir_;  // not empty: the folder prefix in place of the command line's
   DiskFileStore files_;
   Trace trace_;
   HeadlessPlatform platform_;
@@ -322,7 +363,20 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, st
       return result;
     }
   }
-  Run run(options);
+  // Playing by itself, the run never reads or changes the player's own
+  // configuration and saves: it starts afresh in a scratch folder, unless
+  // the command line names where they go.
+  ScratchFolder scratch;
+  std::string base_dir;
+  if ((options.autoplay || options.autoplay_loop) && !NamesFolderPrefix(options.command_line)) {
+    if (!scratch.Make()) {
+      err << "quillo: cannot make a scratch folder for autoplay\n";
+      result.exit_code = 2;
+      return result;
+    }
+    base_dir = scratch.PrefixFrom(options.root);
+  }
+  Run run(options, base_dir);
   if (!run.Start(err)) {
     result.exit_code = 2;
     return result;

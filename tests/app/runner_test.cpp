@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -535,6 +536,60 @@ TEST_F(Runner, OutputsOnAFullDiskLeaveTheOldFilesWhole) {
   EXPECT_NE(trace.find("\"call\":\"Close\""), std::string::npos);
   EXPECT_EQ(state.rfind("{", 0), 0u);
   EXPECT_EQ(shot.substr(1, 3), "PNG");
+}
+
+// Autoplay without a folder prefix plays from a fresh configuration in a
+// scratch folder of its own: the player's config.qlx, settings and saves
+// are neither read nor changed, and the scratch folder goes at the end.
+TEST_F(Runner, AutoplayWithoutAPrefixLeavesThePlayersFilesAlone) {
+  const char* game = std::getenv("QUILLO_DEMO_GAME");
+  ASSERT_NE(game, nullptr) << "the tests are run by CTest, which names the demo folder";
+  fs::path copy = dir_ / "game";
+  fs::copy(game, copy, fs::copy_options::recursive);
+  // The player's own files: a finished game's configuration and a save.
+  fs::path player = dir_ / "player";
+  fs::create_directories(player);
+  {
+    HeadlessOptions o;
+    o.root = copy.string();
+    o.command_line = "../player/";
+    o.autoplay = true;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunHeadless(o, out, err).exit_code, 0) << err.str();
+  }
+  for (const char* name : {"config.qlx", "savedata.000", "quillo-settings.json"}) {
+    if (!fs::exists(player / name)) Put("player/" + std::string(name), std::string("the player's ") + name);
+    fs::copy_file(player / name, copy / name, fs::copy_options::overwrite_existing);
+  }
+  auto listing = [](const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      names.push_back(entry.path().string() + " " + std::to_string(std::hash<std::string>()(test::ReadHostFile(entry.path()))));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  std::vector<std::string> before = listing(copy);
+  fs::path temp = dir_ / "temp";
+  fs::create_directories(temp);
+  const char* old_tmpdir = std::getenv("TMPDIR");
+  std::string kept = old_tmpdir ? old_tmpdir : "";
+  ::setenv("TMPDIR", temp.c_str(), 1);
+  HeadlessOptions o;
+  o.root = copy.string();
+  o.autoplay = true;
+  o.trace_file = (dir_ / "trace.jsonl").string();
+  std::ostringstream out, err;
+  HeadlessResult r = RunHeadless(o, out, err);
+  if (old_tmpdir) ::setenv("TMPDIR", kept.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  EXPECT_EQ(r.exit_code, 0) << err.str();
+  EXPECT_EQ(r.ended, "closed") << "a fresh game played to its end, not round and round";
+  EXPECT_EQ(listing(copy), before) << "the game folder is as it was";
+  EXPECT_TRUE(fs::is_empty(temp)) << "the scratch folder is gone";
+  std::string trace = Trace();
+  EXPECT_NE(trace.find("\"call\":\"Write\",\"path\":\"" + fs::relative(temp, copy).string()), std::string::npos)
+      << "the configuration went to the scratch folder";
 }
 
 }  // namespace
