@@ -129,7 +129,9 @@ class ScratchFolder {
 class Run {
  public:
   Run(const HeadlessOptions& o, std::string base_dir)
-      : options_(o), base_dir_(std::move(base_dir)), files_(o.root), platform_(files_, trace_) {}
+      : options_(o), base_dir_(std::move(base_dir)), files_(o.root), platform_(files_, trace_) {
+    files_.SweepStaleTemporaries(o.holds_lock);
+  }
 
   bool Start(std::ostream& err) {
     if (!options_.trace_file.empty() && !trace_.OpenFile(options_.trace_file, true)) {

@@ -23,6 +23,9 @@ struct HeadlessOptions {
   bool autoplay_loop = false;
   uint64_t max_ms = 600000;
   SettingChanges settings;   // the settings the command line gave (both runners take them)
+  // The run holds the game folder's lock: temporaries an earlier run left of
+  // the files it replaces may be removed.
+  bool holds_lock = false;
 };
 
 struct HeadlessResult {

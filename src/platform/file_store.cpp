@@ -286,12 +286,13 @@ void RemoveStaleTemporaries(const std::string& host) {
 // created exclusively (so a link or a stale file planted at that name is
 // never followed or reused), with the permission bits of the file it
 // replaces; it is flushed to the disk and then renamed over the old file.
-// The first replacement of a file in a run first clears the temporaries an
-// earlier run left of it: only one copy of the program plays a game folder,
-// and within a run every failed replacement removes its own.
+// The first replacement of a file in a run that holds the game folder's
+// lock first clears the temporaries an earlier run left of it: no other copy
+// plays the folder then, and within a run every failed replacement removes
+// its own.
 ReplaceResult DiskFileStore::Replace(const std::string& host, const void* data, size_t size) {
   if (host.empty()) return ReplaceResult::kNotCreated;
-  if (swept_.insert(host).second) RemoveStaleTemporaries(host);
+  if (sweep_ && swept_.insert(host).second) RemoveStaleTemporaries(host);
   std::string temp = host + kTempInfix + std::string(kTempUnique, 'X');
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return ReplaceResult::kNotCreated;

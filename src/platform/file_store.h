@@ -48,6 +48,10 @@ class DiskFileStore final : public FileStore {
  public:
   // Relative names start at `root` (empty: the current folder).
   explicit DiskFileStore(std::string root = {}) : root_(std::move(root)) {}
+  // Whether the first replacement of a file in this run first removes the
+  // temporaries an earlier run left of it: only for a run that holds the
+  // game folder's lock, so another copy's temporaries are never taken.
+  void SweepStaleTemporaries(bool on) { sweep_ = on; }
   std::string Resolve(std::string_view name) override;
   bool Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) override;
   bool ReadStart(const std::string& host, std::vector<uint8_t>& out, size_t most) override;
@@ -65,6 +69,7 @@ class DiskFileStore final : public FileStore {
   std::unordered_map<std::string, Listing> folders_;
   // The files replaced in this run, their stale temporaries cleared.
   std::unordered_set<std::string> swept_;
+  bool sweep_ = false;
   std::string root_;
 };
 
