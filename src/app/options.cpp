@@ -104,9 +104,7 @@ struct Grammar {
 
     flag("--headless", o.headless, "run without a window, on a virtual clock", kHeadless);
     text("--input", o.run.input_file, "FILE", "the input script to play (docs/input-script.md)", kHeadless);
-    flag("--autoplay", o.run.autoplay,
-         "when the input script is done, play on by itself (from a fresh configuration in a\n"
-         "                          scratch folder, unless ARGUMENT names a folder prefix)",
+    flag("--autoplay", o.run.autoplay, "when the input script is done, play on by itself (afresh, in a scratch folder)",
          kHeadless);
     flag("--autoplay-loop", o.run.autoplay_loop,
          "autoplay that starts every scenario again once all are finished, to the time limit", kHeadless);
