@@ -1,7 +1,8 @@
 // Reads any byte string as the headless runner's input script. A script it
 // accepts holds only actions with their values in range, on lines in order;
 // written out again, one action a line, it reads back as the same actions;
-// a refused script names a line that exists and keeps the actions before it.
+// a refused script names a line that exists and keeps the actions before it,
+// in printable ASCII whatever bytes the line held.
 
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (s.error.compare(0, kHead.size(), kHead) != 0) __builtin_trap();
     size_t n = std::stoul(s.error.substr(kHead.size()));
     if (n == 0 || n > lines || static_cast<int>(n) <= last) __builtin_trap();
+    // What it quotes of the line reaches a terminal escaped: printable ASCII only.
+    for (char c : s.error) {
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) __builtin_trap();
+    }
   }
   std::string again;
   for (const InputAction& a : s.actions) again += Line(a) + "\n";

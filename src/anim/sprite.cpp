@@ -42,7 +42,7 @@ bool FillCells(Engine& e, int x0, int y0, int32_t cols, int32_t rows, const char
     for (int32_t k = 0; k < cols; ++k) {
       if (n == kMaxCells) {
         ShowMessage(e, too_many, texts::kCaptionError, mb::kOk | mb::kIconStop);
-        e.platform.SendClose();
+        CloseAfterFatalMessage(e);
         return false;
       }
       la.sx[n] = Wrapping(int64_t{la.cellWidth} * k + x0);

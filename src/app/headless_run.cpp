@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/bytes.h"
 #include "core/engine.h"
@@ -63,12 +69,72 @@ ResidentMemory ReadResidentMemory() {
   return m;
 }
 
+// Reads the input script: a regular file of at most kMaxInputScriptBytes,
+// opened without waiting (a named pipe or a device is refused, never read).
+// Empty, or what is wrong in the words the player reads.
+std::string ReadInputScript(const std::string& path, std::string& text) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return "cannot read the input script " + path;
+  struct stat st {};
+  std::string why;
+  if (::fstat(fd, &st) != 0) why = "cannot read the input script " + path;
+  else if (!S_ISREG(st.st_mode)) why = "the input script " + path + " is no regular file";
+  else if (static_cast<uint64_t>(st.st_size) > kMaxInputScriptBytes) why = "the input script " + path + " is over 16 MiB";
+  ::close(fd);
+  if (!why.empty()) return why;
+  std::vector<uint8_t> bytes;
+  DiskFileStore disk;
+  if (!disk.Read(path, bytes, kMaxInputScriptBytes)) return "cannot read the input script " + path;
+  text.assign(bytes.begin(), bytes.end());
+  return {};
+}
+
+// Whether the program's argument names a folder prefix (rather than nothing,
+// or "/" and the voice folder).
+bool NamesFolderPrefix(const std::string& command_line) { return !command_line.empty() && command_line[0] != '/'; }
+
+// A private folder of its own under $TMPDIR (or /tmp), removed with all it
+// holds when the run ends.
+class ScratchFolder {
+ public:
+  ScratchFolder() = default;
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  // Makes it; false when it cannot be made.
+  bool Make() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillo-autoplay-XXXXXX";
+    if (!::mkdtemp(name.data())) return false;
+    path_ = name;
+    return true;
+  }
+  // The folder prefix that names it from the game folder `root`: relative,
+  // as a player gives one, or absolute where that would not fit the field.
+  std::string PrefixFrom(const std::string& root) const {
+    std::error_code ec;
+    std::filesystem::path game = std::filesystem::canonical(root.empty() ? "." : root, ec);
+    std::string relative = ec ? std::string() : std::filesystem::relative(path_, game, ec).string();
+    if (ec || relative.empty() || relative.size() + 1 >= kDirSize) return path_ + "/";
+    return relative + "/";
+  }
+
+ private:
+  std::string path_;
+};
+
 class Run {
  public:
-  explicit Run(const HeadlessOptions& o) : options_(o), files_(o.root), platform_(files_, trace_) {}
+  Run(const HeadlessOptions& o, std::string base_dir)
+      : options_(o), base_dir_(std::move(base_dir)), files_(o.root), platform_(files_, trace_) {
+    files_.SweepStaleTemporaries(o.holds_lock);
+  }
 
   bool Start(std::ostream& err) {
-    if (!options_.trace_file.empty() && !trace_.OpenFile(options_.trace_file)) {
+    if (!options_.trace_file.empty() && !trace_.OpenFile(options_.trace_file, true)) {
       err << "quillo: cannot write the trace file " << options_.trace_file << "\n";
       return false;
     }
@@ -78,7 +144,7 @@ class Run {
     // A modal view that waits for input takes the script's next action.
     err_ = &err;
     platform_.SetModalInput([this] { return NextAction(*err_); });
-    OpenMainWindow(*engine_, options_.command_line, options_.settings);
+    OpenMainWindow(*engine_, options_.command_line, options_.settings, base_dir_);
     platform_.Pump();
     return true;
   }
@@ -135,7 +201,8 @@ class Run {
         bool ok = !png.empty() && WriteNamedFile(path, png.data(), png.size());
         platform_.Note("Screenshot", {Utf8("file", a.file), Bool("ok", ok)});
         if (!ok) {
-          err << "quillo: input line " << a.line << ": cannot write the screenshot " << a.file << "\n";
+          err << "quillo: input line " << a.line << ": cannot write the screenshot " << EscapedForTerminal(a.file)
+              << "\n";
           output_failed_ = true;
         }
         return;
@@ -212,13 +279,15 @@ class Run {
     } else {
       while (!Over() && platform_.AdvanceToNextTick(options_.max_ms)) {
       }
+      // Nothing falls due before the limit: the run still lasts until it.
+      if (!Over()) platform_.Advance(options_.max_ms - platform_.now());
     }
   }
 
   std::string Ended() const {
     if (platform_.stuck()) return "stuck";
     if (quit_ && !platform_.WindowAlive()) return "quit";
-    if (!platform_.WindowAlive()) return "closed";
+    if (!platform_.WindowAlive()) return trace_.Count("Fatal") > 0 ? "fatal" : "closed";
     return "max-ms";
   }
 
@@ -246,6 +315,7 @@ class Run {
     std::string ended = Ended();
     out << "quillo: headless run ended after " << platform_.now() << " ms of virtual time: ";
     if (ended == "closed") out << "the window closed";
+    else if (ended == "fatal") out << "a fatal message closed the window";
     else if (ended == "quit") out << "the input script quit";
     else if (ended == "stuck") out << "the engine kept handling messages without the clock moving";
     else out << "the time limit was reached";
@@ -263,6 +333,7 @@ class Run {
 
  private:
   const HeadlessOptions& options_;
+  std::string base_dir_;  // not empty: the folder prefix in place of the command line's
   DiskFileStore files_;
   Trace trace_;
   HeadlessPlatform platform_;
@@ -281,22 +352,33 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, st
   HeadlessResult result;
   InputScript script;
   if (!options.input_file.empty()) {
-    std::ifstream in(options.input_file, std::ios::binary);
-    if (!in) {
-      err << "quillo: cannot read the input script " << options.input_file << "\n";
+    std::string text;
+    if (std::string why = ReadInputScript(options.input_file, text); !why.empty()) {
+      err << "quillo: " << why << "\n";
       result.exit_code = 2;
       return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    script = ParseInputScript(text.str());
+    script = ParseInputScript(text);
     if (!script.error.empty()) {
       err << "quillo: " << script.error << "\n";
       result.exit_code = 2;
       return result;
     }
   }
-  Run run(options);
+  // Playing by itself, the run never reads or changes the player's own
+  // configuration and saves: it starts afresh in a scratch folder, unless
+  // the command line names where they go.
+  ScratchFolder scratch;
+  std::string base_dir;
+  if ((options.autoplay || options.autoplay_loop) && !NamesFolderPrefix(options.command_line)) {
+    if (!scratch.Make()) {
+      err << "quillo: cannot make a scratch folder for autoplay\n";
+      result.exit_code = 2;
+      return result;
+    }
+    base_dir = scratch.PrefixFrom(options.root);
+  }
+  Run run(options, base_dir);
   if (!run.Start(err)) {
     result.exit_code = 2;
     return result;
@@ -305,10 +387,11 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, st
   while (run.NextAction(err)) {
   }
   run.Finish(err);
+  result.ended = run.Ended();
+  if (result.ended == "fatal") result.exit_code = 1;
   if (!run.WriteOutputs(err)) result.exit_code = 2;
   run.Summary(out);
   result.virtual_ms = run.now();
-  result.ended = run.Ended();
   return result;
 }
 

@@ -23,12 +23,17 @@ struct HeadlessOptions {
   bool autoplay_loop = false;
   uint64_t max_ms = 600000;
   SettingChanges settings;   // the settings the command line gave (both runners take them)
+  // The run holds the game folder's lock: temporaries an earlier run left of
+  // the files it replaces may be removed.
+  bool holds_lock = false;
 };
 
 struct HeadlessResult {
   int exit_code = 0;
   uint64_t virtual_ms = 0;
-  std::string ended;  // "closed", "quit", "max-ms" or "stuck"
+  // "closed", "fatal" (a fatal message closed the window: exit code 1),
+  // "quit", "max-ms" or "stuck"
+  std::string ended;
 };
 
 // Runs a game and prints a short summary to `out`; problems with the

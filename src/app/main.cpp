@@ -11,6 +11,7 @@
 #include "app/lint.h"
 #include "app/options.h"
 #include "app/window_run.h"
+#include "platform/instance_lock.h"
 
 namespace {
 
@@ -53,6 +54,13 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.headless) return quillo::RunWindowed(o);
+  // The headless runner takes the game folder's lock as the window does.
+  quillo::GameFolderLock lock;
+  if (lock.Take(".") == quillo::GameFolderLock::Claim::kTaken) {
+    std::cerr << "quillo: another copy is playing the game in " << lock.game_folder() << " already\n";
+    return 2;
+  }
+  o.run.holds_lock = lock.held();
   quillo::HeadlessResult r = quillo::RunHeadless(o.run, std::cout, std::cerr);
   return r.exit_code;
 }

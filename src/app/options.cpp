@@ -104,7 +104,8 @@ struct Grammar {
 
     flag("--headless", o.headless, "run without a window, on a virtual clock", kHeadless);
     text("--input", o.run.input_file, "FILE", "the input script to play (docs/input-script.md)", kHeadless);
-    flag("--autoplay", o.run.autoplay, "when the input script is done, play on by itself", kHeadless);
+    flag("--autoplay", o.run.autoplay, "when the input script is done, play on by itself (afresh, in a scratch folder)",
+         kHeadless);
     flag("--autoplay-loop", o.run.autoplay_loop,
          "autoplay that starts every scenario again once all are finished, to the time limit", kHeadless);
     text("--state", o.run.state_file, "FILE", "write the engine's records at the end (docs/state.md)", kHeadless);
@@ -124,6 +125,14 @@ struct Grammar {
          "check the game in DIR for lines the engine would read otherwise\n"
          "                          than meant: FILE:LINE: reason for each; exit code 1 when any",
          kAuthors);
+
+    // An option given more than once is taken as often as it is given, in the
+    // line's order, each value checked: the last one wins, for a pair of
+    // opposites (--fullscreen, --windowed) as well.
+    for (CLI::Option* option : app.get_options()) {
+      if (option->get_lnames().empty()) continue;  // the one argument
+      option->trigger_on_parse();
+    }
   }
 };
 

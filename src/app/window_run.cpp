@@ -14,12 +14,18 @@
 namespace quillo {
 
 int RunWindowed(const ProgramOptions& o) {
-  // Only one copy runs: a second one brings the first to the front and
-  // leaves before it creates anything.
+  // One copy plays a game folder: a second one brings the first to the
+  // front and leaves before it creates anything.
   SingleInstance instance;
-  if (!instance.Claim()) return 0;
+  if (!instance.Claim(".")) {
+    std::cerr << "quillo: another copy is playing the game in " << instance.game_folder() << " already"
+              << (instance.raised() ? ": it was brought to the front" : " (without a window to bring to the front)")
+              << "\n";
+    return 0;
+  }
 
   DiskFileStore files;
+  files.SweepStaleTemporaries(instance.held());
   Trace trace;
   if (!o.run.trace_file.empty() && !trace.OpenFile(o.run.trace_file)) {
     std::cerr << "quillo: cannot write the trace file " << o.run.trace_file << "\n";

@@ -8,6 +8,11 @@ int ShowMessage(Engine& e, std::string_view text, std::string_view caption, uint
   return e.platform.MessageBox(text, caption, style);
 }
 
+void CloseAfterFatalMessage(Engine& e) {
+  e.platform.Note("Fatal", {});
+  e.platform.SendClose();
+}
+
 void NotImplemented(Engine& e, std::string_view name) { e.platform.Note("NotImplemented", {Text("name", name)}); }
 
 void Refused(Engine& e, std::string_view what, std::string_view why) {

@@ -11,6 +11,11 @@ namespace quillo {
 // A modal message box owned by the main window; returns the answer.
 int ShowMessage(Engine& e, std::string_view text, std::string_view caption, uint32_t style);
 
+// What follows a fatal message: the program closes at once (the close
+// request is sent, so shut-down runs inside the caller), noted as "Fatal" so
+// a run can tell this end from the script's own.
+void CloseAfterFatalMessage(Engine& e);
+
 // A command or timer whose subsystem is not built yet.
 void NotImplemented(Engine& e, std::string_view name);
 

@@ -56,7 +56,7 @@ void LoadPictureFile(Engine& e, int slot, std::string_view name, int32_t palette
     size_t at = format.find("%s");
     std::string text = format.substr(0, at) + path + format.substr(at + 2);
     ShowMessage(e, text, texts::kTitle, mb::kOk | mb::kIconStop);
-    e.platform.SendClose();
+    CloseAfterFatalMessage(e);
     return;
   }
   X256Loaded d = LoadX256(file.data(), file.size());

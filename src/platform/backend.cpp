@@ -369,6 +369,8 @@ void Backend::DrawText(Surface& target, int font, int x, int y, std::string_view
   }
 }
 
+void Backend::TellPlayer(std::string_view line) { std::cerr << line << "\n"; }
+
 // ---- text files
 
 int Backend::OpenTextFile(std::string_view name, std::string_view mode) {

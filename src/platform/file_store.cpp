@@ -255,17 +255,57 @@ bool WriteAll(int fd, const void* data, size_t size) {
 
 }  // namespace
 
+bool ReplacedWhole(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
+int CreateReplacement(const std::string& path, std::string& temp) {
+  temp = path + ".tmp-XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat old {};
+  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 0777) : NewFileMode();
+  if (::fchmod(fd, mode) != 0) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return -1;
+  }
+  return fd;
+}
+
+bool PutReplacementInPlace(const std::string& temp, const std::string& path, bool ok) {
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
 bool WriteNamedFile(const std::string& path, const void* data, size_t size) {
   if (path.empty()) return false;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  if (ReplacedWhole(path)) {
+    std::string temp;
+    int fd = CreateReplacement(path, temp);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    return PutReplacementInPlace(temp, path, ok);
+  }
+  // A named pipe without a reader is refused rather than waited for.
+  int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, data, size);
-  struct stat st {};
-  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  int flags = ::fcntl(fd, F_GETFL);
+  bool ok = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && WriteAll(fd, data, size);
   if (::close(fd) != 0) ok = false;
-  // A part of a picture is no picture: a regular file that could not be
-  // written whole goes (a device such as /dev/full stays, of course).
-  if (!ok && regular) ::unlink(path.c_str());
   return ok;
 }
 
@@ -316,12 +356,13 @@ void RemoveStaleTemporaries(const std::string& host) {
 // created exclusively (so a link or a stale file planted at that name is
 // never followed or reused), with the permission bits of the file it
 // replaces; it is flushed to the disk and then renamed over the old file.
-// The first replacement of a file in a run first clears the temporaries an
-// earlier run left of it: only one copy of the program plays a game folder,
-// and within a run every failed replacement removes its own.
+// The first replacement of a file in a run that holds the game folder's
+// lock first clears the temporaries an earlier run left of it: no other copy
+// plays the folder then, and within a run every failed replacement removes
+// its own.
 ReplaceResult DiskFileStore::Replace(const std::string& host, const void* data, size_t size) {
   if (host.empty()) return ReplaceResult::kNotCreated;
-  if (swept_.insert(host).second) RemoveStaleTemporaries(host);
+  if (sweep_ && swept_.insert(host).second) RemoveStaleTemporaries(host);
   std::string temp = host + kTempInfix + std::string(kTempUnique, 'X');
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return ReplaceResult::kNotCreated;

@@ -68,6 +68,10 @@ class DiskFileStore final : public FileStore {
  public:
   // Relative names start at `root` (empty: the current folder).
   explicit DiskFileStore(std::string root = {}) : root_(std::move(root)) {}
+  // Whether the first replacement of a file in this run first removes the
+  // temporaries an earlier run left of it: only for a run that holds the
+  // game folder's lock, so another copy's temporaries are never taken.
+  void SweepStaleTemporaries(bool on) { sweep_ = on; }
   std::string Resolve(std::string_view name) override;
   bool Read(const std::string& host, std::vector<uint8_t>& out, size_t limit) override;
   bool ReadStart(const std::string& host, std::vector<uint8_t>& out, size_t most) override;
@@ -85,6 +89,7 @@ class DiskFileStore final : public FileStore {
   std::unordered_map<std::string, Listing> folders_;
   // The files replaced in this run, their stale temporaries cleared.
   std::unordered_set<std::string> swept_;
+  bool sweep_ = false;
   std::string root_;
 };
 
@@ -118,11 +123,25 @@ class MemoryFileStore final : public FileStore {
   std::map<std::string, ReplaceResult> fail_writes_;
 };
 
-// Creates (or truncates) a file the player named, such as a trace, a state
-// dump or a screenshot, and writes the bytes: false when it cannot be
-// created or any write, or the close, fails (a full disk); a regular file
-// that failed is removed rather than left in part.
+// Writes a file the player named, such as a state dump or a screenshot:
+// false when it cannot be created or any write, or the close, fails (a full
+// disk). A regular file (or a new one) is replaced atomically, so one that
+// failed leaves the old file whole and nothing in part; anything else (a
+// device such as /dev/null, a named pipe with a reader) is written in place,
+// never waiting.
 bool WriteNamedFile(const std::string& path, const void* data, size_t size);
+
+// The parts of that atomic replacement, for a file written as a stream (the
+// trace). True when `path` is replaced that way: it is a regular file, not a
+// link, or does not exist yet.
+bool ReplacedWhole(const std::string& path);
+// A temporary file beside `path`, created exclusively with the permission
+// bits of the file it replaces (a new file's where there is none): its
+// descriptor, or -1; `temp` gets its name.
+int CreateReplacement(const std::string& path, std::string& temp);
+// The written and closed temporary goes in place of `path` when `ok` (the
+// folder then flushed), else it is removed. True when it is in place.
+bool PutReplacementInPlace(const std::string& temp, const std::string& path, bool ok);
 
 // `\` becomes `/`, a leading "./" and repeated separators go. The second
 // byte of a Shift-JIS character is part of it, even where it is 0x5C.

@@ -271,6 +271,9 @@ class Platform {
   // Milliseconds left of the wave sound that plays on (kAsync); nothing when none plays.
   virtual std::optional<uint32_t> WaveRemaining() = 0;
 
+  // A line for the player on the terminal (stderr): UTF-8, without its line end.
+  virtual void TellPlayer(std::string_view line) = 0;
+
   // ---- Notes: what the engine did, for the trace and for authors
   // (NotImplemented, Refused, Page, ...).
   virtual void Note(std::string_view call, NoteFields fields) = 0;

@@ -1,28 +1,48 @@
 #include "platform/trace.h"
 
+#include <unistd.h>
+
 #include "platform/codec.h"
+#include "platform/file_store.h"
 #include "platform/json_text.h"
 
 #include <nlohmann/json.hpp>
 
 namespace quillo {
 
-Trace::~Trace() {
-  if (file_) std::fclose(file_);
-}
+Trace::~Trace() { CloseFile(); }
 
-bool Trace::OpenFile(const std::string& path) {
-  if (file_) std::fclose(file_);
-  file_ = std::fopen(path.c_str(), "w");
+bool Trace::OpenFile(const std::string& path, bool whole) {
+  CloseFile();
   failed_ = false;
+  if (whole && ReplacedWhole(path)) {
+    int fd = CreateReplacement(path, temp_);
+    if (fd < 0) return false;
+    file_ = ::fdopen(fd, "w");
+    if (!file_) {
+      ::close(fd);
+      PutReplacementInPlace(temp_, path, false);
+      temp_.clear();
+      return false;
+    }
+    path_ = path;
+    return true;
+  }
+  file_ = std::fopen(path.c_str(), "w");
   return file_ != nullptr;
 }
 
 bool Trace::CloseFile() {
   if (!file_) return !failed_;
   if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
+  if (!temp_.empty() && !failed_ && ::fsync(::fileno(file_)) != 0) failed_ = true;
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
+  if (!temp_.empty()) {
+    if (!PutReplacementInPlace(temp_, path_, !failed_)) failed_ = true;
+    temp_.clear();
+    path_.clear();
+  }
   return !failed_;
 }
 

@@ -21,7 +21,10 @@ class Trace {
   Trace& operator=(const Trace&) = delete;
 
   // Writes every entry to this file as well; false when it cannot be created.
-  bool OpenFile(const std::string& path);
+  // `whole`: the file is replaced atomically when it is closed (a regular
+  // file, or a new one), so a trace that could not be written whole leaves
+  // the old file as it was; otherwise lines reach it as they are written.
+  bool OpenFile(const std::string& path, bool whole = false);
   // Keeps every entry in memory (tests read them back with lines()).
   void KeepLines(bool keep) { keep_ = keep; }
 
@@ -42,6 +45,7 @@ class Trace {
 
  private:
   std::FILE* file_ = nullptr;
+  std::string temp_, path_;  // a file replaced whole: its temporary and its name
   bool failed_ = false;
   bool keep_ = false;
   std::vector<std::string> lines_;

@@ -36,7 +36,7 @@ void BuildLabelTable(Engine& e) {
     ++s.tagcount;
     if (s.tagcount >= kLabelCapacity) {
       ShowMessage(e, texts::kLabelTableFull, texts::kCaptionMessage, mb::kOk | mb::kIconStop);
-      e.platform.SendClose();
+      CloseAfterFatalMessage(e);
       break;
     }
   }
@@ -83,7 +83,7 @@ void SwitchScript(Engine& e) {
     char text[kScriptNameSize + 32];
     std::snprintf(text, sizeof text, texts::kScriptCantOpenFmt, s.RequestedScript);
     ShowMessage(e, text, texts::kCaptionError, mb::kOk | mb::kIconStop);
-    e.platform.SendClose();
+    CloseAfterFatalMessage(e);
     return;
   }
   CopyField(s.CurrentScript, name);

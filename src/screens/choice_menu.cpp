@@ -205,7 +205,7 @@ void ChoiceChoose(Engine& e) {
     int64_t k = int64_t{10} + e.flag.FlagBase + h;
     if (k < 0 || k >= kFlagCount) {
       ShowMessage(e, texts::kFlagsIndexOver, texts::kCaptionErrorBang, mb::kOk | mb::kIconStop);
-      e.platform.SendClose();
+      CloseAfterFatalMessage(e);
       return;
     }
     if (!JumpByCount(e, h, static_cast<int32_t>(k))) {

@@ -115,7 +115,7 @@ void StartStaffRoll(Engine& e, std::string_view by) {
   std::vector<uint8_t> bytes;
   if (!e.platform.ReadFile(kStaffFile, "rb", bytes)) {
     ShowError(e, texts::kStaffFileMissing);
-    e.platform.SendClose();
+    CloseAfterFatalMessage(e);
     return;
   }
   StaffList list = ReadStaffList(bytes.data(), bytes.size());
@@ -132,7 +132,7 @@ void StartStaffRoll(Engine& e, std::string_view by) {
   StopStepTimer(e);
   if (!e.platform.SetTimer(timer::kScroll, RollPeriod(e.script.StepPeriod))) {
     ShowError(e, texts::kTimerNotCreated);
-    e.platform.SendClose();
+    CloseAfterFatalMessage(e);
     return;
   }
   s.SCROLLTIMER = static_cast<int32_t>(timer::kScroll);

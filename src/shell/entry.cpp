@@ -1,5 +1,6 @@
 #include "shell/entry.h"
 
+#include "core/bytes.h"
 #include "resources/icon.h"
 #include "resources/menu.h"
 #include "resources/texts.h"
@@ -23,9 +24,11 @@ WindowSpec MainWindowSpec(bool tall) {
   return spec;
 }
 
-void OpenMainWindow(Engine& e, std::string_view command_line, const SettingChanges& changes) {
+void OpenMainWindow(Engine& e, std::string_view command_line, const SettingChanges& changes,
+                    std::string_view base_dir) {
   WindowSpec spec = MainWindowSpec(IsTallScreen(e.platform.Display()));
   ApplyCommandLine(e, command_line);
+  if (!base_dir.empty()) CopyField(e.settings.BaseDir, base_dir);
   e.shell.settingChanges = changes;
   e.settings.MusicOn = 1;
   e.settings.MsgWait = 1;

@@ -20,6 +20,10 @@ WindowSpec MainWindowSpec(bool tall);
 // Applies the command line and the default settings, then creates the
 // window, which runs the engine's start-up. `changes`: the settings the
 // command line gave (shell/player_settings.h), applied and kept at start-up.
-void OpenMainWindow(Engine& e, std::string_view command_line, const SettingChanges& changes = {});
+// `base_dir`, when not empty, is the folder prefix in place of the command
+// line's (a voice folder it names stays): where a run that must leave the
+// player's files alone keeps its configuration and saves.
+void OpenMainWindow(Engine& e, std::string_view command_line, const SettingChanges& changes = {},
+                    std::string_view base_dir = {});
 
 }  // namespace quillo

@@ -78,7 +78,7 @@ void InitializeEngine(Engine& e) {
     char text[64];
     std::snprintf(text, sizeof text, texts::kStartScriptCantOpenFmt, kStartScript);
     ShowMessage(e, text, texts::kTitle, mb::kOk | mb::kIconStop);
-    e.platform.SendClose();
+    CloseAfterFatalMessage(e);
     return;
   }
   ClearLabelTable(e);

@@ -7,6 +7,7 @@
 
 #include "core/bytes.h"
 #include "message/history.h"
+#include "platform/codec.h"
 #include "platform/json_text.h"
 #include "screens/click_wait.h"
 
@@ -34,9 +35,15 @@ std::string SettingsPath(const Engine& e) { return std::string(FieldText(e.setti
 void Write(Engine& e, const PlayerSettings& s) {
   std::string text = FormatPlayerSettings(s);
   if (text == e.shell.settingsText) return;
-  // A file that cannot be written keeps the settings for this run only.
-  if (e.platform.ReplaceFile(SettingsPath(e), text.data(), text.size()) == ReplaceResult::kReplaced) {
+  // A file that cannot be written keeps the settings for this run only,
+  // which the player hears once.
+  std::string path = SettingsPath(e);
+  if (e.platform.ReplaceFile(path, text.data(), text.size()) == ReplaceResult::kReplaced) {
     e.shell.settingsText = text;
+  } else if (!e.shell.settingsNotKeptSaid) {
+    e.shell.settingsNotKeptSaid = true;
+    e.platform.Note("SettingsNotKept", {Text("file", path)});
+    e.platform.TellPlayer("quillo: cannot write " + SjisToUtf8(path) + ": the settings hold for this run only");
   }
 }
 

@@ -34,6 +34,7 @@ struct ShellState {
   PopupEntry PopupTable[kPopupEntries] = {};
   SettingChanges settingChanges;  // from the command line, applied at start-up
   std::string settingsText;       // the settings file's text as last read or written
+  bool settingsNotKeptSaid = false;  // the player was told the settings file cannot be written
 };
 
 }  // namespace quillo

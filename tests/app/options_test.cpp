@@ -96,6 +96,42 @@ TEST(Options, SettingsKeptForTheNextStart) {
   for (const Case& c : kCases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }
 
+// An option given twice is no mistake: the last one given wins, as it does
+// for a pair of opposites.
+TEST(Options, TheLastOfARepeatedOptionWins) {
+  struct Case {
+    std::vector<std::string> args;
+    int scale;
+    bool fullscreen;
+    const char* game;
+    uint64_t max_ms;
+  };
+  const Case kCases[] = {
+      {{"--scale", "2", "--scale", "3"}, 3, false, "", 600000},
+      {{"--scale=2", "--scale", "5", "--scale=4"}, 4, false, "", 600000},
+      {{"--game", "a", "--game", "b"}, 0, false, "b", 600000},
+      {{"--max-ms", "10", "--max-ms", "20"}, 0, false, "", 20},
+      {{"--fullscreen", "--windowed"}, 0, false, "", 600000},
+      {{"--windowed", "--fullscreen"}, 0, true, "", 600000},
+      {{"--fullscreen", "--fullscreen"}, 0, true, "", 600000},
+  };
+  for (const Case& c : kCases) {
+    ProgramOptions o = ParseOptions(c.args);
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    ASSERT_EQ(o.error, "") << line;
+    EXPECT_EQ(o.scale, c.scale) << line;
+    EXPECT_EQ(o.run.settings.fullscreen.value_or(false), c.fullscreen) << line;
+    EXPECT_EQ(o.game_dir, c.game) << line;
+    EXPECT_EQ(o.run.max_ms, c.max_ms) << line;
+  }
+  ProgramOptions v = ParseOptions({"--music-volume", "10", "--music-volume", "90"});
+  ASSERT_EQ(v.error, "");
+  EXPECT_EQ(v.run.settings.music_volume, 90);
+  // Each value given is still checked.
+  EXPECT_EQ(ParseOptions({"--scale", "0", "--scale", "3"}).error, "--scale needs a whole number from 1 to 16");
+}
+
 TEST(Options, OnlyTwoDashesMarkAnOption) {
   EXPECT_EQ(ParseOptions({"-saves/"}).run.command_line, "-saves/");
   EXPECT_EQ(ParseOptions({"--game=g"}).game_dir, "g");

@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/headless_run.h"
 #include "support/harness.h"
@@ -269,7 +271,8 @@ TEST_F(Runner, BadInputScriptsAndMissingGamesAreReported) {
   EXPECT_NE(errors_.find("input script line 1"), std::string::npos);
 
   HeadlessResult r = RunIn(dir_ / "nowhere");
-  EXPECT_EQ(r.ended, "closed");
+  EXPECT_EQ(r.ended, "fatal");
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(Trace().find("\"text\":\"quill.plt can't open.\""), std::string::npos);
 }
 
@@ -391,6 +394,202 @@ TEST_F(Runner, AFullDiskForTheTraceAndTheScreenshot) {
   EXPECT_EQ(code, 2);
   EXPECT_NE(err.str().find("cannot write the screenshot"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("cannot write the trace file"), std::string::npos) << err.str();
+}
+
+// The exit code tells a run that a fatal message ended from one that ended
+// as a game ends: the script's end, the window closed, the time limit.
+TEST_F(Runner, ARunEndedByAFatalMessageExitsWith1) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> script;  // quill.plt; empty: the folder has none
+    const char* input;
+    int code;
+  };
+  const Case kCases[] = {
+      {"no start script", {}, "", 1},
+      {"a picture that is missing", {"LoadBMP( NOTHERE , 0 , 0 )", "a page", "", "WaitClick"}, "", 1},
+      {"a script that is missing", {"LoadPilot( nothere.plt , START___ )"}, "", 1},
+      {"the script's end", {"a page", "", "SetFlag( 1 )"}, "", 0},
+      {"the time limit", {"LoopTilClick", "}"}, "", 0},
+      {"the input script's quit", {"a page", "", "WaitClick"}, "wait 1000\nquit\n", 0},
+  };
+  for (const Case& c : kCases) {
+    fs::remove(dir_ / "quill.plt");
+    if (!c.script.empty()) {
+      std::string text;
+      for (const std::string& line : c.script) text += test::Sjis(line) + "\r\n";
+      Put("quill.plt", text);
+    }
+    Put("input.txt", c.input);
+    HeadlessOptions o;
+    o.input_file = (dir_ / "input.txt").string();
+    o.max_ms = 5000;
+    HeadlessResult r = RunIn(dir_, o);
+    EXPECT_EQ(r.exit_code, c.code) << c.what << ": " << summary_;
+  }
+}
+
+// The time limit holds from the first paint on: its dissolve, 0.6 s long,
+// stops where the limit falls.
+TEST_F(Runner, TheRunStopsAtTheTimeLimitGivenEvenInTheFirstDissolve) {
+  Put("quill.plt", test::ScriptText({"LoopTilClick", "}"}));
+  for (uint64_t limit : {uint64_t{1}, uint64_t{100}, uint64_t{599}, uint64_t{601}, uint64_t{2500}}) {
+    HeadlessOptions o;
+    o.max_ms = limit;
+    HeadlessResult r = RunIn(dir_, o);
+    EXPECT_EQ(r.ended, "max-ms") << limit;
+    EXPECT_EQ(r.virtual_ms, limit);
+    EXPECT_EQ(r.exit_code, 0) << limit;
+  }
+}
+
+// The input script is a regular file of at most 16 MiB: anything else is
+// said in one line and the run ends with code 2 at once, without reading
+// endlessly or waiting for a writer.
+TEST_F(Runner, AnInputScriptThatIsNoSmallRegularFileIsRefused) {
+  Put("quill.plt", test::ScriptText({"a page", "", "WaitClick"}));
+  fs::create_directories(dir_ / "folder");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  { std::ofstream(dir_ / "big.txt") << "wait 1\n"; }
+  fs::resize_file(dir_ / "big.txt", (size_t{16} << 20) + 1);
+  struct Case {
+    std::string file;
+    std::string said;
+  };
+  const Case kCases[] = {
+      {"/dev/zero", "quillo: the input script /dev/zero is no regular file\n"},
+      {(dir_ / "folder").string(), "quillo: the input script " + (dir_ / "folder").string() + " is no regular file\n"},
+      {(dir_ / "fifo").string(), "quillo: the input script " + (dir_ / "fifo").string() + " is no regular file\n"},
+      {(dir_ / "big.txt").string(), "quillo: the input script " + (dir_ / "big.txt").string() + " is over 16 MiB\n"},
+      {(dir_ / "missing.txt").string(), "quillo: cannot read the input script " + (dir_ / "missing.txt").string() + "\n"},
+  };
+  for (const Case& c : kCases) {
+    HeadlessResult r;
+    std::ostringstream out, err;
+    HeadlessOptions o;
+    o.root = dir_.string();
+    o.input_file = c.file;
+    ASSERT_TRUE(EndsPromptly([&] { r = RunHeadless(o, out, err); })) << c.file;
+    EXPECT_EQ(r.exit_code, 2) << c.file;
+    EXPECT_EQ(err.str(), c.said);
+  }
+}
+
+// The screenshot's name, which comes from the input script, reaches the
+// terminal escaped.
+TEST_F(Runner, AScreenshotThatCannotBeWrittenIsNamedEscaped) {
+  Put("quill.plt", test::ScriptText({"a page", "", "WaitClick"}));
+  Put("input.txt", "wait 700\nscreenshot nofolder/\x1b[31mred.png\nquit\n");
+  HeadlessOptions o;
+  o.input_file = (dir_ / "input.txt").string();
+  o.output_dir = dir_.string();
+  RunIn(dir_, o);
+  EXPECT_NE(errors_.find("cannot write the screenshot nofolder/\\x1b[31mred.png\n"), std::string::npos) << errors_;
+  EXPECT_EQ(errors_.find('\x1b'), std::string::npos);
+}
+
+// On a full disk the trace, the state dump and a screenshot the run could
+// not write leave the files of an earlier run as they were; written, each
+// replaces its old file whole.
+TEST_F(Runner, OutputsOnAFullDiskLeaveTheOldFilesWhole) {
+  fs::path disk = dir_ / "disk";
+  fs::create_directories(disk);
+  if (::mount("quillo-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << ")";
+  }
+  const char* kOutputs[] = {"trace.jsonl", "state.json", "shot.png"};
+  for (const char* name : kOutputs) std::ofstream(disk / name, std::ios::binary) << "the old " << name;
+  {
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    std::string block(1024, 'f');
+    for (int i = 0; i < 128 && filler; ++i) filler << block << std::flush;  // until the disk is full
+  }
+  // Each new file is larger than the page its old one frees when cut short.
+  const char* kLine = "あいうえおかきくけこさしすせそたちつてとabcdefghijklmnopqrstuvwxyz0123456789";
+  Put("quill.plt", test::ScriptText({"SetMode( PLAY )", kLine, kLine, kLine, kLine, "", "WaitClick"}));
+  std::string input = "wait 2000\n";
+  for (int i = 0; i < 200; ++i) input += "move " + std::to_string(i) + " " + std::to_string(i) + "\n";
+  Put("input.txt", input + "screenshot " + (disk / "shot.png").string() + "\nquit\n");
+  HeadlessOptions o;
+  o.input_file = (dir_ / "input.txt").string();
+  o.root = dir_.string();
+  o.trace_file = (disk / "trace.jsonl").string();
+  o.state_file = (disk / "state.json").string();
+  std::ostringstream out, err;
+  int code = RunHeadless(o, out, err).exit_code;
+  std::vector<std::string> left;
+  for (const char* name : kOutputs) left.push_back(test::ReadHostFile(disk / name));
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(disk)) ++files;
+  // Room again: the same run replaces each file whole.
+  fs::remove(disk / "filler");
+  std::ostringstream out2, err2;
+  int code2 = RunHeadless(o, out2, err2).exit_code;
+  std::string trace = test::ReadHostFile(disk / "trace.jsonl");
+  std::string state = test::ReadHostFile(disk / "state.json");
+  std::string shot = test::ReadHostFile(disk / "shot.png");
+  ::umount(disk.c_str());
+  EXPECT_EQ(code, 2) << err.str();
+  for (size_t i = 0; i < left.size(); ++i) EXPECT_EQ(left[i], std::string("the old ") + kOutputs[i]);
+  EXPECT_EQ(files, 4u) << "no temporary file is left";
+  EXPECT_EQ(code2, 0) << err2.str();
+  EXPECT_NE(trace.find("\"call\":\"Close\""), std::string::npos);
+  EXPECT_EQ(state.rfind("{", 0), 0u);
+  EXPECT_EQ(shot.substr(1, 3), "PNG");
+}
+
+// Autoplay without a folder prefix plays from a fresh configuration in a
+// scratch folder of its own: the player's config.qlx, settings and saves
+// are neither read nor changed, and the scratch folder goes at the end.
+TEST_F(Runner, AutoplayWithoutAPrefixLeavesThePlayersFilesAlone) {
+  const char* game = std::getenv("QUILLO_DEMO_GAME");
+  ASSERT_NE(game, nullptr) << "the tests are run by CTest, which names the demo folder";
+  fs::path copy = dir_ / "game";
+  fs::copy(game, copy, fs::copy_options::recursive);
+  // The player's own files: a finished game's configuration and a save.
+  fs::path player = dir_ / "player";
+  fs::create_directories(player);
+  {
+    HeadlessOptions o;
+    o.root = copy.string();
+    o.command_line = "../player/";
+    o.autoplay = true;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunHeadless(o, out, err).exit_code, 0) << err.str();
+  }
+  for (const char* name : {"config.qlx", "savedata.000", "quillo-settings.json"}) {
+    if (!fs::exists(player / name)) Put("player/" + std::string(name), std::string("the player's ") + name);
+    fs::copy_file(player / name, copy / name, fs::copy_options::overwrite_existing);
+  }
+  auto listing = [](const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      names.push_back(entry.path().string() + " " + std::to_string(std::hash<std::string>()(test::ReadHostFile(entry.path()))));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  std::vector<std::string> before = listing(copy);
+  fs::path temp = dir_ / "temp";
+  fs::create_directories(temp);
+  const char* old_tmpdir = std::getenv("TMPDIR");
+  std::string kept = old_tmpdir ? old_tmpdir : "";
+  ::setenv("TMPDIR", temp.c_str(), 1);
+  HeadlessOptions o;
+  o.root = copy.string();
+  o.autoplay = true;
+  o.trace_file = (dir_ / "trace.jsonl").string();
+  std::ostringstream out, err;
+  HeadlessResult r = RunHeadless(o, out, err);
+  if (old_tmpdir) ::setenv("TMPDIR", kept.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  EXPECT_EQ(r.exit_code, 0) << err.str();
+  EXPECT_EQ(r.ended, "closed") << "a fresh game played to its end, not round and round";
+  EXPECT_EQ(listing(copy), before) << "the game folder is as it was";
+  EXPECT_TRUE(fs::is_empty(temp)) << "the scratch folder is gone";
+  std::string trace = Trace();
+  EXPECT_NE(trace.find("\"call\":\"Write\",\"path\":\"" + fs::relative(temp, copy).string()), std::string::npos)
+      << "the configuration went to the scratch folder";
 }
 
 }  // namespace

@@ -133,7 +133,8 @@ TEST_F(DiskFiles, ReplaceWritesTheWholeFileAndLeavesNoTemporary) {
 }
 
 // A run killed while it replaced a file leaves the temporary behind; the
-// next run's first replacement of that file clears it, and only it.
+// next run's first replacement of that file clears it, and only it, when
+// the run holds the game folder's lock.
 TEST_F(DiskFiles, ReplaceClearsTheTemporariesAKilledRunLeft) {
   const char* kStale[] = {"savedata.000.tmp-a1B2c3", "savedata.000.tmp-XXXXXX"};
   const char* kKept[] = {"savedata.001.tmp-a1B2c3", "savedata.000.tmp-a1B2c", "savedata.000.tmp-a1B2c3d",
@@ -141,10 +142,20 @@ TEST_F(DiskFiles, ReplaceClearsTheTemporariesAKilledRunLeft) {
   for (const char* name : kStale) Write(name, "part of a save");
   for (const char* name : kKept) Write(name, "another file");
   DiskFileStore store(root_.string());
+  store.SweepStaleTemporaries(true);
   ASSERT_EQ(store.Replace(store.Resolve("savedata.000"), "new", 3), ReplaceResult::kReplaced);
   for (const char* name : kStale) EXPECT_FALSE(fs::exists(root_ / name)) << name << " was left";
   for (const char* name : kKept) EXPECT_TRUE(fs::exists(root_ / name)) << name << " was removed";
   EXPECT_EQ(Read(store, "savedata.000"), "new");
+}
+
+// Without the game folder's lock another copy may be writing: its
+// temporaries are left alone.
+TEST_F(DiskFiles, WithoutTheLockNoTemporaryIsTaken) {
+  Write("savedata.000.tmp-a1B2c3", "another copy's save, being written");
+  DiskFileStore store(root_.string());
+  ASSERT_EQ(store.Replace(store.Resolve("savedata.000"), "new", 3), ReplaceResult::kReplaced);
+  EXPECT_TRUE(fs::exists(root_ / "savedata.000.tmp-a1B2c3"));
 }
 
 // A fixed-size record is read as its size, whatever the file's length; a

@@ -71,6 +71,43 @@ TEST(InputScript, MistakesNameTheirLine) {
   for (const Case& c : kCases) EXPECT_EQ(ParseInputScript(c.text).error, c.error) << c.text;
 }
 
+// What a mistake quotes of its line reaches a terminal: bytes that are no
+// printable ASCII are written as \xNN, so no escape sequence of the script's
+// is ever played by the terminal.
+TEST(InputScript, AMistakeQuotesItsLineEscaped) {
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case kCases[] = {
+      {"\x1b]2;owned\x07 1\n", "input script line 1: unknown action \"\\x1b]2;owned\\x07\""},
+      {"key \x1b[2J\n", "input script line 1: unknown key name \"\\x1b[2J\""},
+      {"w\xe3\x81\x82it\n", "input script line 1: unknown action \"w\\xe3\\x81\\x82it\""},
+      {"click\x7f 1 2\n", "input script line 1: unknown action \"click\\x7f\""},
+      {"wait\x1b 1 2\n", "input script line 1: unknown action \"wait\\x1b\""},
+      {std::string("nul\0l 1\n", 8), "input script line 1: unknown action \"nul\\x00l\""},
+      {"quit \x9b" "31m\n", "input script line 1: wrong number of words after \"quit\""},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(ParseInputScript(c.text).error, c.error) << c.text;
+  EXPECT_EQ(EscapedForTerminal("a\\b\"c\r"), "a\\\\b\\\"c\\x0d");
+}
+
+// A line may be 4 KiB long, no longer: a longer one is refused as a
+// mistake of its own, whatever it holds.
+TEST(InputScript, ALineOfMoreThan4KiBIsRefused) {
+  std::string padded = "wait 1" + std::string(kMaxInputLineBytes - 6 - 1, ' ') + "\r";  // 4096 bytes with its CR
+  ASSERT_EQ(padded.size(), kMaxInputLineBytes);
+  InputScript ok = ParseInputScript(padded + "\nquit\n");
+  EXPECT_EQ(ok.error, "");
+  EXPECT_EQ(ok.actions.size(), 2u);
+  InputScript longer = ParseInputScript("wait 1\n" + padded + " \nquit\n");
+  EXPECT_EQ(longer.error, "input script line 2: longer than 4096 bytes");
+  InputScript comment = ParseInputScript("# " + std::string(5000, 'x') + "\n");
+  EXPECT_EQ(comment.error, "input script line 1: longer than 4096 bytes");
+  InputScript last = ParseInputScript(std::string(100000, 'z'));
+  EXPECT_EQ(last.error, "input script line 1: longer than 4096 bytes");
+}
+
 TEST(InputScript, KeyNames) {
   EXPECT_EQ(KeyCodeForName("enter"), 0x0Du);
   EXPECT_EQ(KeyCodeForName("esc"), 0x1Bu);

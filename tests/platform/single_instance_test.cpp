@@ -32,10 +32,13 @@ using Clock = std::chrono::steady_clock;
 class Instance : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Short: the socket's path must fit a socket address.
     root_ = fs::temp_directory_path() /
-            ("quillo-instance-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("qi-" + GameFolderKey(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 8));
     fs::remove_all(root_);
     fs::create_directories(root_ / "runtime");
+    fs::create_directories(root_ / "game");
+    game_ = (root_ / "game").string();
     fs::permissions(root_ / "runtime", fs::perms::owner_all);
     const char* old = std::getenv("XDG_RUNTIME_DIR");
     old_ = old ? old : "";
@@ -47,7 +50,8 @@ class Instance : public ::testing::Test {
     else ::unsetenv("XDG_RUNTIME_DIR");
     fs::remove_all(root_);
   }
-  std::string Socket() const { return (root_ / "runtime" / "quillo" / "instance.sock").string(); }
+  std::string Key() const { return GameFolderKey(fs::canonical(game_).string()); }
+  std::string Socket() const { return (root_ / "runtime" / "quillo" / (Key() + ".sock")).string(); }
   // A client of the socket that connects and then says nothing.
   int SilentClient() const {
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -58,6 +62,7 @@ class Instance : public ::testing::Test {
     return fd;
   }
   fs::path root_;
+  std::string game_;
   std::string old_;
   bool had_ = false;
 };
@@ -79,16 +84,17 @@ std::optional<double> SecondsFor(Work work) {
 
 TEST_F(Instance, ASilentClientStallsNeitherTheFirstCopyNorLaterOnes) {
   auto first = std::make_shared<SingleInstance>();
-  ASSERT_TRUE(first->Claim());
+  ASSERT_TRUE(first->Claim(game_));
   auto raised = std::make_shared<std::atomic<int>>(0);
   first->Listen([raised] { ++*raised; });
   int silent = SilentClient();
   // Later copies are told no and the first copy comes to the front, while
   // the silent client is still connected.
   for (int copy = 0; copy < 3; ++copy) {
-    std::optional<double> took = SecondsFor([] {
+    std::optional<double> took = SecondsFor([game = game_] {
       SingleInstance second;
-      EXPECT_FALSE(second.Claim());
+      EXPECT_FALSE(second.Claim(game));
+      EXPECT_TRUE(second.raised());
     });
     ASSERT_TRUE(took) << "a later copy hung";
     EXPECT_LT(*took, 1.0);
@@ -108,7 +114,7 @@ TEST_F(Instance, ALaterCopyGivesUpAtOnceWhenNobodyAnswers) {
   // queue full.
   fs::create_directories(root_ / "runtime" / "quillo");
   fs::permissions(root_ / "runtime" / "quillo", fs::perms::owner_all);
-  int lock = ::open((root_ / "runtime" / "quillo" / "instance.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  int lock = ::open((root_ / "runtime" / "quillo" / (Key() + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
   int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un addr{};
@@ -125,9 +131,10 @@ TEST_F(Instance, ALaterCopyGivesUpAtOnceWhenNobodyAnswers) {
     }
     queued.push_back(fd);
   }
-  std::optional<double> took = SecondsFor([] {
+  std::optional<double> took = SecondsFor([game = game_] {
     SingleInstance second;
-    EXPECT_FALSE(second.Claim());
+    EXPECT_FALSE(second.Claim(game));
+    EXPECT_FALSE(second.raised());
   });
   for (int fd : queued) ::close(fd);
   ::close(listener);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
+
 #include <string>
 
 #include "shell/config.h"
@@ -118,6 +121,31 @@ TEST(SettingsPanel, F1OpensItAndWhatThePlayerChangesAppliesAtOnceAndIsKept) {
   int writes = h.Count("Write");
   h.Key(vk::kF1);
   EXPECT_EQ(h.Count("Write"), writes);
+}
+
+// A settings file that cannot be written: the settings hold for this run,
+// and the player is told so once, however often they change.
+TEST(SettingsFile, ASettingThatCannotBeKeptIsSaidOncePerRun) {
+  Harness h;
+  h.files.FailWrites(kSettingsFileName);
+  h.Script("quill.plt", {"SetMode( PLAY )", "page", "", "WaitClick"});
+  std::ostringstream said;
+  std::streambuf* old = std::cerr.rdbuf(said.rdbuf());
+  SettingChanges changes;
+  changes.music_volume = 70;
+  OpenMainWindow(h.e, "", changes);
+  h.platform.Pump();
+  h.Steps(10);
+  for (int volume : {20, 30, 40}) {
+    PlayerSettings chosen = h.e.settings.player;
+    chosen.voice_volume = volume;
+    h.platform.QueueSettings(chosen);
+    h.Key(vk::kF1);
+  }
+  std::cerr.rdbuf(old);
+  EXPECT_EQ(h.e.settings.player.voice_volume, 40) << "the settings hold for this run";
+  EXPECT_EQ(said.str(), "quillo: cannot write quillo-settings.json: the settings hold for this run only\n");
+  EXPECT_EQ(h.Count("SettingsNotKept"), 1);
 }
 
 TEST(SettingsFile, ConfigQlxStaysByteExact) {

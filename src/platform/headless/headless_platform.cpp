@@ -177,12 +177,14 @@ void HeadlessPlatform::SettingsPanel(PlayerSettings& settings) {
 void HeadlessPlatform::PresentAndPace(uint32_t micros) {
   ++presents_;
   ++steps_;
+  // The clock never passes the time limit: a transition that would run past
+  // it takes its remaining steps at the limit, where the run then ends.
   if (step_cost_) {
-    now_ += *step_cost_;
+    now_ = std::max(now_, std::min(limit_, now_ + *step_cost_));
     return;
   }
   pace_micros_ += micros;
-  now_ += pace_micros_ / 1000;
+  now_ = std::max(now_, std::min<uint64_t>(limit_, now_ + pace_micros_ / 1000));
   pace_micros_ %= 1000;
 }
 

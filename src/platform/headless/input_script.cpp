@@ -54,6 +54,26 @@ uint32_t KeyCodeForName(std::string_view name) {
   return 0;
 }
 
+std::string EscapedForTerminal(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    if (b == '\\' || b == '"') {
+      out += '\\';
+      out += c;
+    } else if (b >= 0x20 && b < 0x7f) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
+  return out;
+}
+
 InputScript ParseInputScript(std::string_view text) {
   InputScript script;
   int number = 0;
@@ -64,6 +84,11 @@ InputScript ParseInputScript(std::string_view text) {
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     ++number;
+    if (line.size() > kMaxInputLineBytes) {
+      script.error = "input script line " + std::to_string(number) + ": longer than " +
+                     std::to_string(kMaxInputLineBytes) + " bytes";
+      break;
+    }
     if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     std::vector<std::string_view> w = Words(line);
@@ -78,7 +103,7 @@ InputScript ParseInputScript(std::string_view text) {
     };
     auto args = [&](size_t lo, size_t hi) {
       if (w.size() - 1 < lo || w.size() - 1 > hi) {
-        fail(std::string("wrong number of words after \"") + std::string(verb) + "\"");
+        fail("wrong number of words after \"" + EscapedForTerminal(verb) + "\"");
         return false;
       }
       return true;
@@ -112,7 +137,7 @@ InputScript ParseInputScript(std::string_view text) {
       if (!args(1, 1)) break;
       a.key = KeyCodeForName(w[1]);
       if (a.key == 0) {
-        fail("unknown key name \"" + std::string(w[1]) + "\"");
+        fail("unknown key name \"" + EscapedForTerminal(w[1]) + "\"");
         break;
       }
       a.kind = verb == "key" ? InputAction::Kind::Key
@@ -175,7 +200,7 @@ InputScript ParseInputScript(std::string_view text) {
       if (!args(0, 0)) break;
       a.kind = InputAction::Kind::Quit;
     } else {
-      fail("unknown action \"" + std::string(verb) + "\"");
+      fail("unknown action \"" + EscapedForTerminal(verb) + "\"");
       break;
     }
     script.actions.push_back(std::move(a));

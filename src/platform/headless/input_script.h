@@ -2,6 +2,7 @@
 // The headless runner's input script: one action per line, "#" starts a
 // comment. See docs/input-script.md.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,7 +34,16 @@ struct InputScript {
   std::string error;  // empty when every line was understood
 };
 
+// The largest input script read, and its longest line (with its CR).
+constexpr size_t kMaxInputScriptBytes = size_t{16} << 20;
+constexpr size_t kMaxInputLineBytes = 4096;
+
+// A line of more than kMaxInputLineBytes is a mistake of its own.
 InputScript ParseInputScript(std::string_view text);
+
+// Bytes of a script as they may reach a terminal: printable ASCII as it is
+// (with `\` and `"` escaped), every other byte as \xNN.
+std::string EscapedForTerminal(std::string_view bytes);
 
 // The virtual-key code of a key name of the input script; 0 when unknown.
 uint32_t KeyCodeForName(std::string_view name);

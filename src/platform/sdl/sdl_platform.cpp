@@ -492,7 +492,9 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
     return;
   }
   if (ev.type == m.raise_event) {
-    SDL_RestoreWindow(m.window);
+    // Only a minimised window is restored: a maximised one, or its size,
+    // stays as the player left it.
+    if (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m.window);
     SDL_RaiseWindow(m.window);
     Note("Raise", {});
     return;

@@ -1,14 +1,11 @@
 #include "platform/sdl/single_instance.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -23,37 +20,7 @@ constexpr int kClientMillis = 200;
 // How long a later copy waits for the first one to take its request.
 constexpr int kConnectMillis = 200;
 
-// A folder of this user's that nobody else may enter or change: a real
-// folder (not a link), owned by the user, with no rights for others.
-bool PrivateFolder(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-         (st.st_mode & 077) == 0;
-}
-
-}  // namespace
-
-std::string InstanceFolder(const char* runtime_dir, const std::string& temp_dir) {
-  std::string base;
-  if (runtime_dir && *runtime_dir) {
-    base = runtime_dir;
-  } else {
-    // Under the shared temporary folder anyone could have made the folder
-    // first: it must be ours and closed to others, or the check is skipped.
-    base = temp_dir + "/quillo-" + std::to_string(::getuid());
-    ::mkdir(base.c_str(), 0700);
-    if (!PrivateFolder(base)) return {};
-  }
-  std::string folder = base + "/quillo";
-  ::mkdir(folder.c_str(), 0700);
-  if (!PrivateFolder(folder)) return {};
-  return folder;
-}
-
-namespace {
-
-bool SocketAddress(const std::string& folder, sockaddr_un& addr) {
-  std::string path = folder + "/instance.sock";
+bool SocketAddress(const std::string& path, sockaddr_un& addr) {
   if (path.size() >= sizeof addr.sun_path) return false;
   std::memset(&addr, 0, sizeof addr);
   addr.sun_family = AF_UNIX;
@@ -72,12 +39,13 @@ bool WaitFor(int fd, short events, int ms) {
 }
 
 // Never blocks: when the first copy does not take the request at once (it
-// is stuck, or its queue is full), this copy gives up and leaves.
-void AskFirstCopyToRaise(const std::string& folder) {
+// is stuck, or its queue is full, or it has no window), this copy gives up
+// and leaves. True when the request was taken.
+bool AskFirstCopyToRaise(const std::string& socket_path) {
   sockaddr_un addr;
-  if (!SocketAddress(folder, addr)) return;
+  if (!SocketAddress(socket_path, addr)) return false;
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return;
+  if (fd < 0) return false;
   int r = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   bool connected = r == 0;
   if (r != 0 && errno == EINPROGRESS && WaitFor(fd, POLLOUT, kConnectMillis)) {
@@ -85,11 +53,10 @@ void AskFirstCopyToRaise(const std::string& folder) {
     socklen_t len = sizeof error;
     connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
   }
-  if (connected) {
-    ssize_t ignored = ::send(fd, kRaise, sizeof kRaise - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-    (void)ignored;
-  }
+  bool sent = connected && ::send(fd, kRaise, sizeof kRaise - 1, MSG_NOSIGNAL | MSG_DONTWAIT) ==
+                              static_cast<ssize_t>(sizeof kRaise - 1);
   ::close(fd);
+  return sent;
 }
 
 // Reads one request from a client, waiting at most kClientMillis for it.
@@ -125,26 +92,20 @@ SingleInstance::~SingleInstance() {
   }
   if (listen_fd_ >= 0) {
     ::close(listen_fd_);
-    sockaddr_un addr;
-    if (SocketAddress(folder_, addr)) ::unlink(addr.sun_path);
+    ::unlink(SocketPath().c_str());
   }
-  if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
-bool SingleInstance::Claim() {
-  folder_ = InstanceFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
-  if (folder_.empty()) return true;  // no private folder: run without the check
-  std::string lock = folder_ + "/instance.lock";
-  lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  if (lock_fd_ < 0) return true;
-  if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
-    ::close(lock_fd_);
-    lock_fd_ = -1;
-    AskFirstCopyToRaise(folder_);
-    return false;
+std::string SingleInstance::SocketPath() const { return lock_.folder() + "/" + lock_.key() + ".sock"; }
+
+bool SingleInstance::Claim(const std::string& game_folder) {
+  switch (lock_.Take(game_folder)) {
+    case GameFolderLock::Claim::kUnchecked: return true;  // no private folder: run without the check
+    case GameFolderLock::Claim::kTaken: raised_ = AskFirstCopyToRaise(SocketPath()); return false;
+    case GameFolderLock::Claim::kHeld: break;
   }
   sockaddr_un addr;
-  if (!SocketAddress(folder_, addr)) return true;
+  if (!SocketAddress(SocketPath(), addr)) return true;
   ::unlink(addr.sun_path);  // left by a copy that ended without cleaning up
   listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (listen_fd_ >= 0 &&

@@ -1,21 +1,17 @@
 #pragma once
-// One copy of the program at a time, per user: a lock file and a local
-// socket in the user's runtime folder ($XDG_RUNTIME_DIR/quillo, or a private
-// folder under /tmp). A second copy asks the first to come to the front,
-// and never waits for it: a first copy that does not answer at once is left
-// alone. The first copy reads each request with a short timeout, so a
-// client that connects and says nothing holds nobody up.
+// One window per game folder: the game folder's lock (platform/instance_lock.h)
+// and a local socket beside it. A second copy asks the first to come to the
+// front, and never waits for it: a first copy that does not answer at once
+// is left alone. The first copy reads each request with a short timeout, so
+// a client that connects and says nothing holds nobody up.
 
 #include <functional>
 #include <string>
 #include <thread>
 
-namespace quillo {
+#include "platform/instance_lock.h"
 
-// The folder for the lock and the socket: "quillo" in the runtime folder,
-// or without one in "quillo-UID" under `temp_dir`; each must be a folder of
-// this user's closed to others. Empty when there is none such.
-std::string InstanceFolder(const char* runtime_dir, const std::string& temp_dir);
+namespace quillo {
 
 class SingleInstance {
  public:
@@ -24,17 +20,26 @@ class SingleInstance {
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // True when this is the only copy. False when another copy runs: it has
-  // been asked to come to the front, and this copy should exit.
-  bool Claim();
+  // True when no other copy plays the game folder `game_folder`. False when
+  // another copy does: it has been asked to come to the front (raised() says
+  // whether it took the request), and this copy should exit.
+  bool Claim(const std::string& game_folder);
   // Calls `raise` (on a thread of its own) whenever a later copy asks.
   void Listen(std::function<void()> raise);
 
-  const std::string& folder() const { return folder_; }
+  // Whether this copy holds the game folder's lock (not so when there is no
+  // private folder for it).
+  bool held() const { return lock_.held(); }
+  // A later copy: whether the first one took the request to come to the front.
+  bool raised() const { return raised_; }
+  const std::string& folder() const { return lock_.folder(); }
+  // The game folder, canonical.
+  const std::string& game_folder() const { return lock_.game_folder(); }
 
  private:
-  std::string folder_;
-  int lock_fd_ = -1;
+  std::string SocketPath() const;
+  GameFolderLock lock_;
+  bool raised_ = false;
   int listen_fd_ = -1;
   int wake_[2] = {-1, -1};  // a pipe: a byte in it stops the listener
   std::thread listener_;
