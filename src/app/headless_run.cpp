@@ -348,6 +348,10 @@ class Run {
 
 }  // namespace
 
+bool PlaysInScratchFolder(const HeadlessOptions& options) {
+  return (options.autoplay || options.autoplay_loop) && !NamesFolderPrefix(options.command_line);
+}
+
 HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
   HeadlessResult result;
   InputScript script;
@@ -370,7 +374,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, st
   // the command line names where they go.
   ScratchFolder scratch;
   std::string base_dir;
-  if ((options.autoplay || options.autoplay_loop) && !NamesFolderPrefix(options.command_line)) {
+  if (PlaysInScratchFolder(options)) {
     if (!scratch.Make()) {
       err << "quillo: cannot make a scratch folder for autoplay\n";
       result.exit_code = 2;

@@ -36,6 +36,10 @@ struct HeadlessResult {
   std::string ended;
 };
 
+// Whether the run plays by itself in a scratch folder of its own (autoplay
+// without a folder prefix): it reads and changes none of the player's files.
+bool PlaysInScratchFolder(const HeadlessOptions& options);
+
 // Runs a game and prints a short summary to `out`; problems with the
 // options or the input script go to `err` (exit code 2).
 HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);

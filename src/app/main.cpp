@@ -54,9 +54,11 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.headless) return quillo::RunWindowed(o);
-  // The headless runner takes the game folder's lock as the window does.
+  // The headless runner takes the game folder's lock as the window does;
+  // a run in a scratch folder of its own can lose nobody's progress and
+  // plays beside any other copy.
   quillo::GameFolderLock lock;
-  if (lock.Take(".") == quillo::GameFolderLock::Claim::kTaken) {
+  if (!quillo::PlaysInScratchFolder(o.run) && lock.Take(".") == quillo::GameFolderLock::Claim::kTaken) {
     std::cerr << "quillo: another copy is playing the game in " << lock.game_folder() << " already\n";
     return 2;
   }

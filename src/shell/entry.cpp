@@ -27,8 +27,7 @@ WindowSpec MainWindowSpec(bool tall) {
 void OpenMainWindow(Engine& e, std::string_view command_line, const SettingChanges& changes,
                     std::string_view base_dir) {
   WindowSpec spec = MainWindowSpec(IsTallScreen(e.platform.Display()));
-  ApplyCommandLine(e, command_line);
-  if (!base_dir.empty()) CopyField(e.settings.BaseDir, base_dir);
+  ApplyCommandLine(e, command_line, base_dir);
   e.shell.settingChanges = changes;
   e.settings.MusicOn = 1;
   e.settings.MsgWait = 1;

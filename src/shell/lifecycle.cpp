@@ -45,7 +45,7 @@ void FirstRunSoundCheck(Engine& e) {
 
 }  // namespace
 
-void ApplyCommandLine(Engine& e, std::string_view command_line) {
+void ApplyCommandLine(Engine& e, std::string_view command_line, std::string_view base_dir) {
   Settings& s = e.settings;
   if (!command_line.empty() && command_line[0] == '/') {
     CopyField(s.VoiceDir, command_line.substr(1));
@@ -53,6 +53,7 @@ void ApplyCommandLine(Engine& e, std::string_view command_line) {
   } else {
     CopyField(s.BaseDir, command_line);
   }
+  if (!base_dir.empty()) CopyField(s.BaseDir, base_dir);
   e.platform.SetPlayerFolders({std::string(FieldText(s.BaseDir)), std::string(FieldText(s.VoiceDir))});
 }
 

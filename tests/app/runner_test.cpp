@@ -588,8 +588,10 @@ TEST_F(Runner, AutoplayWithoutAPrefixLeavesThePlayersFilesAlone) {
   EXPECT_EQ(listing(copy), before) << "the game folder is as it was";
   EXPECT_TRUE(fs::is_empty(temp)) << "the scratch folder is gone";
   std::string trace = Trace();
-  EXPECT_NE(trace.find("\"call\":\"Write\",\"path\":\"" + fs::relative(temp, copy).string()), std::string::npos)
-      << "the configuration went to the scratch folder";
+  size_t write = trace.find("\"call\":\"Write\",\"path\":\"" + fs::relative(temp, copy).string());
+  ASSERT_NE(write, std::string::npos) << "the configuration went to the scratch folder";
+  std::string line = trace.substr(write, trace.find('\n', write) - write);
+  EXPECT_NE(line.find("\"ok\":true"), std::string::npos) << "and was written there: " << line;
 }
 
 }  // namespace

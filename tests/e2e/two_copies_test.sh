@@ -94,6 +94,13 @@ status=0
   pass "a headless copy on the window's folder exits 2: $(cat "$work/h2.err")" ||
   fail "a headless copy on the window's folder exited $status: $(cat "$work/h2.err")"
 
+# window + autoplay without a folder prefix: it plays in a scratch folder of
+# its own, so it can lose nobody's progress and runs beside the window.
+status=0
+"$quillo" --headless --game "$work/game" --autoplay --max-ms 3000 >"$work/auto.out" 2>"$work/auto.err" || status=$?
+[ "$status" = 0 ] && grep -q "1 text pages" "$work/auto.out" && pass "an autoplay in its scratch folder plays beside the window" ||
+  fail "an autoplay beside the window exited $status: $(cat "$work/auto.err")"
+
 # window + window, same folder: the first comes to the front, nothing else changes.
 status=0
 "$quillo" --game "$work/game" --scale 1 >/dev/null 2>"$work/w2.err" || status=$?
