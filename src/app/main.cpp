@@ -11,6 +11,7 @@
 #include "app/lint.h"
 #include "app/options.h"
 #include "app/window_run.h"
+#include "platform/close_signals.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // SIGTERM, SIGINT and SIGHUP close the window, so shut-down runs.
+  quillo::WatchCloseSignals();
   if (!o.headless) return quillo::RunWindowed(o);
   quillo::HeadlessResult r = quillo::RunHeadless(o.run, std::cout, std::cerr);
   return r.exit_code;
