@@ -48,6 +48,8 @@ void WatchCloseSignals() {
 
 int PendingCloseSignal() { return g_signal.load(std::memory_order_relaxed); }
 
+void ForgetCloseSignal() { g_signal.store(0); }
+
 const char* CloseSignalName(int signal) {
   switch (signal) {
     case SIGTERM: return "SIGTERM";

@@ -13,7 +13,10 @@ namespace quillo {
 void WatchCloseSignals();
 // The signal that came since the handlers were installed, 0 when none.
 int PendingCloseSignal();
-// "SIGTERM", "SIGINT", "SIGHUP" (or "signal N").
+// Forgets the signal that came, so a new run in the same process (a test)
+// starts afresh.
+void ForgetCloseSignal();
+// "SIGTERM", "SIGINT", "SIGHUP" (or "signal").
 const char* CloseSignalName(int signal);
 
 // Calls `came` on a thread of its own whenever a close signal comes, so a

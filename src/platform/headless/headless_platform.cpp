@@ -27,8 +27,8 @@ void HeadlessPlatform::Advance(uint64_t ms) {
   uint64_t target = std::max(now_, std::min(limit_, now_ + std::min(ms, UINT64_MAX - now_)));
   while (now_ < target && AdvanceToNextTick(target)) {
   }
-  // A window that closed (or is to close) on the way stops the clock there.
-  if (now_ < target && WindowAlive() && !quit() && !closing()) now_ = target;
+  // A close request that came on the way stops the clock there.
+  if (now_ < target && !closing()) now_ = target;
   Pump();
 }
 
