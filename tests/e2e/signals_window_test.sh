@@ -2,7 +2,8 @@
 # A close request (the window manager's close button) and the close signals
 # (SIGTERM, SIGINT, SIGHUP) in every state of the real window under Xvfb:
 # a transition of hours (DrawSpeed 65535), a line reveal, a sound played
-# through (WaveOnly), a message box, the pop-up menu, the text history, the
+# through (WaveOnly), a Yes/No message box (answered No, as Esc answers it:
+# the debug log is not opened), the pop-up menu, the text history, the
 # settings panel, the staff roll and the name input. In each the program
 # ends within a few seconds as on a close: exit code 0, config.qlx written,
 # no temporary file left. Each state takes the close request and one of the
@@ -32,8 +33,7 @@ script_of() {
       'LoadPutBMP( NIGHT , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 1 )' 'WaitClick' ;;
     reveal) printf '%s\n' 'DrawSw( 0 )' 'LoadBMP( NIGHT , 2 , 0 )' 'SlowPutBMP(2,  0,  0,  0,  0,639,479)' 'WaitClick' ;;
     waveonly) printf '%s\n' "${page[@]}" 'WaveOnly( long.wav )' 'WaitClick' ;;
-    box) printf '%s\n' 'DrawSw( 0 )' 'LoadBMP( nothere , 0 , 0 )' 'WaitClick' ;;
-    popup | history | settings) printf '%s\n' 'SetMode( PLAY )' "${page[@]}" 'WaitClick' ;;
+    box | popup | history | settings) printf '%s\n' 'SetMode( PLAY )' "${page[@]}" 'WaitClick' ;;
     staffroll) printf '%s\n' 'DrawSw( 0 )' 'Readystaff' 'WaitClick' ;;
     nameinput) printf '%s\n' "${page[@]:0:3}" 'InputName' 'WaitClick' ;;
   esac
@@ -49,7 +49,10 @@ reach() {
       wait_count "$waits" 1 || return 1
       xdotool mousemove --window "$window" 320 $((menu + 200)) click 1
       wait_trace '"kind":"lbuttondown"' && sleep 0.5 ;;
-    box) wait_trace '"path":"nothere.BMP".*"ok":false' && sleep 0.3 ;;
+    box)  # the debug word asks whether to turn the debug log on
+      wait_count "$waits" 1 || return 1
+      xdotool type --delay 30 kwyxh
+      wait_trace '"kind":"keydown","code":72' && sleep 0.3 ;;
     popup)
       wait_count "$waits" 1 || return 1
       xdotool mousemove --window "$window" 320 $((menu + 200)) click 3
@@ -72,7 +75,7 @@ ended_in() {
   case $1 in
     transition) grep -q '"call":"DestroyWindow"' "$trace" ;;
     waveonly) grep -q '"call":"Wave","file":"long.wav","flags":0' "$trace" ;;
-    box) grep -q '"call":"MessageBox","text":"ファイル「nothere.BMP」' "$trace" ;;
+    box) grep -q '"call":"MessageBox".*"answer":"no"' "$trace" && ! grep -q '"mode":"wt"' "$trace" ;;
     popup) grep -q '"call":"PopupMenu".*"choice":-1' "$trace" ;;
     history) grep -q '"call":"History","open":false,"how":"close"' "$trace" ;;
     settings) grep -q '"call":"SettingsPanel"' "$trace" ;;
