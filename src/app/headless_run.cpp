@@ -15,6 +15,7 @@
 
 #include "core/bytes.h"
 #include "core/engine.h"
+#include "platform/close_signals.h"
 #include "platform/codec.h"
 #include "platform/file_store.h"
 #include "platform/headless/headless_platform.h"
@@ -314,7 +315,9 @@ class Run {
     const Engine& e = *engine_;
     std::string ended = Ended();
     out << "quillo: headless run ended after " << platform_.now() << " ms of virtual time: ";
-    if (ended == "closed") out << "the window closed";
+    bool by_signal = platform_.closing() && PendingCloseSignal() != 0;
+    if (ended == "closed" && by_signal) out << CloseSignalName(PendingCloseSignal()) << " closed the window";
+    else if (ended == "closed") out << "the window closed";
     else if (ended == "fatal") out << "a fatal message closed the window";
     else if (ended == "quit") out << "the input script quit";
     else if (ended == "stuck") out << "the engine kept handling messages without the clock moving";

@@ -11,6 +11,7 @@
 #include "app/lint.h"
 #include "app/options.h"
 #include "app/window_run.h"
+#include "platform/close_signals.h"
 #include "platform/instance_lock.h"
 
 namespace {
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // SIGTERM, SIGINT and SIGHUP close the window, so shut-down runs.
+  quillo::WatchCloseSignals();
   if (!o.headless) return quillo::RunWindowed(o);
   // The headless runner takes the game folder's lock as the window does;
   // a run in a scratch folder of its own can lose nobody's progress and

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/close_signals.h"
 #include "platform/font_lookup.h"
 #include "platform/media.h"
 
@@ -162,6 +163,22 @@ void Backend::PostClose() {
   if (alive_) queue_.push_back(Message{MsgKind::Close, 0, 0});
 }
 
+void Backend::RequestClose() {
+  if (closing_ || !alive_) return;
+  closing_ = true;
+  PostClose();
+}
+
+bool Backend::TakeCloseSignal() {
+  if (!closing_ && alive_) {
+    if (int signal = PendingCloseSignal()) {
+      trace_.Write(Now(), "Signal", {Utf8("name", CloseSignalName(signal))});
+      RequestClose();
+    }
+  }
+  return closing_;
+}
+
 void Backend::SendClose() {
   trace_.Write(Now(), "Close", {Utf8("how", "sent")});
   Dispatch(Message{MsgKind::Close, 0, 0});
@@ -217,6 +234,7 @@ void Backend::Mature(uint64_t now) {
 
 bool Backend::DeliverOne(bool modal) {
   if (!alive_ || quit_) return false;
+  TakeCloseSignal();
   if (!modal && !queue_.empty()) {
     Message m = queue_.front();
     queue_.pop_front();

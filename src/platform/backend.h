@@ -35,6 +35,10 @@ class Backend : public Platform {
   // True when messages kept coming without the clock moving (a handler that
   // invalidates or posts on every delivery); the loop then gave up.
   bool stuck() const { return stuck_; }
+  // True once a close request from outside (the window's close button, a
+  // close signal) has come: the close waits in the queue, every modal loop
+  // ends, and no transition or sound holds the program any longer.
+  bool closing() const { return closing_; }
   bool TimerRunning(uint32_t id) const { return timers_.count(id) != 0; }
   // When the next tick falls due (a pending tick: its due time).
   std::optional<uint64_t> NextTick() const;
@@ -104,6 +108,13 @@ class Backend : public Platform {
   std::optional<WaveFormat> ExamineWave(std::string_view name, uint32_t flags);
   // The trace line of a wave played: the old flags, and "voice" for a voice.
   void TraceWave(std::string_view name, uint32_t flags, bool ok);
+
+  // A close request from outside: queued once, behind the messages already
+  // waiting; from then on closing() holds.
+  void RequestClose();
+  // Takes a close signal that came (SIGTERM, SIGINT, SIGHUP) as a close
+  // request, with its trace line; true when closing.
+  bool TakeCloseSignal();
 
   // Queues an input message behind those already waiting.
   void PostInput(const Message& m);
@@ -177,6 +188,7 @@ class Backend : public Platform {
   bool quit_ = false;
   int quit_code_ = 0;
   bool stuck_ = false;
+  bool closing_ = false;
   bool warned_no_font_ = false;
 
  protected:

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "graphics/x256.h"
 #include "support/harness.h"
 
 #include <cerrno>
@@ -592,6 +593,42 @@ TEST_F(Runner, AutoplayWithoutAPrefixLeavesThePlayersFilesAlone) {
   ASSERT_NE(write, std::string::npos) << "the configuration went to the scratch folder";
   std::string line = trace.substr(write, trace.find('\n', write) - write);
   EXPECT_NE(line.find("\"ok\":true"), std::string::npos) << "and was written there: " << line;
+}
+
+// A saved game whose DrawSpeed reads 65535 makes the next dissolve about
+// eleven hours long; the run's time limit still holds: the transition's
+// steps stand on the run's clock, which stops at the limit.
+TEST_F(Runner, ADissolveFromASaveOfDrawSpeed65535EndsAtTheTimeLimit) {
+  fs::create_directories(dir_ / "trap");
+  std::vector<uint8_t> picture = EncodeX256(640, 480, {0x20, 0x40, 0x60}, std::vector<uint8_t>(640 * 480, 0), true);
+  std::ofstream(dir_ / "trap" / "HALL.BMP", std::ios::binary).write(reinterpret_cast<const char*>(picture.data()),
+                                                                     static_cast<std::streamsize>(picture.size()));
+  Put("quill.plt", test::ScriptText({"Custumup(0)", "SetMode( PLAY )", "DrawSw( 0 )",
+                                     "LoadPutBMP( HALL , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 1 )",
+                                     "MesWindowCreate( w )", "最初の頁。", "", "WaitClick", "DrawSw( 1 )",
+                                     "LoadPutBMP( HALL , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 1 )", "次の頁。", "",
+                                     "WaitClick"}));
+  // Saved into slot 1 at the first page, then given the speed.
+  Put("save.txt", "until-idle\nanswer yes\ncommand 40001\nquit\n");
+  HeadlessOptions o;
+  o.input_file = (dir_ / "save.txt").string();
+  RunIn(dir_, o);
+  std::string save = test::ReadHostFile(dir_ / "savedata.000");
+  ASSERT_EQ(save.size(), 6042u) << errors_;
+  save[6040] = save[6041] = '\xFF';
+  Put("savedata.000", save);
+
+  // Loaded from the pop-up menu, and the page turned: the dissolve into the next picture.
+  Put("load.txt", "until-idle\nanswer yes\nchoose 40006\nrclick 320 200\nuntil-idle\nclick 320 200\nuntil-idle\n");
+  o.input_file = (dir_ / "load.txt").string();
+  o.max_ms = 20000;
+  HeadlessResult r = RunIn(dir_, o);
+  EXPECT_NE(State().find("\"DrawSpeed\":65535"), std::string::npos) << "the save was loaded";
+  EXPECT_EQ(r.ended, "max-ms");
+  EXPECT_EQ(r.virtual_ms, 20000u);
+  std::string trace = Trace();
+  std::string last = trace.substr(trace.rfind('\n', trace.size() - 2) + 1);
+  EXPECT_LE(std::stoll(test::JsonField(last, "t")), 20000) << last;
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/close_signals.h"
 #include "platform/headless/headless_platform.h"
 
 namespace quillo {
@@ -229,6 +232,99 @@ TEST(HeadlessPlatform, AMessageBoxWithNothingQueuedTakesItsDefault) {
     Recorder r;
     if (c.queued) r.p.QueueAnswer(c.queued);
     EXPECT_EQ(r.p.MessageBox("t", "c", c.style), c.want) << "style " << c.style;
+  }
+}
+
+// What holds the program inside a handler, for as long as 40,000 s.
+// `midway` is called once the hold has begun where nothing is delivered
+// meanwhile (between a transition's steps); modal views deliver ticks.
+struct Hold {
+  const char* what;
+  std::function<void(HeadlessPlatform&, const std::function<void()>& midway)> act;
+};
+const Hold kHolds[] = {
+    {"a dissolve of 65536 repeats",
+     [](HeadlessPlatform& p, const std::function<void()>& midway) {
+       for (int step = 0; step < 25; ++step) {
+         p.PresentAndPace(UINT32_MAX);
+         if (step == 0) midway();
+       }
+     }},
+    {"a message box held open",
+     [](HeadlessPlatform& p, const std::function<void()>&) {
+       p.QueueAnswer(mb::kIdOk, 40000000);
+       p.MessageBox("t", "c", 0);
+     }},
+    {"a pop-up menu held open",
+     [](HeadlessPlatform& p, const std::function<void()>&) {
+       p.QueueChoice(std::nullopt, 40000000);
+       p.TrackPopupMenu({}, 0, 0);
+     }},
+    {"the text history through a wait",
+     [](HeadlessPlatform& p, const std::function<void()>&) {
+       bool waited = false;
+       p.SetModalInput([&p, &waited] {
+         if (waited) return false;
+         waited = true;
+         p.Advance(40000000);
+         return true;
+       });
+       p.ShowHistory({}, FontSpec{});
+     }},
+};
+
+// The run's time limit holds whatever runs when it comes: the clock stops
+// at the limit, and nothing is delivered after it.
+TEST(HeadlessPlatform, TheClockNeverPassesTheTimeLimit) {
+  std::vector<Hold> holds(std::begin(kHolds), std::end(kHolds));
+  holds.push_back({"a sound played through", [](HeadlessPlatform& p, const std::function<void()>&) { p.Spend(40000000); }});
+  for (const Hold& h : holds) {
+    Recorder r;
+    r.p.SetTimeLimit(1000);
+    r.p.SetTimer(2, 100);
+    bool held = false;
+    r.react = [&](const Message& m) {
+      if (m.kind == MsgKind::Timer && !held) {
+        held = true;
+        h.act(r.p, [] {});
+      }
+    };
+    r.p.Advance(500);
+    EXPECT_TRUE(held) << h.what;
+    EXPECT_EQ(r.p.now(), 1000u) << h.what;
+    r.p.Advance(5000);
+    EXPECT_EQ(r.p.now(), 1000u) << h.what << ", then a wait";
+    for (const Delivery& d : r.got) EXPECT_LE(d.t, 1000u) << h.what;
+  }
+}
+
+// A close signal that comes while something holds the program ends the
+// hold at once; the close request follows and the window is destroyed.
+TEST(HeadlessPlatform, ACloseSignalEndsWhateverHoldsTheProgram) {
+  WatchCloseSignals();
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const Hold& h : kHolds) {
+      std::string name = std::string(h.what) + ", " + CloseSignalName(signal);
+      Recorder r;
+      r.trace.KeepLines(true);
+      r.p.SetTimer(2, 100);
+      int ticks = 0;
+      r.react = [&](const Message& m) {
+        if (m.kind != MsgKind::Timer) return;
+        if (++ticks == 1) h.act(r.p, [signal] { std::raise(signal); });
+        if (ticks == 3) std::raise(signal);
+      };
+      r.p.Advance(60000000);
+      EXPECT_FALSE(r.p.WindowAlive()) << name;
+      EXPECT_LT(r.p.now(), 40000000u) << name << ": the hold ended when the signal came";
+      ASSERT_FALSE(r.got.empty()) << name;
+      EXPECT_EQ(r.got.back().kind, MsgKind::Destroy) << name;
+      std::string noted = std::string("\"call\":\"Signal\",\"name\":\"") + CloseSignalName(signal) + "\"";
+      EXPECT_TRUE(std::any_of(r.trace.lines().begin(), r.trace.lines().end(),
+                              [&](const std::string& line) { return line.find(noted) != std::string::npos; }))
+          << name;
+      ForgetCloseSignal();
+    }
   }
 }
 

@@ -14,7 +14,8 @@ void HeadlessPlatform::Pump() { PumpLoop(modal_depth_ > 0); }
 
 bool HeadlessPlatform::AdvanceToNextTick(uint64_t until) {
   Pump();
-  if (!WindowAlive() || quit() || stuck()) return false;
+  // A close request that waits behind a modal view stops the clock too.
+  if (!WindowAlive() || quit() || stuck() || closing()) return false;
   std::optional<uint64_t> next = NextTick();
   if (!next || *next > until || *next > limit_) return false;
   now_ = std::max(now_, *next);
@@ -23,17 +24,24 @@ bool HeadlessPlatform::AdvanceToNextTick(uint64_t until) {
 }
 
 void HeadlessPlatform::Advance(uint64_t ms) {
-  uint64_t target = now_ + ms;
+  uint64_t target = std::max(now_, std::min(limit_, now_ + std::min(ms, UINT64_MAX - now_)));
   while (now_ < target && AdvanceToNextTick(target)) {
   }
-  if (now_ < target) now_ = target;
+  // A close request that came on the way stops the clock there.
+  if (now_ < target && !closing()) now_ = target;
   Pump();
+}
+
+void HeadlessPlatform::Spend(uint64_t ms) {
+  if (now_ >= limit_) return;
+  now_ = limit_ - now_ > ms ? now_ + ms : limit_;
 }
 
 void HeadlessPlatform::ModalLoop(uint64_t until) {
   ++modal_depth_;
+  until = std::min(until, std::max(now_, limit_));
   PumpLoop(true);
-  while (WindowAlive() && !quit() && !stuck() && now_ < until) {
+  while (WindowAlive() && !quit() && !stuck() && !closing() && now_ < until) {
     std::optional<uint64_t> next = NextTick();
     now_ = (!next || *next > until || *next > limit_) ? until : std::max(now_, *next);
     PumpLoop(true);
@@ -174,17 +182,22 @@ void HeadlessPlatform::SettingsPanel(PlayerSettings& settings) {
                 Bool("auto_advance", settings.auto_advance)});
 }
 
+// A step takes its time on the run's clock, so a transition, however long
+// its steps, ends its time at the run's limit; after a close signal the rest
+// of it goes by at once.
 void HeadlessPlatform::PresentAndPace(uint32_t micros) {
   ++presents_;
   ++steps_;
-  // The clock never passes the time limit: a transition that would run past
-  // it takes its remaining steps at the limit, where the run then ends.
+  // The clock never passes the time limit (Spend stops there): a transition
+  // that would run past it takes its remaining steps at the limit, where the
+  // run then ends.
+  if (TakeCloseSignal()) return;
   if (step_cost_) {
-    now_ = std::max(now_, std::min(limit_, now_ + *step_cost_));
+    Spend(*step_cost_);
     return;
   }
   pace_micros_ += micros;
-  now_ = std::max(now_, std::min<uint64_t>(limit_, now_ + pace_micros_ / 1000));
+  Spend(pace_micros_ / 1000);
   pace_micros_ %= 1000;
 }
 

@@ -31,7 +31,8 @@ class HeadlessPlatform final : public Backend {
   bool AdvanceToNextTick(uint64_t until);
   // Virtual time taken by work inside a handler (a transition step, a sound
   // played through). Ticks that fall due meanwhile leave one pending tick.
-  void Spend(uint64_t ms) { now_ += ms; }
+  // The clock stops at the time limit: whatever runs then takes no more time.
+  void Spend(uint64_t ms);
   // The answer for the next message box, held open `hold_ms` virtual ms.
   void QueueAnswer(int answer, uint64_t hold_ms = 0) { answers_.push_back(Held<int>{answer, hold_ms}); }
   // The choice for the next pop-up menu (none: closed without a choice).
@@ -50,7 +51,8 @@ class HeadlessPlatform final : public Backend {
   // it. A grayed item, or a window without a menu bar, delivers nothing
   // (false).
   bool ChooseMenuBarItem(uint32_t id);
-  // Never deliver anything after this virtual time (the end of the run).
+  // Never deliver anything after this virtual time, nor move the clock past
+  // it (the end of the run).
   void SetTimeLimit(uint64_t t) { limit_ = t; }
   // Calendar time at virtual time 0.
   void SetEpoch(int64_t seconds) { epoch_ = seconds; }

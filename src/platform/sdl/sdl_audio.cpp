@@ -251,7 +251,8 @@ std::optional<std::string> SdlAudio::EndDue(uint64_t now_ms) {
   return key;
 }
 
-bool SdlAudio::PlayWave(const std::string& host, bool wait, bool voice, uint64_t now_ms) {
+bool SdlAudio::PlayWave(const std::string& host, bool wait, bool voice, uint64_t now_ms,
+                        const std::function<bool()>& stop) {
   if (!Ready()) return false;
   Wake();
   Mix_HaltChannel(0);
@@ -272,7 +273,13 @@ bool SdlAudio::PlayWave(const std::string& host, bool wait, bool voice, uint64_t
   wave_ms_ = frequency > 0 && frame_bytes > 0 ? chunk_->alen * 1000ull / (frame_bytes * static_cast<uint64_t>(frequency)) : 0;
   wave_started_ms_ = now_ms;
   // A sound played through holds the whole program, as it always did.
-  while (wait && Mix_Playing(0)) SDL_Delay(5);
+  while (wait && Mix_Playing(0)) {
+    if (stop && stop()) {
+      Mix_HaltChannel(0);
+      break;
+    }
+    SDL_Delay(5);
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,8 +46,10 @@ class SdlAudio {
   std::optional<std::string> EndDue(uint64_t now_ms);
 
   // ---- Wave sounds: one at a time; a voice plays at the voice volume,
-  // any other sound at the effects volume.
-  bool PlayWave(const std::string& host, bool wait, bool voice, uint64_t now_ms);
+  // any other sound at the effects volume. With `wait` it returns when the
+  // sound has played, or stops it as soon as `stop` says so.
+  bool PlayWave(const std::string& host, bool wait, bool voice, uint64_t now_ms,
+                const std::function<bool()>& stop = {});
   void StopWave();
   // Milliseconds left of the wave sound that plays; nothing when none does.
   std::optional<uint32_t> WaveRemaining(uint64_t now_ms) const;

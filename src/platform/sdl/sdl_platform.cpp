@@ -21,6 +21,7 @@
 
 #include "imgui_impl_sdl.h"
 #include "imgui_impl_sdlrenderer.h"
+#include "platform/close_signals.h"
 #include "platform/codec.h"
 #include "platform/font_lookup.h"
 #include "platform/history_view.h"
@@ -52,6 +53,10 @@ constexpr double kPadSpeed = 0.45;
 constexpr int kTriggerDown = 24000;
 constexpr int kTriggerUp = 8000;
 constexpr uint64_t kCtrlRepeatMillis = 200;
+// While a transition step or a sound played through holds the program, it
+// looks this often for a close request, and sleeps no longer at a time.
+constexpr uint64_t kCloseCheckMicros = 5000;
+constexpr uint32_t kWaitSliceMillis = 10;
 
 }  // namespace
 
@@ -92,7 +97,6 @@ struct SdlPlatform::Impl {
   SDL_Rect game{0, 0, kScreenWidth, kScreenHeight};
   MessageBoxUi* box = nullptr;
   PopupUi* popup = nullptr;
-  bool close_requested = false;  // a close that came while a dialog was open
   bool close_menu = false;       // Esc: the open drop-down of the menu bar closes
   bool swallow_esc_up = false;   // the release of an Esc that closed a menu stays with the menu
   // The pointer in window coordinates as its last event gave it: the menus
@@ -102,12 +106,15 @@ struct SdlPlatform::Impl {
   uint64_t pace_target = 0;      // microseconds: when the current transition step ends
   uint64_t pace_last = 0;        // when the previous step was paced
   uint64_t last_present = 0;
+  uint64_t close_checked = 0;    // when a held program last looked for a close request
   std::string title;             // the window's title, UTF-8
   uint64_t title_note_until = 0; // the title shows a note until then (ms)
   std::string screenshot_prefix;
   int screenshot_number = 0;
   uint32_t music_event = 0;
   uint32_t device_event = 0;
+  uint32_t signal_event = 0;
+  std::unique_ptr<CloseSignalWatch> signal_watch;  // wakes the loop when a close signal comes
   std::unique_ptr<SdlAudio> audio;
   // The text history, the settings panel and the auto-advance mark.
   HistoryUi* history = nullptr;
@@ -175,6 +182,7 @@ SdlPlatform::SdlPlatform(FileStore& files, Trace& trace, const SdlOptions& optio
 
 SdlPlatform::~SdlPlatform() {
   Impl& m = *impl_;
+  m.signal_watch.reset();
   m.audio.reset();
   for (auto& [id, controller] : m.controllers) SDL_GameControllerClose(controller);
   m.controllers.clear();
@@ -215,6 +223,9 @@ bool SdlPlatform::Open(std::string& error) {
   // The loop reads the controllers itself (UpdateControllers), so that it
   // can sleep when none is there.
   SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+  // Close signals are the program's own (platform/close_signals.h), SIGHUP
+  // among them: SDL keeps its hands off.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("quillo: no display to open the window on (") + SDL_GetError() +
             "); run with --headless to play without a window";
@@ -233,9 +244,17 @@ bool SdlPlatform::Open(std::string& error) {
     return false;
   }
   m.start = SDL_GetTicks64();
-  m.raise_event = SDL_RegisterEvents(3);
+  m.raise_event = SDL_RegisterEvents(4);
   m.music_event = m.raise_event + 1;
   m.device_event = m.raise_event + 2;
+  m.signal_event = m.raise_event + 3;
+  uint32_t signal_event = m.signal_event;
+  m.signal_watch = std::make_unique<CloseSignalWatch>();
+  m.signal_watch->Start([signal_event] {
+    SDL_Event event{};
+    event.type = signal_event;
+    SDL_PushEvent(&event);
+  });
   // Without game controllers the program plays on with mouse and keyboard.
   m.controllers_ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (m.controllers_ready) {
@@ -480,13 +499,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
   if (m.imgui_ready) ImGui_ImplSDL2_ProcessEvent(&ev);
   bool modal = modal_depth_ > 0;
   bool ui_wants_mouse = m.imgui_ready && (ImGui::GetIO().WantCaptureMouse || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
-  auto close = [&] {
-    if (modal) {
-      m.close_requested = true;
-    } else {
-      PostClose();
-    }
-  };
+  // A close request ends any dialog that is open; the close follows.
+  auto close = [&] { RequestClose(); };
+  if (ev.type == m.signal_event) {
+    TakeCloseSignal();
+    return;
+  }
   if (ev.type == m.music_event) {
     if (std::optional<std::string> key = m.audio->Finished(static_cast<uint32_t>(ev.user.code))) MusicEnded(*key);
     return;
@@ -858,7 +876,9 @@ void SdlPlatform::PlayerStop(const std::string& key) { impl_->audio->Stop(key, N
 void SdlPlatform::PlayerClose(const std::string& key) { impl_->audio->Close(key); }
 
 bool SdlPlatform::PlayWave(std::string_view name, uint32_t flags) {
-  bool ok = impl_->audio->PlayWave(files_.Resolve(name), (flags & snd::kAsync) == 0, (flags & snd::kVoice) != 0, Now());
+  // A sound played through holds the program until its end or a close request.
+  bool ok = impl_->audio->PlayWave(files_.Resolve(name), (flags & snd::kAsync) == 0, (flags & snd::kVoice) != 0, Now(),
+                                   [this] { return CloseComing(); });
   TraceWave(name, flags, ok);
   return ok;
 }
@@ -1006,8 +1026,27 @@ void SdlPlatform::Present() {
   impl_->last_present = Micros();
 }
 
+bool SdlPlatform::CloseComing() {
+  Impl& m = *impl_;
+  if (TakeCloseSignal()) return true;
+  uint64_t now = Micros();
+  if (now < m.close_checked + kCloseCheckMicros) return false;
+  m.close_checked = now;
+  // The events stay queued for the loop; only a close among them is looked for.
+  SDL_PumpEvents();
+  SDL_Event events[64];
+  int quits = SDL_PeepEvents(events, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT);
+  int n = quits > 0 ? 0 : SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  bool close = quits > 0;
+  for (int i = 0; i < n && !close; ++i) close = events[i].window.event == SDL_WINDOWEVENT_CLOSE;
+  if (close) RequestClose();
+  return closing();
+}
+
 void SdlPlatform::PresentAndPace(uint32_t micros) {
   Impl& m = *impl_;
+  // Once a close request has come, the rest of a transition goes by at once.
+  if (CloseComing()) return;
   uint64_t now = Micros();
   // A step long after the previous one starts a new transition.
   if (now > m.pace_last + 50000 || m.pace_target < now - 100000) m.pace_target = now;
@@ -1017,7 +1056,13 @@ void SdlPlatform::PresentAndPace(uint32_t micros) {
     trace_.Flush();
   }
   now = Micros();
-  if (m.pace_target > now) SDL_Delay(static_cast<uint32_t>((m.pace_target - now) / 1000));
+  // The step's wait, in short slices that each look for a close request.
+  uint64_t wait = m.pace_target > now ? (m.pace_target - now) / 1000 : 0;
+  while (wait > 0 && !CloseComing()) {
+    uint32_t slice = static_cast<uint32_t>(std::min<uint64_t>(wait, kWaitSliceMillis));
+    SDL_Delay(slice);
+    wait -= slice;
+  }
   m.pace_last = Micros();
 }
 
@@ -1066,8 +1111,9 @@ void SdlPlatform::ModalLoop(Done done) {
   ++modal_depth_;
   m.settle = kSettleFrames;
   UpdateSystemPointer();
-  while (WindowAlive() && !quit() && !done()) {
+  while (WindowAlive() && !quit() && !closing() && !done()) {
     PumpLoop(true);
+    if (closing()) break;
     Render(SurfaceChanged());
     if (done()) break;
     WaitForEvents();
@@ -1075,10 +1121,6 @@ void SdlPlatform::ModalLoop(Done done) {
   --modal_depth_;
   m.settle = kSettleFrames;
   UpdateSystemPointer();
-  if (m.close_requested && modal_depth_ == 0) {
-    m.close_requested = false;
-    PostClose();
-  }
 }
 
 int SdlPlatform::MessageBox(std::string_view text, std::string_view caption, uint32_t style) {
@@ -1092,6 +1134,8 @@ int SdlPlatform::MessageBox(std::string_view text, std::string_view caption, uin
     ModalLoop([&] { return box.answer != 0; });
     m.box = outer;
   }
+  // A box that a close request ended is answered as Esc answers it.
+  if (box.answer == 0 && closing()) box.answer = yes_no ? mb::kIdNo : mb::kIdOk;
   bool by_default = box.answer == 0;
   if (by_default) box.answer = yes_no ? mb::kIdYes : mb::kIdOk;
   TraceMessageBox(text, caption, style, box.answer, by_default);
@@ -1111,6 +1155,7 @@ void SdlPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const FontS
     if (ToClient(wx, wy, x, y)) ui.view.Hover(x, y);
     m.history = &ui;
     ModalLoop([&] { return ui.closed; });
+    if (!ui.closed && closing()) ui.how = "close";
     m.history = nullptr;
     m.shown_valid = false;  // the picture comes back
   }

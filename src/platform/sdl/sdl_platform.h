@@ -121,6 +121,10 @@ class SdlPlatform final : public Backend {
   // A MIDI piece whose last event has passed ends now.
   void CheckMusicEnd();
   void SetTitleNote(const std::string& note);
+  // While a transition step or a sound played through holds the program:
+  // whether a close request (the window's close button, a close signal)
+  // has come, looked for in the events at most every few milliseconds.
+  bool CloseComing();
 
   std::unique_ptr<Impl> impl_;
 };
