@@ -11,6 +11,7 @@
 #include "core/engine.h"
 #include "platform/codec.h"
 #include "platform/file_store.h"
+#include "platform/font_lookup.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/input_script.h"
 #include "platform/png.h"
@@ -80,6 +81,7 @@ class Run {
     platform_.SetModalInput([this] { return NextAction(*err_); });
     OpenMainWindow(*engine_, options_.command_line, options_.settings);
     platform_.Pump();
+    if (options_.verbose) err << FontLine(CurrentFont()) << "\n";
     return true;
   }
 

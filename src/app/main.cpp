@@ -11,6 +11,7 @@
 #include "app/lint.h"
 #include "app/options.h"
 #include "app/window_run.h"
+#include "platform/font_lookup.h"
 
 namespace {
 
@@ -44,6 +45,14 @@ int main(int argc, char** argv) {
   o.run.trace_file = Absolute(o.run.trace_file);
   o.run.state_file = Absolute(o.run.state_file);
   o.run.output_dir = Absolute(".");
+  if (o.run.settings.font) {
+    // Kept in the settings as the folder it was named from saw it.
+    o.run.settings.font = Absolute(*o.run.settings.font);
+    if (!quillo::IsFontFile(*o.run.settings.font)) {
+      std::cerr << "quillo: --font needs a font file; " << *o.run.settings.font << " is none\n";
+      return 2;
+    }
+  }
   if (!o.game_dir.empty()) {
     std::error_code ec;
     std::filesystem::current_path(o.game_dir, ec);
@@ -53,6 +62,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.headless) return quillo::RunWindowed(o);
+  o.run.verbose = o.verbose;
   quillo::HeadlessResult r = quillo::RunHeadless(o.run, std::cout, std::cerr);
   return r.exit_code;
 }

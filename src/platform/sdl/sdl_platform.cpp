@@ -76,6 +76,7 @@ struct SdlPlatform::Impl {
   uint64_t start = 0;
   uint32_t raise_event = 0;
   std::string font_path;
+  bool font_said = false;  // --verbose has named the font
   UiFont font;
   // The window surface as the texture last received it, to tell whether a
   // frame changed; not kept up to date while a transition presents every
@@ -227,7 +228,7 @@ bool SdlPlatform::Open(std::string& error) {
             (driver ? driver : "none") + "\"); run with --headless to play without a window";
     return false;
   }
-  m.font_path = FindJapaneseFont();
+  m.font_path = CurrentFont().path;
   if (m.font_path.empty()) {
     error = kNoJapaneseFontMessage;
     return false;
@@ -923,6 +924,11 @@ bool SdlPlatform::PresentPart(const Rect& changed) {
 void SdlPlatform::Render(bool upload) {
   Impl& m = *impl_;
   if (!m.renderer || !m.imgui_ready) return;
+  if (m.options.verbose && !m.font_said) {
+    // Said once the settings have chosen the font, with the first picture.
+    m.font_said = true;
+    std::cerr << FontLine(CurrentFont()) << "\n";
+  }
   if (m.font.dirty()) {
     m.font.Build();
     ImGui_ImplSDLRenderer_DestroyFontsTexture();
@@ -1190,6 +1196,12 @@ void SdlPlatform::SetWindowMode(int scale, bool fullscreen) {
 
 void SdlPlatform::ApplySettings(const PlayerSettings& s) {
   Backend::ApplySettings(s);
+  Impl& m = *impl_;
+  // The menus and dialogs are drawn in the story text's font too.
+  if (std::string path = CurrentFont().path; !path.empty() && path != m.font_path) {
+    m.font_path = path;
+    if (m.imgui_ready) m.font.Reload(path);
+  }
   impl_->audio->SetVolumes(s.music_volume, s.voice_volume, s.effects_volume);
   SetWindowMode(s.window_scale, s.fullscreen);
 }

@@ -23,6 +23,11 @@ namespace quillo {
 class UiFont {
  public:
   void Load(const std::string& path);
+  // Another font file: the atlas is built from it before the next frame.
+  void Reload(const std::string& path) {
+    path_ = path;
+    dirty_ = true;
+  }
   // Makes sure the glyphs of `utf8` are in the atlas; true when the atlas
   // must be rebuilt (before the next frame) for it.
   bool Require(std::string_view utf8);
