@@ -48,20 +48,22 @@ bool HasFamily(FcPattern* font, const char* family) {
   return false;
 }
 
-// The best match for `query`; kept when it covers Japanese and, with a
-// family asked for, is of that family (a match is only fontconfig's best effort).
-FontChoice Match(FcConfig* config, const char* query, const char* family) {
+// The best match for a regular font of `family` that covers Japanese; kept
+// when it does cover Japanese and, when `exact`, is of that family (a match
+// is only fontconfig's best effort). The family is added as it is, not
+// parsed: in a font name "sans-serif" would be the family "sans".
+FontChoice Match(FcConfig* config, const char* family, bool exact) {
   FontChoice choice;
-  FcPattern* pattern = FcNameParse(Fc(query));
+  FcPattern* pattern = FcNameParse(Fc(":lang=ja:style=Regular"));
   if (!pattern) return choice;
-  if (family) FcPatternAddString(pattern, FC_FAMILY, Fc(family));
+  FcPatternAddString(pattern, FC_FAMILY, Fc(family));
   FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
     FcChar8* file = nullptr;
     FcChar8* name = nullptr;
-    if (CoversJapanese(match) && (!family || HasFamily(match, family)) &&
+    if (CoversJapanese(match) && (!exact || HasFamily(match, family)) &&
         FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
       choice.path = reinterpret_cast<const char*>(file);
       if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
@@ -79,10 +81,10 @@ FontChoice LookUpJapaneseFont() {
   if (!config) return {};
   FontChoice choice;
   for (int i = 0; i < kJapaneseFontFamilyCount && choice.path.empty(); ++i) {
-    choice = Match(config, ":lang=ja:style=Regular", kJapaneseFontFamilies[i]);
+    choice = Match(config, kJapaneseFontFamilies[i], true);
   }
-  if (choice.path.empty()) choice = Match(config, "monospace:lang=ja", nullptr);
-  if (choice.path.empty()) choice = Match(config, "sans-serif:lang=ja", nullptr);
+  if (choice.path.empty()) choice = Match(config, "monospace", false);
+  if (choice.path.empty()) choice = Match(config, "sans-serif", false);
   FcConfigDestroy(config);
   return choice;
 }

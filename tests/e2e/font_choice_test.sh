@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Which font the text is drawn in. fontconfig configurations of our own
 # offer several fonts (IPAGothic, its proportional IPAPGothic and the Latin
-# DejaVu Sans, with sans-serif and monospace leaning to other fonts than
-# IPAGothic): the text is drawn in IPAGothic whatever else is offered, and
+# DejaVu Sans, with sans-serif, "sans" and monospace leaning to other fonts
+# than IPAGothic): the text is drawn in IPAGothic whatever else is offered, and
 # pixel for pixel as with IPAGothic alone; without it in the next Japanese
 # font; --font and the settings file choose another. Headless, so no
 # display is needed:
@@ -19,9 +19,9 @@ ipa=/usr/share/fonts/opentype/ipafont-gothic
 dejavu=/usr/share/fonts/truetype/dejavu
 [ -f "$ipa/ipag.ttf" ] && [ -f "$ipa/ipagp.ttf" ] || { echo "FAIL: fonts-ipafont-gothic is not installed"; exit 1; }
 
-# FILE DIR... [-- PREFERRED-FAMILY]: a configuration offering the fonts in
-# DIRs (the globs after "only" alone), with sans-serif and monospace
-# preferring the family named.
+# FILE DIR... [--only GLOB] [--prefer FAMILY]: a configuration offering the fonts in
+# DIRs (the globs after --only alone), with the generic families
+# preferring the family after --prefer.
 fonts_conf() {
   local file="$1" prefer="" accept=""
   shift
@@ -38,7 +38,7 @@ fonts_conf() {
       printf '<selectfont><acceptfont>%s</acceptfont><rejectfont><glob>*</glob></rejectfont></selectfont>\n' "$accept"
     fi
     if [ -n "$prefer" ]; then
-      for generic in sans-serif monospace; do
+      for generic in sans sans-serif monospace; do
         printf '<alias binding="strong"><family>%s</family><prefer><family>%s</family></prefer></alias>\n' "$generic" "$prefer"
       done
     fi
