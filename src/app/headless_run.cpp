@@ -131,7 +131,7 @@ class Run {
       case K::Focus: input(a.on ? MsgKind::SetFocus : MsgKind::KillFocus, 0, 0); break;
       case K::MusicEnd: platform_.MusicReachedEnd(); break;
       case K::Screenshot: {
-        std::vector<uint8_t> png = EncodePng(platform_.WindowSurface());
+        std::vector<uint8_t> png = EncodePng(platform_.ShownSurface());
         std::string path = a.file;
         if (!options_.output_dir.empty() && !path.empty() && path[0] != '/') path = options_.output_dir + "/" + path;
         bool ok = !png.empty() && WriteNamedFile(path, png.data(), png.size());

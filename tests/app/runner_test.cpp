@@ -17,6 +17,8 @@
 #include <string>
 
 #include "app/headless_run.h"
+#include "platform/history_view.h"
+#include "platform/png.h"
 #include "support/harness.h"
 
 #include <cerrno>
@@ -391,6 +393,33 @@ TEST_F(Runner, AFullDiskForTheTraceAndTheScreenshot) {
   EXPECT_EQ(code, 2);
   EXPECT_NE(err.str().find("cannot write the screenshot"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("cannot write the trace file"), std::string::npos) << err.str();
+}
+
+TEST_F(Runner, AScreenshotWhileTheTextHistoryIsOpenShowsItAsTheWindowDoes) {
+  Put("quill.plt", test::ScriptText({"SetMode( PLAY )", "MesWindowCreate( w )", "a page of text", "", "WaitClick",
+                                     "another page", "", "WaitClick"}));
+  Put("input.txt", "until-idle\nclick 320 240\nuntil-idle\nscreenshot before.png\nwheel up\nscreenshot open.png\n"
+                   "key esc\nscreenshot closed.png\nquit\n");
+  HeadlessOptions o;
+  o.input_file = (dir_ / "input.txt").string();
+  o.output_dir = dir_.string();
+  HeadlessResult r = RunIn(dir_, o);
+  ASSERT_EQ(r.exit_code, 0) << errors_;
+  ASSERT_NE(Trace().find("\"call\":\"History\",\"open\":true"), std::string::npos);
+  auto picture = [&](const char* name) {
+    std::string png = test::ReadHostFile(dir_ / name);
+    return DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+  };
+  std::optional<Surface> before = picture("before.png"), open = picture("open.png"), closed = picture("closed.png");
+  ASSERT_TRUE(before && open && closed);
+  // The panel's frame and the dimmed scene are there, in the shown picture only.
+  int differ = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) differ += open->row(y)[x] != before->row(y)[x];
+  }
+  EXPECT_GT(differ, 1000) << "the screenshot leaves out the open history";
+  EXPECT_EQ(open->row(HistoryView::kPanel.top)[320], 0x8090A8u) << "the panel's frame";
+  EXPECT_EQ(closed->pixels, before->pixels) << "closed, the picture is the window's again";
 }
 
 }  // namespace
