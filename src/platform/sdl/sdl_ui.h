@@ -85,6 +85,10 @@ void DrawMessageBox(MessageBoxUi& box);
 void DrawPopup(PopupUi& popup);
 // Keys a message box answers to: Enter, Esc, Y and N.
 void AnswerMessageBoxKey(MessageBoxUi& box, int32_t sdl_keycode);
+// A short note of the program (a screenshot saved) in the window itself:
+// in the menu bar (`bar_height` > 0) or over the picture, its right end at
+// `right_top`.
+void DrawNote(const std::string& note, const ImVec2& right_top, float bar_height);
 // The UTF-8 of every text in a menu, for the font.
 std::string MenuText(const std::vector<MenuItem>& items);
 
