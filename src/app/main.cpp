@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   if (o.run.settings.font) {
     // Kept in the settings as the folder it was named from saw it.
     o.run.settings.font = Absolute(*o.run.settings.font);
-    if (!quillo::IsFontFile(*o.run.settings.font)) {
+    // Taken at once: the window looks for a font before the settings are read.
+    if (!quillo::UseFontFile(*o.run.settings.font)) {
       std::cerr << "quillo: --font needs a font file; " << *o.run.settings.font << " is none\n";
       return 2;
     }
