@@ -14,9 +14,9 @@ extern const char* const kJapaneseFontFamilies[];
 extern const int kJapaneseFontFamilyCount;
 
 struct FontChoice {
-  std::string path;    // the font file; empty when none was found
-  std::string family;  // its family as fontconfig names it (empty for a file without one)
-  bool chosen = false; // the player's own file (--font, the settings)
+  std::string path;     // the font file; empty when none was found
+  std::string family;   // its family as fontconfig names it (empty for a file without one)
+  bool chosen = false;  // the player's own file (--font, the settings)
 };
 
 // The installed Japanese gothic, looked up once for the whole process.

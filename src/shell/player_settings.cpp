@@ -57,9 +57,8 @@ void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
 }
 
 bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
-  return a.music_volume != b.music_volume || a.voice_volume != b.voice_volume ||
-         a.effects_volume != b.effects_volume || a.window_scale != b.window_scale || a.fullscreen != b.fullscreen ||
-         a.font != b.font;
+  return a.music_volume != b.music_volume || a.voice_volume != b.voice_volume || a.effects_volume != b.effects_volume ||
+         a.window_scale != b.window_scale || a.fullscreen != b.fullscreen || a.font != b.font;
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 
 #include "screens/name_input.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 

@@ -236,7 +236,8 @@ TEST(HistoryView, ThePanelIsOpaqueWhateverTheSceneBehindIt) {
   GlyphRenderer glyphs;
   int font = glyphs.AddFont(FontSpec{16, 8, 400, true, {}});
   // Scenes of every shade and of stripes, as a page or a picture behind would be.
-  const uint32_t kScenes[][2] = {{0x000000, 0x000000}, {0xFFFFFF, 0xFFFFFF}, {0xFF0000, 0x00FFFF}, {0x808080, 0x202020}};
+  const uint32_t kScenes[][2] = {
+      {0x000000, 0x000000}, {0xFFFFFF, 0xFFFFFF}, {0xFF0000, 0x00FFFF}, {0x808080, 0x202020}};
   std::vector<Surface> drawn;
   for (const auto& colours : kScenes) {
     Surface scene(kScreenWidth, kScreenHeight);

@@ -106,9 +106,10 @@ class HeadlessPlatform final : public Backend {
   int steps_ = 0;
   std::optional<uint64_t> step_cost_;
   uint64_t pace_micros_ = 0;  // paced time below a whole virtual millisecond
-  const HistoryView* history_ = nullptr;  // the text history while it is open
+  // The text history while it is open, its font, and the picture it gives.
+  const HistoryView* history_ = nullptr;
   int history_font_ = 0;
-  Surface shown_;  // the history over the window's picture, as last drawn
+  Surface shown_;
 };
 
 // Calendar fields of a time in seconds since 1970, in UTC.

@@ -4,12 +4,12 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <cctype>
 #include <ctime>
 #include <clocale>
