@@ -1004,8 +1004,7 @@ void SdlPlatform::PresentIfChanged() {
 void SdlPlatform::Present() {
   Impl& m = *impl_;
   if (m.software && m.framed && !m.box && !m.popup && !m.history && !m.settings_ui && !m.auto_mark && m.note.empty() &&
-      m.settle == 0 &&
-      !m.font.dirty()) {
+      m.settle == 0 && !m.font.dirty()) {
     // A transition's step: only the picture changes. The software renderer's
     // surface still holds the menu bar as last drawn (no input reaches it
     // while a step runs), so the picture alone is copied and shown.
