@@ -1,8 +1,10 @@
 // Reads any byte string as "quillo-settings.json": every value comes out
-// within its range, and what is written back reads as the same settings.
+// within its range (the font file's name a path of at most 4 KiB), and what
+// is written back reads as the same settings.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "shell/player_settings.h"
@@ -13,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto within = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
   if (!within(s.music_volume, 0, 100) || !within(s.voice_volume, 0, 100) || !within(s.effects_volume, 0, 100) ||
       !within(s.window_scale, 0, 16) || !within(s.history_pages, quillo::kMinHistoryPages, quillo::kMaxHistoryPages) ||
-      !within(s.auto_speed, quillo::kMinAutoSpeed, quillo::kMaxAutoSpeed) || s.auto_advance) {
+      !within(s.auto_speed, quillo::kMinAutoSpeed, quillo::kMaxAutoSpeed) || s.auto_advance || s.font.size() > 4096 ||
+      s.font.find('\0') != std::string::npos) {
     __builtin_trap();
   }
   if (!(quillo::ParsePlayerSettings(quillo::FormatPlayerSettings(s)) == s)) __builtin_trap();

@@ -18,6 +18,7 @@
 #include "platform/close_signals.h"
 #include "platform/codec.h"
 #include "platform/file_store.h"
+#include "platform/font_lookup.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/input_script.h"
 #include "platform/png.h"
@@ -147,6 +148,7 @@ class Run {
     platform_.SetModalInput([this] { return NextAction(*err_); });
     OpenMainWindow(*engine_, options_.command_line, options_.settings, base_dir_);
     platform_.Pump();
+    if (options_.verbose) err << FontLine(CurrentFont()) << "\n";
     return true;
   }
 
@@ -196,7 +198,7 @@ class Run {
       case K::Focus: input(a.on ? MsgKind::SetFocus : MsgKind::KillFocus, 0, 0); break;
       case K::MusicEnd: platform_.MusicReachedEnd(); break;
       case K::Screenshot: {
-        std::vector<uint8_t> png = EncodePng(platform_.WindowSurface());
+        std::vector<uint8_t> png = EncodePng(platform_.ShownSurface());
         std::string path = a.file;
         if (!options_.output_dir.empty() && !path.empty() && path[0] != '/') path = options_.output_dir + "/" + path;
         bool ok = !png.empty() && WriteNamedFile(path, png.data(), png.size());

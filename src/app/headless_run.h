@@ -22,6 +22,7 @@ struct HeadlessOptions {
   // same order rather than leave, until the time limit.
   bool autoplay_loop = false;
   uint64_t max_ms = 600000;
+  bool verbose = false;      // name the font the text is drawn in
   SettingChanges settings;   // the settings the command line gave (both runners take them)
   // The run holds the game folder's lock: temporaries an earlier run left of
   // the files it replaces may be removed.

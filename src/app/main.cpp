@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "app/window_run.h"
 #include "platform/close_signals.h"
+#include "platform/font_lookup.h"
 #include "platform/instance_lock.h"
 
 namespace {
@@ -46,6 +47,15 @@ int main(int argc, char** argv) {
   o.run.trace_file = Absolute(o.run.trace_file);
   o.run.state_file = Absolute(o.run.state_file);
   o.run.output_dir = Absolute(".");
+  if (o.run.settings.font) {
+    // Kept in the settings as the folder it was named from saw it.
+    o.run.settings.font = Absolute(*o.run.settings.font);
+    // Taken at once: the window looks for a font before the settings are read.
+    if (!quillo::UseFontFile(*o.run.settings.font)) {
+      std::cerr << "quillo: --font needs a font file; " << *o.run.settings.font << " is none\n";
+      return 2;
+    }
+  }
   if (!o.game_dir.empty()) {
     std::error_code ec;
     std::filesystem::current_path(o.game_dir, ec);
@@ -66,6 +76,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   o.run.holds_lock = lock.held();
+  o.run.verbose = o.verbose;
   quillo::HeadlessResult r = quillo::RunHeadless(o.run, std::cout, std::cerr);
   return r.exit_code;
 }

@@ -69,7 +69,12 @@ struct Grammar {
            "present the window through software or gpu (default: the faster one here)")
         ->type_name("R")
         ->group(kPlay);
-    flag("--verbose", o.verbose, "say how the window is presented", kPlay);
+    app.add_option_function<std::string>(
+           "--font", [&o](const std::string& v) { o.run.settings.font = v; },
+           "draw the text in the font FILE (default: the installed Japanese gothic)")
+        ->type_name("FILE")
+        ->group(kSettings);
+    flag("--verbose", o.verbose, "say how the window is presented and which font draws the text", kPlay);
     text("--trace", o.run.trace_file, "FILE", "write every platform call as JSON lines (docs/trace.md)", kPlay);
 
     SettingChanges& s = o.run.settings;

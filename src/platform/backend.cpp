@@ -154,6 +154,8 @@ void Backend::ApplySettings(const PlayerSettings& s) {
                {Int("music_volume", s.music_volume), Int("voice_volume", s.voice_volume),
                 Int("effects_volume", s.effects_volume), Int("window_scale", s.window_scale),
                 Bool("fullscreen", s.fullscreen)});
+  // A font file that is no longer there (or no font) leaves the installed gothic.
+  if (!UseFontFile(s.font)) UseFontFile("");
 }
 
 void Backend::ShowAutoAdvanceMark(bool shown) { trace_.Write(Now(), "AutoAdvanceMark", {Bool("shown", shown)}); }

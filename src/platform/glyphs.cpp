@@ -33,12 +33,19 @@ class Face {
     if (face_) FT_Done_Face(face_);
     if (library_) FT_Done_FreeType(library_);
   }
+  // Opens the font text is drawn in now (CurrentFont); another one than
+  // before (the player chose one) is opened afresh, its glyphs drawn anew.
+  // Called with the mutex held.
   bool ok() {
-    std::call_once(open_, [this] {
-      std::string path = FindJapaneseFont();
-      if (path.empty() || FT_Init_FreeType(&library_) != 0) return;
-      if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) face_ = nullptr;
-    });
+    std::string path = CurrentFont().path;
+    if (opened_ && path == path_) return face_ != nullptr;
+    opened_ = true;
+    path_ = path;
+    cache_.clear();
+    if (face_) FT_Done_Face(face_);
+    face_ = nullptr;
+    if (path.empty() || (!library_ && FT_Init_FreeType(&library_) != 0)) return false;
+    if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) face_ = nullptr;
     return face_ != nullptr;
   }
   const Glyph& GlyphFor(const FontSpec& spec, char32_t cp);
@@ -54,8 +61,9 @@ class Face {
   std::mutex& mutex() { return mutex_; }
 
  private:
-  std::once_flag open_;
   std::mutex mutex_;
+  bool opened_ = false;
+  std::string path_;  // the file face_ was opened from
   FT_Library library_ = nullptr;
   FT_Face face_ = nullptr;
   // By height, width, boldness and code point (GlyphKey); a node's glyph never moves.
@@ -86,6 +94,9 @@ bool GlyphRenderer::RemoveFont(int font) {
 }
 
 char32_t SjisCodePoint(std::string_view sjis_char) {
+  // The one-byte 0x5C is the yen sign in Japanese fonts of the games' system
+  // (file names keep it as the folder separator; only drawn text shows it so).
+  if (sjis_char.size() == 1 && sjis_char[0] == '\x5C') return U'\u00A5';
   std::string utf8 = SjisToUtf8(sjis_char);
   if (utf8.empty() || utf8 == "\xEF\xBF\xBD") return 0;
   auto c = static_cast<unsigned char>(utf8[0]);
@@ -130,10 +141,10 @@ const Glyph& Face::GlyphFor(const FontSpec& spec, char32_t cp) {
 
 bool GlyphRenderer::Draw(int font, Surface& target, int x, int y, std::string_view sjis, uint32_t xrgb) {
   Face& shared = Face::Shared();
+  std::lock_guard<std::mutex> lock(shared.mutex());
   if (!shared.ok()) return false;
   auto it = fonts_.find(font);
   if (it == fonts_.end()) return true;  // no such font: nothing to draw
-  std::lock_guard<std::mutex> lock(shared.mutex());
   const FontSpec& spec = it->second;
   const int64_t advance = advance_[font];
   int64_t pen = x;

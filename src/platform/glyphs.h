@@ -37,8 +37,9 @@ class GlyphRenderer {
   int next_font_ = 1;
 };
 
-// The code point of one Shift-JIS character (1 or 2 bytes), or 0 for bytes
-// that are no character.
+// The code point one Shift-JIS character (1 or 2 bytes) is drawn as, or 0
+// for bytes that are no character. The byte 0x5C is drawn as the yen sign
+// U+00A5, as the games' Japanese fonts drew it.
 char32_t SjisCodePoint(std::string_view sjis_char);
 
 }  // namespace quillo

@@ -18,8 +18,8 @@ constexpr uint32_t kVoiceMarkLit = 0xFFE080;
 // The scene at three eighths of its brightness.
 uint32_t Dim(uint32_t p) { return ((p >> 2) & 0x3F3F3F) + ((p >> 3) & 0x1F1F1F); }
 
-// Half of a dimmed pixel and half of the panel's ink blue.
-uint32_t PanelTint(uint32_t p) { return ((Dim(p) >> 1) & 0x7F7F7F) + 0x080C18; }
+// The panel's ink blue: opaque, so nothing of the page behind it shows.
+constexpr uint32_t kPanelInk = 0x101828;
 
 void Fill(Surface& s, int left, int top, int right, int bottom, uint32_t colour) {
   for (int y = std::max(top, 0); y < std::min(bottom, s.height); ++y) {
@@ -126,7 +126,7 @@ void HistoryView::Draw(const Surface& scene, Surface& target, GlyphRenderer& gly
     uint32_t* to = target.row(y);
     bool in_rows = y >= kPanel.top && y < kPanel.bottom;
     for (int x = 0; x < scene.width; ++x) {
-      to[x] = in_rows && x >= kPanel.left && x < kPanel.right ? PanelTint(from[x]) : Dim(from[x]);
+      to[x] = in_rows && x >= kPanel.left && x < kPanel.right ? kPanelInk : Dim(from[x]);
     }
   }
   Fill(target, kPanel.left, kPanel.top, kPanel.right, kPanel.top + 1, kBorder);

@@ -1,7 +1,7 @@
 #pragma once
 // The text history as both backends show it: where each page stands, how
 // the wheel scrolls it, what a click means, and (in the window) its picture:
-// the pages in the game font on a panel over the dimmed scene, the newest at
+// the pages in the game font on an opaque panel over the dimmed scene, the newest at
 // the bottom, a mark before each page that has a voice.
 
 #include <cstdint>

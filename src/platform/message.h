@@ -56,6 +56,7 @@ using WindowProcFn = std::function<std::optional<int32_t>(const Message&)>;
 
 // Virtual-key codes of the keys the engine knows.
 namespace vk {
+constexpr uint32_t kBack = 0x08;  // Backspace
 constexpr uint32_t kReturn = 0x0D;
 constexpr uint32_t kControl = 0x11;
 constexpr uint32_t kEscape = 0x1B;

@@ -119,6 +119,7 @@ struct PlayerSettings {
   int history_pages = kMinHistoryPages;  // pages the text history keeps
   int auto_speed = 5;                    // auto-advance: 1 waits longest, 10 shortest
   bool auto_advance = false;             // auto-advance is on (for this run: never kept)
+  std::string font;                      // the font file text is drawn in; empty: the installed Japanese gothic
   bool operator==(const PlayerSettings&) const = default;
 };
 

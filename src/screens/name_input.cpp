@@ -151,6 +151,13 @@ std::string_view KanaCell(int block, int column, int row) {
   return std::string_view(KanaBlockAt(block).cells + row * 2 * kKanaColumns + column * 2, 2);
 }
 
+void NameInputDeleteLast(Engine& e) {
+  NameInputState& n = e.nameInput;
+  n.previousCount = n.enteredCount;
+  DeleteLast(e);
+  if (n.enteredCount != n.previousCount) Redraw(e);
+}
+
 void InputName(Engine& e, const ScanResult&) {
   EnableSaveItems(e, false);
   // The whole field is cleared, the bytes after the terminator too (a saved
@@ -172,8 +179,14 @@ void InputName(Engine& e, const ScanResult&) {
 }
 
 void NameInputEvent(Engine& e, uint32_t code, uint32_t, uint32_t lparam) {
-  if (code != kClickEvent) return;
   NameInputState& n = e.nameInput;
+  if (code == kBackEvent) {
+    // Back (the right button, Esc) takes back the last character, as the
+    // delete button does.
+    NameInputDeleteLast(e);
+    return;
+  }
+  if (code != kClickEvent) return;
   int x = LowWord(lparam), y = HighWord(lparam);
   n.previousCount = n.enteredCount;
   bool hit = false;

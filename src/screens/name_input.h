@@ -15,8 +15,10 @@ namespace quillo {
 void InputName(Engine& e, const ScanResult& a);
 
 // The name input's handler: `code` 0x202 a click at the point packed in
-// `lparam`, 0x205 back (ignored).
+// `lparam`, 0x205 back, which takes back the last character.
 void NameInputEvent(Engine& e, uint32_t code, uint32_t wparam, uint32_t lparam);
+// Backspace, back and the delete button: the last character entered goes.
+void NameInputDeleteLast(Engine& e);
 
 // The kana grid: eight blocks of 5 x 5 cells of 24 x 25 pixels.
 struct KanaBlock {

@@ -114,6 +114,9 @@ void OnKeyDown(Engine& e, uint32_t key) {
     case vk::kEscape:
       OnRightButtonDown(e, 0, PackPoint(p.x, p.y));
       return;
+    case vk::kBack:
+      if (c.EngineMode == mode::kNameInput) NameInputDeleteLast(e);
+      break;
     case vk::kControl:
       c.CtrlSkip = c.EngineMode == mode::kPlay ? 1 : 0;
       break;

@@ -29,6 +29,10 @@ constexpr IntKey kIntKeys[] = {
     {"auto_advance_speed", &PlayerSettings::auto_speed, kMinAutoSpeed, kMaxAutoSpeed},
 };
 constexpr char kFullscreenKey[] = "fullscreen";
+// The font file: kept only when the player chose one, so a file without it
+// reads and writes as before.
+constexpr char kFontKey[] = "font";
+constexpr size_t kMaxFontPath = 4096;
 
 std::string SettingsPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kSettingsFileName; }
 
@@ -60,8 +64,8 @@ void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
 }
 
 bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
-  return a.music_volume != b.music_volume || a.voice_volume != b.voice_volume ||
-         a.effects_volume != b.effects_volume || a.window_scale != b.window_scale || a.fullscreen != b.fullscreen;
+  return a.music_volume != b.music_volume || a.voice_volume != b.voice_volume || a.effects_volume != b.effects_volume ||
+         a.window_scale != b.window_scale || a.fullscreen != b.fullscreen || a.font != b.font;
 }
 
 }  // namespace
@@ -77,6 +81,10 @@ PlayerSettings ParsePlayerSettings(std::string_view text) {
     if (v >= k.lo && v <= k.hi) s.*k.field = static_cast<int>(v);
   }
   if (auto it = j.find(kFullscreenKey); it != j.end() && it->is_boolean()) s.fullscreen = it->get<bool>();
+  if (auto it = j.find(kFontKey); it != j.end() && it->is_string()) {
+    std::string font = it->get<std::string>();
+    if (font.size() <= kMaxFontPath && font.find('\0') == std::string::npos) s.font = font;
+  }
   return s;
 }
 
@@ -86,7 +94,8 @@ std::string FormatPlayerSettings(const PlayerSettings& s) {
     j[k.key] = s.*k.field;
     if (k.field == &PlayerSettings::window_scale) j[kFullscreenKey] = s.fullscreen;
   }
-  return j.dump(2) + "\n";
+  if (!s.font.empty()) j[kFontKey] = s.font;
+  return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 PlayerSettings WithChanges(PlayerSettings s, const SettingChanges& c) {
@@ -102,6 +111,7 @@ PlayerSettings WithChanges(PlayerSettings s, const SettingChanges& c) {
   put(s.history_pages, c.history_pages, kMinHistoryPages, kMaxHistoryPages);
   put(s.auto_speed, c.auto_speed, kMinAutoSpeed, kMaxAutoSpeed);
   if (c.fullscreen) s.fullscreen = *c.fullscreen;
+  if (c.font) s.font = *c.font;
   return s;
 }
 

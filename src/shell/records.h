@@ -25,6 +25,7 @@ struct PopupEntry {
 struct SettingChanges {
   std::optional<int> music_volume, voice_volume, effects_volume, window_scale, history_pages, auto_speed;
   std::optional<bool> fullscreen;
+  std::optional<std::string> font;
 };
 
 struct ShellState {

@@ -20,6 +20,8 @@
 
 #include "app/headless_run.h"
 #include "graphics/x256.h"
+#include "platform/history_view.h"
+#include "platform/png.h"
 #include "support/harness.h"
 
 #include <cerrno>
@@ -629,6 +631,33 @@ TEST_F(Runner, ADissolveFromASaveOfDrawSpeed65535EndsAtTheTimeLimit) {
   std::string trace = Trace();
   std::string last = trace.substr(trace.rfind('\n', trace.size() - 2) + 1);
   EXPECT_LE(std::stoll(test::JsonField(last, "t")), 20000) << last;
+}
+
+TEST_F(Runner, AScreenshotWhileTheTextHistoryIsOpenShowsItAsTheWindowDoes) {
+  Put("quill.plt", test::ScriptText({"SetMode( PLAY )", "MesWindowCreate( w )", "a page of text", "", "WaitClick",
+                                     "another page", "", "WaitClick"}));
+  Put("input.txt", "until-idle\nclick 320 240\nuntil-idle\nscreenshot before.png\nwheel up\nscreenshot open.png\n"
+                   "key esc\nscreenshot closed.png\nquit\n");
+  HeadlessOptions o;
+  o.input_file = (dir_ / "input.txt").string();
+  o.output_dir = dir_.string();
+  HeadlessResult r = RunIn(dir_, o);
+  ASSERT_EQ(r.exit_code, 0) << errors_;
+  ASSERT_NE(Trace().find("\"call\":\"History\",\"open\":true"), std::string::npos);
+  auto picture = [&](const char* name) {
+    std::string png = test::ReadHostFile(dir_ / name);
+    return DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+  };
+  std::optional<Surface> before = picture("before.png"), open = picture("open.png"), closed = picture("closed.png");
+  ASSERT_TRUE(before && open && closed);
+  // The panel's frame and the dimmed scene are there, in the shown picture only.
+  int differ = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) differ += open->row(y)[x] != before->row(y)[x];
+  }
+  EXPECT_GT(differ, 1000) << "the screenshot leaves out the open history";
+  EXPECT_EQ(open->row(HistoryView::kPanel.top)[320], 0x8090A8u) << "the panel's frame";
+  EXPECT_EQ(closed->pixels, before->pixels) << "closed, the picture is the window's again";
 }
 
 }  // namespace

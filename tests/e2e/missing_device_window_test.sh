@@ -34,17 +34,20 @@ fonts_conf "$latin" > "$work/latin.conf"
 silent="; playing silently"
 no_soundfont="quillo: no soundfont at $work/missing.sf2; MIDI music stays silent (install timgm6mb-soundfont, or give --soundfont FILE)"
 no_font="quillo: no Japanese font is installed; install the Debian package fonts-ipafont-gothic (apt-get install fonts-ipafont-gothic)"
-# what | environment | options | the line (a glob) | plays on or ends
+ipagothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf  # for --font
+# what | environment | options | the line (a glob; "(nothing)": none) | plays on or ends
 cases=(
   "no audio driver|SDL_AUDIODRIVER=nonexistent||quillo: no audio device (Audio target 'nonexistent' not available)$silent|plays"
   "ALSA with no device|SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$work/alsa.conf||quillo: no audio device (ALSA: *)$silent|plays"
   "a missing soundfont|SDL_AUDIODRIVER=dummy|--soundfont $work/missing.sf2|$no_soundfont|plays"
   "no fonts at all|SDL_AUDIODRIVER=dummy FONTCONFIG_FILE=$work/nofonts.conf||$no_font|ends"
   "only fonts without Japanese|SDL_AUDIODRIVER=dummy FONTCONFIG_FILE=$work/latin.conf||$no_font|ends"
+  "only fonts without Japanese, and --font|SDL_AUDIODRIVER=dummy FONTCONFIG_FILE=$work/latin.conf|--font $ipagothic|(nothing)|plays"
 )
+
 for case in "${cases[@]}"; do
   IFS='|' read -r what environment options line outcome <<<"$case"
-  if [ "$what" = "only fonts without Japanese" ] && [ ! -d "$latin" ]; then
+  if [[ $what == "only fonts without Japanese"* ]] && [ ! -d "$latin" ]; then
     echo "skipped: $what (no fonts in $latin)"
     continue
   fi
@@ -55,7 +58,9 @@ for case in "${cases[@]}"; do
     status=$?
   printed=$(cat "$work/out.txt" "$work/err.txt")
   # shellcheck disable=SC2053 # the line is a glob
-  if [[ $printed == $line ]] && [ "$(grep -c . <<<"$printed")" = 1 ]; then
+  if [ "$line" = "(nothing)" ] && [ -z "$printed" ]; then
+    pass "$what: nothing to say"
+  elif [[ $printed == $line ]] && [ "$(grep -c . <<<"$printed")" = 1 ]; then
     pass "$what: one line, $printed"
   else
     fail "$what: printed ${printed:-nothing}"

@@ -221,6 +221,7 @@ for renderer in software gpu; do
   wy=${position#*,}
   xdotool key F12
   for _ in $(seq 50); do [ -s "$work/present/quillo-001.png" ] && break; sleep 0.1; done
+  sleep 0.3  # the frame with F12's note in the menu bar
   import -window root "$work/shot.png"
   convert "$work/shot.png" -crop "640x480+${wx}+$((wy + menu))" +repage "$work/shown-$renderer.png"
   convert "$work/shot.png" -crop "640x$((480 + menu))+${wx}+${wy}" +repage "$work/whole-$renderer.png"

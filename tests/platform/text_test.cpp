@@ -1,8 +1,9 @@
-// The Shift-JIS codec, the JSON escapes and the trace line format.
+// The Shift-JIS codec, the JSON escapes, the trace line format and the glyphs text is drawn with.
 
 #include <gtest/gtest.h>
 
 #include "platform/codec.h"
+#include "platform/glyphs.h"
 #include "platform/json_text.h"
 
 #include <nlohmann/json.hpp>
@@ -70,6 +71,52 @@ TEST(Trace, LinesCarryTimeCallAndFieldsWithTextInUtf8) {
   std::string line = FormatTraceLine(
       1250, "Page", {Text("text", "\x83\x4E\r\n"), Int("n", -5), Bool("ok", true), Lines("lines", lines), Ints("v", numbers)});
   EXPECT_EQ(line, "{\"t\":1250,\"call\":\"Page\",\"text\":\"ク\\r\\n\",\"n\":-5,\"ok\":true,\"lines\":[\"あ\",\"b\"],\"v\":[1,-2]}");
+}
+
+}  // namespace
+}  // namespace quillo
+
+namespace quillo {
+namespace {
+
+// The pixels `sjis` is drawn with in a 16-pixel cell: one string a row, '#' for ink.
+std::vector<std::string> Drawn(std::string_view sjis) {
+  GlyphRenderer glyphs;
+  int font = glyphs.AddFont(FontSpec{16, 8, 400, true, {}});
+  Surface s(16, 16);
+  EXPECT_TRUE(glyphs.Draw(font, s, 0, 0, sjis, 0xFFFFFF)) << "no Japanese font";
+  std::vector<std::string> rows;
+  for (int y = 0; y < s.height; ++y) {
+    std::string row;
+    for (int x = 0; x < 8; ++x) row += s.row(y)[x] ? '#' : '.';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The longest run of ink in one row: a yen sign has its bars across, a
+// backslash never more than a stroke's width.
+int WidestRow(const std::vector<std::string>& rows) {
+  int widest = 0;
+  for (const std::string& row : rows) {
+    int run = 0;
+    for (char c : row) {
+      run = c == '#' ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+  }
+  return widest;
+}
+
+TEST(Glyphs, TheByte5CIsDrawnAsTheYenSignAndTheCodecKeepsItABackslash) {
+  std::vector<std::string> yen = Drawn("\x5C");
+  std::string picture;
+  for (const std::string& row : yen) picture += row + "\n";
+  EXPECT_GE(WidestRow(yen), 5) << "bars across, as a yen sign has:\n" << picture;
+  EXPECT_LE(WidestRow(Drawn("/")), 3) << "a slash, drawn as a slash";
+  EXPECT_EQ(SjisCodePoint("\x5C"), U'\u00A5');
+  EXPECT_EQ(SjisToUtf8("trap\\bg.bmp"), "trap\\bg.bmp") << "names keep it as the separator";
+  EXPECT_EQ(SjisCodePoint("\x81\x8F"), U'\uFFE5') << "the full-width yen stays itself";
 }
 
 }  // namespace

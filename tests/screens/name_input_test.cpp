@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -331,15 +332,45 @@ TEST(NameInput, EnterClicksAtThePointerWhichTheArrowKeysMove) {
   EXPECT_EQ(Name(h), Sjis("あいに")) << "one row down";
 }
 
-TEST(NameInput, TheRightButtonAndEscAreIgnored) {
+TEST(NameInput, BackspaceEscAndTheRightButtonTakeBackTheLastCharacterAsDeleteDoes) {
+  struct Case {
+    const char* what;
+    std::function<void(Harness&)> press;
+  };
+  const Case kCases[] = {
+      {"the delete button", [](Harness& h) { ClickDelete(h); }},
+      {"Backspace", [](Harness& h) { h.Key(vk::kBack); }},
+      {"Esc", [](Harness& h) { h.Key(vk::kEscape); }},
+      {"the right button", [](Harness& h) { h.RightClick(300, 300); }},
+  };
+  for (const Case& c : kCases) {
+    Harness h;
+    OpenNameScreen(h);
+    Type(h, "あいう");
+    c.press(h);
+    EXPECT_EQ(Name(h), Sjis("あい")) << c.what;
+    EXPECT_EQ(h.e.nameInput.enteredCount, 2) << c.what;
+    EXPECT_EQ(Back(h, 255 + 2 * kBarWidth + 5, 70), kWhite) << c.what << ": the mark back under the third position";
+    EXPECT_EQ(h.Count("PopupMenu"), 0) << c.what;
+    EXPECT_EQ(h.e.core.EngineMode, mode::kNameInput) << c.what << ": the name input stays";
+    c.press(h);
+    c.press(h);
+    c.press(h);  // with nothing left: nothing happens
+    EXPECT_EQ(Name(h), "") << c.what;
+    EXPECT_EQ(h.e.nameInput.enteredCount, 0) << c.what;
+    Type(h, "お");
+    EXPECT_EQ(Name(h), Sjis("お")) << c.what;
+  }
+}
+
+TEST(NameInput, BackspaceOutsideTheNameInputIsAKeyLikeAnyOther) {
   Harness h;
-  OpenNameScreen(h);
-  Type(h, "あ");
-  h.RightClick(75, 420);
-  h.Key(vk::kEscape);
-  EXPECT_EQ(h.Count("PopupMenu"), 0);
-  EXPECT_EQ(h.e.core.EngineMode, mode::kNameInput);
-  EXPECT_EQ(Name(h), Sjis("あ"));
+  h.Script("quill.plt", {"SetMode( PLAY )", "page", "", "WaitClick", "WaitClick"});
+  h.Start();
+  h.Steps(10);
+  h.Key(vk::kBack);
+  EXPECT_EQ(h.e.core.ClickWaiting, 1) << "the page still waits for its click";
+  EXPECT_EQ(h.e.core.EngineMode, mode::kPlay);
 }
 
 TEST(NameInput, PlayingScenariosLookForTheScreenInTheirFolder) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/glyphs.h"
 #include "platform/history_view.h"
 #include "support/harness.h"
 
@@ -224,6 +225,38 @@ TEST(HistoryView, LongLinesWrapBetweenCharacters) {
   EXPECT_EQ(rows[0].size(), 68u) << "34 full-width characters in the panel's 544 pixels";
   EXPECT_EQ(rows[0] + rows[1], line + "a");
   EXPECT_EQ(HistoryView::Rows("").size(), 0u);
+}
+
+TEST(HistoryView, ThePanelIsOpaqueWhateverTheSceneBehindIt) {
+  std::vector<HistoryPage> pages(2);
+  pages[0].lines = {"\x82\xA0\x82\xA2 first"};
+  pages[1].lines = {"second", "\x8A\xBF\x8E\x9A"};
+  pages[1].voice = "v1.SAY";
+  HistoryView view(pages);
+  GlyphRenderer glyphs;
+  int font = glyphs.AddFont(FontSpec{16, 8, 400, true, {}});
+  // Scenes of every shade and of stripes, as a page or a picture behind would be.
+  const uint32_t kScenes[][2] = {
+      {0x000000, 0x000000}, {0xFFFFFF, 0xFFFFFF}, {0xFF0000, 0x00FFFF}, {0x808080, 0x202020}};
+  std::vector<Surface> drawn;
+  for (const auto& colours : kScenes) {
+    Surface scene(kScreenWidth, kScreenHeight);
+    for (int y = 0; y < scene.height; ++y) {
+      for (int x = 0; x < scene.width; ++x) scene.row(y)[x] = colours[(x / 3 + y) % 2];
+    }
+    Surface target;
+    view.Draw(scene, target, glyphs, font);
+    drawn.push_back(target);
+  }
+  const Rect& p = HistoryView::kPanel;
+  for (size_t i = 1; i < drawn.size(); ++i) {
+    int differ = 0;
+    for (int y = p.top; y < p.bottom; ++y) {
+      for (int x = p.left; x < p.right; ++x) differ += drawn[i].row(y)[x] != drawn[0].row(y)[x];
+    }
+    EXPECT_EQ(differ, 0) << "scene " << i << ": the scene shows through the panel";
+    EXPECT_NE(drawn[i].row(5)[5], drawn[0].row(5)[5]) << "around the panel the scene stays, dimmed";
+  }
 }
 
 }  // namespace

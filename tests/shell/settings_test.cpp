@@ -22,8 +22,8 @@ using test::JsonField;
 TEST(SettingsFile, RoundTripsEveryValue) {
   const PlayerSettings kCases[] = {
       PlayerSettings{},
-      PlayerSettings{0, 55, 100, 3, true, 2000, 1, false},
-      PlayerSettings{100, 0, 7, 0, false, 200, 10, false},
+      PlayerSettings{0, 55, 100, 3, true, 2000, 1, false, {}},
+      PlayerSettings{100, 0, 7, 0, false, 200, 10, false, {}},
   };
   for (const PlayerSettings& s : kCases) {
     std::string text = FormatPlayerSettings(s);
@@ -60,7 +60,7 @@ TEST(SettingsFile, StartUpReadsItAndAppliesItAndADamagedOneIsReplacedByTheDefaul
   {
     Harness h;
     h.files.Put("quill.plt", "WaitClick\r\n");
-    h.files.Put(kSettingsFileName, FormatPlayerSettings(PlayerSettings{40, 50, 60, 2, false, 500, 8, false}));
+    h.files.Put(kSettingsFileName, FormatPlayerSettings(PlayerSettings{40, 50, 60, 2, false, 500, 8, false, {}}));
     h.Start();
     EXPECT_EQ(h.e.settings.player.music_volume, 40);
     EXPECT_EQ(h.e.settings.player.history_pages, 500);
@@ -90,13 +90,13 @@ TEST(SettingsFile, StartUpReadsItAndAppliesItAndADamagedOneIsReplacedByTheDefaul
 TEST(SettingsFile, TheCommandLineChangesAreKeptBesideConfigQlx) {
   Harness h;
   h.files.Put("quill.plt", "WaitClick\r\n");
-  h.files.Put("save/" + std::string(kSettingsFileName), FormatPlayerSettings(PlayerSettings{40, 50, 60, 2, false, 500, 8, false}));
+  h.files.Put("save/" + std::string(kSettingsFileName), FormatPlayerSettings(PlayerSettings{40, 50, 60, 2, false, 500, 8, false, {}}));
   SettingChanges changes;
   changes.music_volume = 90;
   changes.fullscreen = true;
   OpenMainWindow(h.e, "save/", changes);
   h.platform.Pump();
-  PlayerSettings expected{90, 50, 60, 2, true, 500, 8, false};
+  PlayerSettings expected{90, 50, 60, 2, true, 500, 8, false, {}};
   EXPECT_EQ(h.e.settings.player, expected);
   EXPECT_EQ(*h.files.Get("save/" + std::string(kSettingsFileName)), FormatPlayerSettings(expected));
   EXPECT_FALSE(h.files.Get(kSettingsFileName)) << "beside the configuration file, under the folder prefix";
@@ -107,7 +107,7 @@ TEST(SettingsPanel, F1OpensItAndWhatThePlayerChangesAppliesAtOnceAndIsKept) {
   h.Script("quill.plt", {"SetMode( PLAY )", "page", "", "WaitClick"});
   h.Start();
   h.Steps(10);
-  PlayerSettings chosen{20, 30, 40, 1, false, 250, 9, true};
+  PlayerSettings chosen{20, 30, 40, 1, false, 250, 9, true, {}};
   h.platform.QueueSettings(chosen);
   h.Key(vk::kF1);
   EXPECT_EQ(h.Count("SettingsPanel"), 1);
@@ -151,7 +151,7 @@ TEST(SettingsFile, ASettingThatCannotBeKeptIsSaidOncePerRun) {
 TEST(SettingsFile, ConfigQlxStaysByteExact) {
   Harness h;
   h.files.Put("quill.plt", "WaitClick\r\n");
-  h.files.Put(kSettingsFileName, FormatPlayerSettings(PlayerSettings{10, 10, 10, 2, true, 300, 3, false}));
+  h.files.Put(kSettingsFileName, FormatPlayerSettings(PlayerSettings{10, 10, 10, 2, true, 300, 3, false, {}}));
   h.Start();
   h.e.flag.EndFlags[2] = 1;
   h.platform.SendClose();

@@ -115,9 +115,17 @@ std::optional<uint32_t> HeadlessPlatform::WaveRemaining() {
   return static_cast<uint32_t>(std::min<uint64_t>(*wave_end_ - now_, UINT32_MAX));
 }
 
-void HeadlessPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec&) {
+const Surface& HeadlessPlatform::ShownSurface() {
+  if (!history_) return WindowSurface();
+  history_->Draw(WindowSurface(), shown_, glyphs(), history_font_);
+  return shown_;
+}
+
+void HeadlessPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) {
   TraceHistory(true, pages.size(), {}, 0);
   HistoryView view(pages);
+  if (history_font_ == 0) history_font_ = glyphs().AddFont(font);
+  history_ = &view;
   ++modal_depth_;
   const char* how = "default";
   for (;;) {
@@ -164,6 +172,7 @@ void HeadlessPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const 
     if (r.outcome == HistoryView::Outcome::kClose) break;
   }
   --modal_depth_;
+  history_ = nullptr;
   TraceHistory(false, pages.size(), how, view.offset());
 }
 

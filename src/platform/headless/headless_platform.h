@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/backend.h"
+#include "platform/history_view.h"
 
 namespace quillo {
 
@@ -58,6 +59,10 @@ class HeadlessPlatform final : public Backend {
   void SetEpoch(int64_t seconds) { epoch_ = seconds; }
   void SetDisplay(const DisplayMetrics& d) { display_ = d; }
 
+  // The picture the window shows: its surface, with the text history over
+  // it while that is open (as the window draws it).
+  const Surface& ShownSurface();
+
   uint64_t now() const { return now_; }
   int modal_depth() const { return modal_depth_; }
   int presents() const { return presents_; }
@@ -103,6 +108,10 @@ class HeadlessPlatform final : public Backend {
   int steps_ = 0;
   std::optional<uint64_t> step_cost_;
   uint64_t pace_micros_ = 0;  // paced time below a whole virtual millisecond
+  // The text history while it is open, its font, and the picture it gives.
+  const HistoryView* history_ = nullptr;
+  int history_font_ = 0;
+  Surface shown_;
 };
 
 // Calendar fields of a time in seconds since 1970, in UTC.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <cctype>
 #include <ctime>
 #include <clocale>
@@ -81,6 +82,7 @@ struct SdlPlatform::Impl {
   uint64_t start = 0;
   uint32_t raise_event = 0;
   std::string font_path;
+  bool font_said = false;  // --verbose has named the font
   UiFont font;
   // The window surface as the texture last received it, to tell whether a
   // frame changed; not kept up to date while a transition presents every
@@ -109,6 +111,7 @@ struct SdlPlatform::Impl {
   uint64_t close_checked = 0;    // when a held program last looked for a close request
   std::string title;             // the window's title, UTF-8
   uint64_t title_note_until = 0; // the title shows a note until then (ms)
+  std::string note;              // the same note, shown in the window itself meanwhile
   std::string screenshot_prefix;
   int screenshot_number = 0;
   uint32_t music_event = 0;
@@ -238,7 +241,7 @@ bool SdlPlatform::Open(std::string& error) {
             (driver ? driver : "none") + "\"); run with --headless to play without a window";
     return false;
   }
-  m.font_path = FindJapaneseFont();
+  m.font_path = CurrentFont().path;
   if (m.font_path.empty()) {
     error = kNoJapaneseFontMessage;
     return false;
@@ -929,7 +932,7 @@ bool SdlPlatform::PresentPart(const Rect& changed) {
   // The software renderer draws into the window's own surface, which still
   // holds the menu bar and the rest of the last frame: only the changed part
   // of the picture is copied and sent to the screen.
-  if (!m.software || !m.framed || m.box || m.popup || m.settle > 0 || m.font.dirty()) return false;
+  if (!m.software || !m.framed || m.box || m.popup || m.settle > 0 || m.font.dirty() || !m.note.empty()) return false;
   int scale = m.game.w / kScreenWidth;
   if (scale < 1 || m.game.h != kScreenHeight * scale) return false;
   SDL_Rect src{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
@@ -945,6 +948,11 @@ bool SdlPlatform::PresentPart(const Rect& changed) {
 void SdlPlatform::Render(bool upload) {
   Impl& m = *impl_;
   if (!m.renderer || !m.imgui_ready) return;
+  if (m.options.verbose && !m.font_said) {
+    // Said once the settings have chosen the font, with the first picture.
+    m.font_said = true;
+    std::cerr << FontLine(CurrentFont()) << "\n";
+  }
   if (m.font.dirty()) {
     m.font.Build();
     ImGui_ImplSDLRenderer_DestroyFontsTexture();
@@ -982,6 +990,12 @@ void SdlPlatform::Render(bool upload) {
     ImGui::EndDisabled();
     if (chosen && !modal) PostInput(Message{MsgKind::Command, *chosen, 0});
   }
+  if (!m.note.empty()) {
+    // In the menu bar's right end, or without one over the picture's corner.
+    ImVec2 at = m.menu ? ImVec2(static_cast<float>(m.game.x + m.game.w), 0.0f)
+                       : ImVec2(static_cast<float>(m.game.x + m.game.w), static_cast<float>(m.game.y));
+    DrawNote(m.note, at, m.menu ? static_cast<float>(m.menu_height) : 0.0f);
+  }
   if (m.auto_mark && !m.history) {
     DrawAutoAdvanceMark(ImVec2(static_cast<float>(m.game.x), static_cast<float>(m.game.y)),
                         ImVec2(static_cast<float>(m.game.x + m.game.w), static_cast<float>(m.game.y + m.game.h)));
@@ -1011,8 +1025,8 @@ void SdlPlatform::PresentIfChanged() {
 
 void SdlPlatform::Present() {
   Impl& m = *impl_;
-  if (m.software && m.framed && !m.box && !m.popup && !m.history && !m.settings_ui && !m.auto_mark && m.settle == 0 &&
-      !m.font.dirty()) {
+  if (m.software && m.framed && !m.box && !m.popup && !m.history && !m.settings_ui && !m.auto_mark && m.note.empty() &&
+      m.settle == 0 && !m.font.dirty()) {
     // A transition's step: only the picture changes. The software renderer's
     // surface still holds the menu bar as last drawn (no input reaches it
     // while a step runs), so the picture alone is copied and shown.
@@ -1074,6 +1088,11 @@ void SdlPlatform::SetTitleNote(const std::string& note) {
   std::string title = note.empty() ? m.title : m.title + "  —  " + note;
   SDL_SetWindowTitle(m.window, title.c_str());
   m.title_note_until = note.empty() ? 0 : Now() + 3000;
+  // The window shows it too (drawn with the next frame, and taken away with
+  // the one after it ends).
+  m.font.Require(note);
+  m.note = note;
+  m.settle = std::max(m.settle, 1);
 }
 
 void SdlPlatform::SaveScreenshot() {
@@ -1083,7 +1102,11 @@ void SdlPlatform::SaveScreenshot() {
     char name[32];
     std::snprintf(name, sizeof name, "quillo-%03d.png", ++m.screenshot_number % 1000);
     std::string path = m.screenshot_prefix + name;
-    if (FileSize(path)) continue;
+    // Whatever stands at the name keeps it: a file, a folder, a named pipe,
+    // a link even where it leads nowhere.
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::symlink_status(files_.Resolve(path), ec);
+    if (status.type() != std::filesystem::file_type::not_found) continue;
     std::vector<uint8_t> png = EncodePng(surface_);
     bool ok = !png.empty() && ReplaceFile(path, png.data(), png.size()) == ReplaceResult::kReplaced;
     SetTitleNote(ok ? std::string("screenshot ") + name + " saved" : std::string("screenshot could not be saved"));
@@ -1237,6 +1260,12 @@ void SdlPlatform::SetWindowMode(int scale, bool fullscreen) {
 
 void SdlPlatform::ApplySettings(const PlayerSettings& s) {
   Backend::ApplySettings(s);
+  Impl& m = *impl_;
+  // The menus and dialogs are drawn in the story text's font too.
+  if (std::string path = CurrentFont().path; !path.empty() && path != m.font_path) {
+    m.font_path = path;
+    if (m.imgui_ready) m.font.Reload(path);
+  }
   impl_->audio->SetVolumes(s.music_volume, s.voice_volume, s.effects_volume);
   SetWindowMode(s.window_scale, s.fullscreen);
 }

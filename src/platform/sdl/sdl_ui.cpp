@@ -78,7 +78,8 @@ bool BeginDialog(const std::string& title) {
   ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                            ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
-  ImGui::SetNextWindowFocus();
+  // Focus taken while one of its drop-downs is open would close it at once.
+  if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) ImGui::SetNextWindowFocus();
   if (ImGui::Begin(title.c_str(), nullptr, flags)) return true;
   ImGui::End();
   return false;
@@ -215,12 +216,21 @@ constexpr const char* kAutoSpeed = "オートの速さ";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
-bool Percent(const char* label, int& value) {
+// A slider with its label before it and its value after it, where the
+// handle never covers it.
+bool Slider(const char* label, const char* id, int& value, int lo, int hi, const char* format) {
   ImGui::TextUnformatted(label);
   ImGui::SameLine(150);
   ImGui::SetNextItemWidth(220);
+  bool changed = ImGui::SliderInt(id, &value, lo, hi, "", ImGuiSliderFlags_AlwaysClamp);
+  ImGui::SameLine();
+  ImGui::Text(format, value);
+  return changed;
+}
+
+bool Percent(const char* label, int& value) {
   std::string id = std::string("##") + label;
-  return ImGui::SliderInt(id.c_str(), &value, 0, 100, kPercent, ImGuiSliderFlags_AlwaysClamp);
+  return Slider(label, id.c_str(), value, 0, 100, kPercent);
 }
 
 }  // namespace
@@ -255,16 +265,9 @@ void DrawSettings(SettingsUi& ui) {
   }
   ImGui::Checkbox(kFullscreen, &s.fullscreen);
   ImGui::Separator();
-  ImGui::TextUnformatted(kHistoryPages);
-  ImGui::SameLine(150);
-  ImGui::SetNextItemWidth(220);
-  ImGui::SliderInt("##history", &s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d",
-                   ImGuiSliderFlags_AlwaysClamp);
+  Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
   ImGui::Checkbox(kAutoAdvance, &s.auto_advance);
-  ImGui::TextUnformatted(kAutoSpeed);
-  ImGui::SameLine(150);
-  ImGui::SetNextItemWidth(220);
-  ImGui::SliderInt("##auto-speed", &s.auto_speed, kMinAutoSpeed, kMaxAutoSpeed, "%d", ImGuiSliderFlags_AlwaysClamp);
+  Slider(kAutoSpeed, "##auto-speed", s.auto_speed, kMinAutoSpeed, kMaxAutoSpeed, "%d");
   ImGui::Separator();
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
   if (ImGui::Button(kClose, ImVec2(96, 0))) ui.close = true;
@@ -284,6 +287,18 @@ void DrawAutoAdvanceMark(const ImVec2& game_min, const ImVec2& game_max) {
     draw->AddTriangleFilled(ImVec2(x, y), ImVec2(x, y + 10 * scale), ImVec2(x + 10 * scale, y + 5 * scale),
                             IM_COL32(255, 224, 128, 255));
   }
+}
+
+void DrawNote(const std::string& note, const ImVec2& right_top, float bar_height) {
+  ImDrawList* draw = ImGui::GetForegroundDrawList();
+  ImVec2 size = ImGui::CalcTextSize(note.c_str());
+  const float pad = 8;
+  float height = bar_height > 0 ? bar_height : size.y + 8;
+  float top = bar_height > 0 ? right_top.y : right_top.y + 6;
+  ImVec2 min(right_top.x - size.x - 2 * pad - 6, top);
+  ImVec2 max(right_top.x - 6, top + height);
+  draw->AddRectFilled(min, max, IM_COL32(30, 60, 120, 255));
+  draw->AddText(ImVec2(min.x + pad, top + (height - size.y) / 2), IM_COL32(255, 255, 255, 255), note.c_str());
 }
 
 std::string MenuText(const std::vector<MenuItem>& items) {

@@ -23,6 +23,11 @@ namespace quillo {
 class UiFont {
  public:
   void Load(const std::string& path);
+  // Another font file: the atlas is built from it before the next frame.
+  void Reload(const std::string& path) {
+    path_ = path;
+    dirty_ = true;
+  }
   // Makes sure the glyphs of `utf8` are in the atlas; true when the atlas
   // must be rebuilt (before the next frame) for it.
   bool Require(std::string_view utf8);
@@ -80,6 +85,10 @@ void DrawMessageBox(MessageBoxUi& box);
 void DrawPopup(PopupUi& popup);
 // Keys a message box answers to: Enter, Esc, Y and N.
 void AnswerMessageBoxKey(MessageBoxUi& box, int32_t sdl_keycode);
+// A short note of the program (a screenshot saved) in the window itself:
+// in the menu bar (`bar_height` > 0) or over the picture, its right end at
+// `right_top`.
+void DrawNote(const std::string& note, const ImVec2& right_top, float bar_height);
 // The UTF-8 of every text in a menu, for the font.
 std::string MenuText(const std::vector<MenuItem>& items);
 
