@@ -1,7 +1,6 @@
 #include "platform/close_signals.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -59,36 +58,6 @@ const char* CloseSignalName(int signal) {
   }
 }
 
-bool CloseSignalWatch::Start(std::function<void()> came) {
-  if (thread_.joinable()) return true;
-  if (g_pipe[0] < 0 || ::pipe2(stop_, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-  int signals = g_pipe[0], stop = stop_[0];
-  thread_ = std::thread([signals, stop, came = std::move(came)] {
-    char buffer[64];
-    for (;;) {
-      pollfd p[2] = {{signals, POLLIN, 0}, {stop, POLLIN, 0}};
-      if (::poll(p, 2, -1) < 0) {
-        if (errno == EINTR) continue;
-        return;
-      }
-      if (p[1].revents) return;
-      bool any = false;
-      while (::read(signals, buffer, sizeof buffer) > 0) any = true;
-      if (any) came();
-    }
-  });
-  return true;
-}
-
-CloseSignalWatch::~CloseSignalWatch() {
-  if (thread_.joinable()) {
-    char stop = 1;
-    [[maybe_unused]] ssize_t n = ::write(stop_[1], &stop, 1);
-    thread_.join();
-  }
-  for (int fd : stop_) {
-    if (fd >= 0) ::close(fd);
-  }
-}
+bool CloseSignalWatch::Start(std::function<void()> came) { return watch_.Start(g_pipe[0], std::move(came)); }
 
 }  // namespace quillo

@@ -5,7 +5,8 @@
 // take it as a close request, so shut-down runs as on any close.
 
 #include <functional>
-#include <thread>
+
+#include "platform/fd_watch.h"
 
 namespace quillo {
 
@@ -23,17 +24,11 @@ const char* CloseSignalName(int signal);
 // loop that sleeps until its next event can be woken (one watch at a time).
 class CloseSignalWatch {
  public:
-  CloseSignalWatch() = default;
-  ~CloseSignalWatch();
-  CloseSignalWatch(const CloseSignalWatch&) = delete;
-  CloseSignalWatch& operator=(const CloseSignalWatch&) = delete;
-
   // False when it cannot watch (the handlers are not installed).
   bool Start(std::function<void()> came);
 
  private:
-  int stop_[2] = {-1, -1};  // a pipe: a byte in it stops the thread
-  std::thread thread_;
+  FdWatch watch_;
 };
 
 }  // namespace quillo

@@ -5,7 +5,8 @@
 // while idle). One thread, blocked on inotify over /dev/input.
 
 #include <functional>
-#include <thread>
+
+#include "platform/fd_watch.h"
 
 namespace quillo {
 
@@ -22,8 +23,7 @@ class DeviceWatch {
 
  private:
   int inotify_ = -1;
-  int wake_[2] = {-1, -1};  // a pipe: a byte in it stops the thread
-  std::thread thread_;
+  FdWatch watch_;
 };
 
 }  // namespace quillo
