@@ -36,8 +36,9 @@ std::vector<uint8_t> Pixels() {
 
 std::vector<uint8_t> Palette() {
   std::vector<uint8_t> pal(768);
-  for (int i = 0; i < 256; ++i) pal[3 * i] = static_cast<uint8_t>(i), pal[3 * i + 1] = static_cast<uint8_t>(255 - i),
-                                pal[3 * i + 2] = static_cast<uint8_t>(i / 2);
+  for (int i = 0; i < 256; ++i)
+    pal[3 * i] = static_cast<uint8_t>(i), pal[3 * i + 1] = static_cast<uint8_t>(255 - i),
+            pal[3 * i + 2] = static_cast<uint8_t>(i / 2);
   return pal;
 }
 
@@ -56,8 +57,10 @@ std::vector<uint8_t> Bmp8() {
   put16(26, 1);
   put16(28, 8);
   put32(46, 256);
-  for (int i = 0; i < 256; ++i) b[54 + 4 * i] = pal[3 * i + 2], b[55 + 4 * i] = pal[3 * i + 1], b[56 + 4 * i] = pal[3 * i];
-  for (int y = 0; y < kH; ++y) std::memcpy(&b[54 + 1024 + static_cast<size_t>(y) * kW], &pixels[static_cast<size_t>(kH - 1 - y) * kW], kW);
+  for (int i = 0; i < 256; ++i)
+    b[54 + 4 * i] = pal[3 * i + 2], b[55 + 4 * i] = pal[3 * i + 1], b[56 + 4 * i] = pal[3 * i];
+  for (int y = 0; y < kH; ++y)
+    std::memcpy(&b[54 + 1024 + static_cast<size_t>(y) * kW], &pixels[static_cast<size_t>(kH - 1 - y) * kW], kW);
   return b;
 }
 

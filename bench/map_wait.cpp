@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
       XWindowAttributes attrs{};
       // A window that is mapped and large enough to be the program's, not a
       // one-pixel helper window.
-      if (XGetWindowAttributes(d, ev.xmap.window, &attrs) && attrs.width >= 320 && HasClass(d, ev.xmap.window, wanted)) {
+      if (XGetWindowAttributes(d, ev.xmap.window, &attrs) && attrs.width >= 320 &&
+          HasClass(d, ev.xmap.window, wanted)) {
         std::printf("%lld\n", static_cast<long long>(at));
         std::fflush(stdout);
         if (probes.empty()) {

@@ -20,8 +20,8 @@ using K = InputAction::Kind;
 
 std::string KeyName(uint32_t key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
-  for (const char* name : {"enter", "esc", "space", "ctrl", "left", "up", "right", "down", "f1", "f11", "f12",
-                           "pad-y", "num0", "num1", "num2", "num3", "num4", "num5", "num6", "num7", "num8", "num9"}) {
+  for (const char* name : {"enter", "esc",  "space", "ctrl", "left", "up",   "right", "down", "f1",   "f11",  "f12",
+                           "pad-y", "num0", "num1",  "num2", "num3", "num4", "num5",  "num6", "num7", "num8", "num9"}) {
     if (quillo::KeyCodeForName(name) == key) return name;
   }
   return "?";
@@ -39,7 +39,10 @@ std::string Line(const InputAction& a) {
     case K::KeyDown: return "keydown " + KeyName(a.key);
     case K::KeyUp: return "keyup " + KeyName(a.key);
     case K::Answer:
-      return std::string("answer ") + (a.answer == quillo::mb::kIdYes ? "yes" : a.answer == quillo::mb::kIdNo ? "no" : "ok") +
+      return std::string("answer ") +
+             (a.answer == quillo::mb::kIdYes  ? "yes"
+              : a.answer == quillo::mb::kIdNo ? "no"
+                                              : "ok") +
              hold();
     case K::Choose: return "choose " + (a.choice ? std::to_string(*a.choice) : std::string("none")) + hold();
     case K::Command: return "command " + std::to_string(a.command);
@@ -74,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (keyed != (a.key != 0) || (keyed && KeyName(a.key) == "?")) __builtin_trap();
     if ((a.kind == K::Wheel) != (a.delta != 0) || (a.delta != 0 && a.delta != 1 && a.delta != -1)) __builtin_trap();
     if (a.kind == K::Answer) {
-      if (a.answer != quillo::mb::kIdYes && a.answer != quillo::mb::kIdNo && a.answer != quillo::mb::kIdOk) __builtin_trap();
+      if (a.answer != quillo::mb::kIdYes && a.answer != quillo::mb::kIdNo && a.answer != quillo::mb::kIdOk)
+        __builtin_trap();
     } else if (a.answer != 0) {
       __builtin_trap();
     }

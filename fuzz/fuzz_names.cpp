@@ -31,9 +31,10 @@ namespace fs = std::filesystem;
 
 // No two of these differ only in letter case, but for the last two, where
 // the exact spelling wins.
-const char* const kFiles[] = {"quill.plt",       "trap/HALL.BMP",       "trap/v001.SAY", "cursor/MOUSE_1.BMP",
-                              "Dream/Field/Deep.Wav", "savedata.000", "背景.BMP",      "立ち絵/廊下.bmp",
-                              "trap/夜/月.Wav", "ソフト/表紙.BMP",      "Same.txt",      "same.txt"};
+const char* const kFiles[] = {
+    "quill.plt",    "trap/HALL.BMP", "trap/v001.SAY",   "cursor/MOUSE_1.BMP", "Dream/Field/Deep.Wav",
+    "savedata.000", "背景.BMP",      "立ち絵/廊下.bmp", "trap/夜/月.Wav",     "ソフト/表紙.BMP",
+    "Same.txt",     "same.txt"};
 constexpr size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
 
 struct Folder {
@@ -80,7 +81,8 @@ std::vector<std::string> Components(const std::string& normalized) {
 bool StraySeparator(const std::string& host) {
   for (size_t i = 0; i < host.size(); ++i) {
     auto b = static_cast<unsigned char>(host[i]);
-    if (quillo::SjisCharLength(b) == 2 && i + 1 < host.size() && quillo::IsSjisTrail(static_cast<unsigned char>(host[i + 1]))) {
+    if (quillo::SjisCharLength(b) == 2 && i + 1 < host.size() &&
+        quillo::IsSjisTrail(static_cast<unsigned char>(host[i + 1]))) {
       ++i;
     } else if (b == '\\') {
       return true;
@@ -148,8 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string want = root + "/" + kFiles[chosen];
     bool pair = chosen >= kFileCount - 2;
     bool exact = name == kFiles[chosen] || quillo::NormalizeName(name) == kFiles[chosen];
-    if (pair ? (host != root + "/Same.txt" && host != root + "/same.txt") || (exact && host != want)
-             : host != want) {
+    if (pair ? (host != root + "/Same.txt" && host != root + "/same.txt") || (exact && host != want) : host != want) {
       __builtin_trap();
     }
   }

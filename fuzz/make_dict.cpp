@@ -48,9 +48,12 @@ std::string Sample(const std::string& format, int variant) {
     while (j < format.size() && (std::isdigit(static_cast<unsigned char>(format[j])) || format[j] == 'l')) ++j;
     if (j >= format.size()) break;
     char conv = format[j];
-    if (conv == 's') out += kWords[(n + variant) % 3];
-    else if (conv == 'x' || conv == 'X') out += variant == 0 ? "FFFFFF" : "ff0000";
-    else out += kNumbers[(n + variant) % 5];
+    if (conv == 's')
+      out += kWords[(n + variant) % 3];
+    else if (conv == 'x' || conv == 'X')
+      out += variant == 0 ? "FFFFFF" : "ff0000";
+    else
+      out += kNumbers[(n + variant) % 5];
     ++n;
     i = j;
   }

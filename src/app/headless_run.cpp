@@ -1,5 +1,9 @@
 #include "app/headless_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,10 +12,6 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/bytes.h"
 #include "core/engine.h"
@@ -34,7 +34,9 @@ constexpr uint64_t kAutoplayPause = 100;
 
 // The engine waits for input when its step timer is stopped, or while a
 // modal view (the text history) holds it.
-bool WaitingForInput(const Engine& e, const HeadlessPlatform& p) { return e.script.ActiveTimer == 0 || p.modal_depth() > 0; }
+bool WaitingForInput(const Engine& e, const HeadlessPlatform& p) {
+  return e.script.ActiveTimer == 0 || p.modal_depth() > 0;
+}
 
 // Where the runner clicks when it plays by itself: in the middle of the
 // window, or, while a choice menu waits, so that the menus' point of the
@@ -79,9 +81,12 @@ std::string ReadInputScript(const std::string& path, std::string& text) {
   if (fd < 0) return "cannot read the input script " + path;
   struct stat st {};
   std::string why;
-  if (::fstat(fd, &st) != 0) why = "cannot read the input script " + path;
-  else if (!S_ISREG(st.st_mode)) why = "the input script " + path + " is no regular file";
-  else if (static_cast<uint64_t>(st.st_size) > kMaxInputScriptBytes) why = "the input script " + path + " is over 16 MiB";
+  if (::fstat(fd, &st) != 0)
+    why = "cannot read the input script " + path;
+  else if (!S_ISREG(st.st_mode))
+    why = "the input script " + path + " is no regular file";
+  else if (static_cast<uint64_t>(st.st_size) > kMaxInputScriptBytes)
+    why = "the input script " + path + " is over 16 MiB";
   ::close(fd);
   if (!why.empty()) return why;
   std::vector<uint8_t> bytes;
@@ -254,9 +259,12 @@ class Run {
         }
         break;
       case mode::kStartSelect:
-        if (unfinished >= 0) a.y = kButtonY[unfinished];
-        else if (again) a.y = kButtonY[rounds_++ % 5];
-        else a.kind = InputAction::Kind::RClick;  // back to the top
+        if (unfinished >= 0)
+          a.y = kButtonY[unfinished];
+        else if (again)
+          a.y = kButtonY[rounds_++ % 5];
+        else
+          a.kind = InputAction::Kind::RClick;  // back to the top
         break;
       case mode::kLoadSelect: a.kind = InputAction::Kind::RClick; break;
       case mode::kBonusSelect: a.y = 410; break;  // the back button
@@ -318,12 +326,18 @@ class Run {
     std::string ended = Ended();
     out << "quillo: headless run ended after " << platform_.now() << " ms of virtual time: ";
     bool by_signal = platform_.closing() && PendingCloseSignal() != 0;
-    if (ended == "closed" && by_signal) out << CloseSignalName(PendingCloseSignal()) << " closed the window";
-    else if (ended == "closed") out << "the window closed";
-    else if (ended == "fatal") out << "a fatal message closed the window";
-    else if (ended == "quit") out << "the input script quit";
-    else if (ended == "stuck") out << "the engine kept handling messages without the clock moving";
-    else out << "the time limit was reached";
+    if (ended == "closed" && by_signal)
+      out << CloseSignalName(PendingCloseSignal()) << " closed the window";
+    else if (ended == "closed")
+      out << "the window closed";
+    else if (ended == "fatal")
+      out << "a fatal message closed the window";
+    else if (ended == "quit")
+      out << "the input script quit";
+    else if (ended == "stuck")
+      out << "the engine kept handling messages without the clock moving";
+    else
+      out << "the time limit was reached";
     out << "\n  script " << SjisToUtf8(FieldText(e.script.CurrentScript)) << ", " << trace_.Count("Page")
         << " text pages, " << trace_.Count("MessageBox") << " message boxes, " << trace_.Count("Refused")
         << " refused requests\n";

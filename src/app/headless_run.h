@@ -16,14 +16,14 @@ struct HeadlessOptions {
   std::string input_file;
   std::string trace_file;
   std::string state_file;
-  std::string output_dir;    // where relative screenshot names of the input script go; empty: the current folder
+  std::string output_dir;  // where relative screenshot names of the input script go; empty: the current folder
   bool autoplay = false;
   // With autoplay: once every scenario is finished, start them again in the
   // same order rather than leave, until the time limit.
   bool autoplay_loop = false;
   uint64_t max_ms = 600000;
-  bool verbose = false;      // name the font the text is drawn in
-  SettingChanges settings;   // the settings the command line gave (both runners take them)
+  bool verbose = false;     // name the font the text is drawn in
+  SettingChanges settings;  // the settings the command line gave (both runners take them)
   // The run holds the game folder's lock: temporaries an earlier run left of
   // the files it replaces may be removed.
   bool holds_lock = false;

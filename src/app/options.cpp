@@ -1,8 +1,7 @@
 #include "app/options.h"
 
-#include <charconv>
-
 #include <CLI/CLI.hpp>
+#include <charconv>
 
 #include "platform/platform.h"
 
@@ -23,9 +22,10 @@ int Number(const std::string& text, int lo, int hi, const std::string& refusal) 
 
 // The command line's grammar; the values land in `o`.
 struct Grammar {
-  CLI::App app{"Plays a visual-novel game of the old 640x480 Windows engine: the game in the current\n"
-               "folder, or the one --game names.",
-               "quillo"};
+  CLI::App app{
+      "Plays a visual-novel game of the old 640x480 Windows engine: the game in the current\n"
+      "folder, or the one --game names.",
+      "quillo"};
   std::string positional;
 
   explicit Grammar(ProgramOptions& o) {

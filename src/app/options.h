@@ -15,12 +15,12 @@ struct ProgramOptions {
   std::string game_dir;  // empty: stay in the current folder
   int scale = 0;         // the window's scale; 0: the largest that fits (or as the settings say)
   bool fullscreen = false;
-  std::string soundfont;  // empty: Debian's default General MIDI soundfont
-  std::string lint_dir;   // not empty: check the game there instead of playing
+  std::string soundfont;          // empty: Debian's default General MIDI soundfont
+  std::string lint_dir;           // not empty: check the game there instead of playing
   std::string renderer = "auto";  // how the window is presented: auto, software or gpu
   bool verbose = false;           // say how the window is presented
-  HeadlessOptions run;   // run.command_line: the program's own argument; run.settings: the settings given
-  std::string error;     // empty when the line was understood
+  HeadlessOptions run;            // run.command_line: the program's own argument; run.settings: the settings given
+  std::string error;              // empty when the line was understood
 };
 
 ProgramOptions ParseOptions(const std::vector<std::string>& args);

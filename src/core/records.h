@@ -46,7 +46,7 @@ struct CoreState {
   int32_t AutoDelay = 0;  // milliseconds the page or its voice lasts
   int32_t RefreshOnly = 0;
   int32_t DebugMode = 0;
-  int32_t DebugLog = 0;  // the open debug log's file handle; 0 when none
+  int32_t DebugLog = 0;     // the open debug log's file handle; 0 when none
   int32_t AutoAdvance = 0;  // 1: click waits end by themselves (screens/click_wait.cpp)
   MenuBarState MenuBar;
 };

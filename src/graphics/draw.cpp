@@ -62,8 +62,8 @@ void DrawShadowTextOnBlack(Engine& e, Surface& surface, int x, int y, std::strin
 void DrawBevelFrame(Surface& surface, int left, int top, int right, int bottom, uint32_t light_colorref,
                     uint32_t dark_colorref) {
   uint32_t light = FromColorRef(light_colorref), dark = FromColorRef(dark_colorref);
-  FillRect(surface, left, top, 1, bottom - top, light);   // left column, top .. bottom - 1
-  FillRect(surface, left, top, right - left, 1, light);   // top row, left .. right - 1
+  FillRect(surface, left, top, 1, bottom - top, light);  // left column, top .. bottom - 1
+  FillRect(surface, left, top, right - left, 1, light);  // top row, left .. right - 1
   FillRect(surface, left, bottom, right - left + 1, 1, dark);
   FillRect(surface, right, top, 1, bottom - top + 1, dark);
 }

@@ -34,7 +34,7 @@ void ShowDirect(Engine& e, int x, int y, int w, int h) {
 }  // namespace
 
 BlitRecord RecordFrom(const ScanResult& a, int first) {
-  return BlitRecord{a.Int(first), a.Int(first + 1), a.Int(first + 2), a.Int(first + 3),
+  return BlitRecord{a.Int(first),     a.Int(first + 1), a.Int(first + 2), a.Int(first + 3),
                     a.Int(first + 4), a.Int(first + 5), a.Int(first + 6)};
 }
 

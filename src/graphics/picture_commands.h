@@ -30,8 +30,8 @@ void PutBMP(Engine& e, const ScanResult& a);      // "PutBMP(%1d,%3d,%3d,%3d,%3d
 void MaskPut(Engine& e, const ScanResult& a);     // three records and a line never read
 void MaskPut2(Engine& e, const ScanResult& a);    // two records and a line never read
 void GCLS(Engine& e, const ScanResult& a);
-void g_boxfill(Engine& e, const ScanResult& a);   // "g_boxfill( %d , %d , %d , %d , %lX )"
-void g_str(Engine& e, const ScanResult& a);       // "g_str( %d , %d , %s , %lX , %lX )"
+void g_boxfill(Engine& e, const ScanResult& a);  // "g_boxfill( %d , %d , %d , %d , %lX )"
+void g_str(Engine& e, const ScanResult& a);      // "g_str( %d , %d , %s , %lX , %lX )"
 
 // A switch to another script (LoadPilot): the slot records name no picture.
 void ForgetSlotPictures(Engine& e);

@@ -39,12 +39,12 @@ struct RevealState {
 };
 
 struct GraphicsState {
-  Surface hbmp;                      // the back buffer; empty until start-up creates it
-  Surface hbmpBak[kPictureSlots];    // the picture slots; empty: no picture
-  bool hGPal = false;                // a game palette exists
-  std::vector<uint8_t> palette;      // the game palette's colours (red, green, blue), kept as data
-  Surface hbmpParts01;               // the message window's parts picture
-  Surface hbmpParts02;               // its save-under picture
+  Surface hbmp;                    // the back buffer; empty until start-up creates it
+  Surface hbmpBak[kPictureSlots];  // the picture slots; empty: no picture
+  bool hGPal = false;              // a game palette exists
+  std::vector<uint8_t> palette;    // the game palette's colours (red, green, blue), kept as data
+  Surface hbmpParts01;             // the message window's parts picture
+  Surface hbmpParts02;             // its save-under picture
   SlotRecord slots[kScriptSlots] = {};
   int32_t PictureChanged = 0;
   int32_t DrawSw = 1;  // the next repaint's transition: 0 none, 1 the dissolve, 2 the sweep

@@ -39,7 +39,8 @@ void Dissolve(Engine& e, Surface& surface) {
           Blit(surface, x, y0, back, x, y0, g.cell, g.cell);
           continue;
         }
-        for (int y = y0; y < y0 + g.cell; ++y) std::memcpy(surface.row(y) + x, back.row(y) + x, sizeof(uint32_t) * static_cast<size_t>(g.cell));
+        for (int y = y0; y < y0 + g.cell; ++y)
+          std::memcpy(surface.row(y) + x, back.row(y) + x, sizeof(uint32_t) * static_cast<size_t>(g.cell));
       }
     }
     uint64_t micros = uint64_t{static_cast<uint32_t>(g.nx * g.ny)} * repeats * kSquareMicros100 / 100;
@@ -81,8 +82,10 @@ void Repaint(Engine& e, Surface& surface) {
     if (!g.Calibrated) {
       // The first transition's length in whole seconds chooses the grid once.
       int64_t d = e.platform.CalendarSeconds() - t0;
-      if (d > 4) g.grid = Grid::Coarse;
-      else if (d > 2) g.grid = Grid::Medium;
+      if (d > 4)
+        g.grid = Grid::Coarse;
+      else if (d > 2)
+        g.grid = Grid::Medium;
       g.Calibrated = 1;
     }
   } else {

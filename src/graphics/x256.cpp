@@ -62,9 +62,7 @@ struct ColourSink {
     // written once, straight from its table entry.
     out.insert(out.end(), Through{from, table}, Through{from + n, table});
   }
-  void Run(uint8_t b, size_t n) {
-    out.insert(out.end(), n, table[b]);
-  }
+  void Run(uint8_t b, size_t n) { out.insert(out.end(), n, table[b]); }
 };
 
 struct Header {

@@ -25,11 +25,11 @@ enum class X256Status : uint8_t {
 struct X256Picture {
   int width = 0;
   int height = 0;
-  int colours = 0;                   // the colours the file declares
-  std::vector<uint8_t> palette;      // colours x (red, green, blue), as in the file
-  std::array<uint32_t, 256> table{}; // XRGB; entries past `colours` are black
-  std::vector<uint8_t> pixels;       // width x height, top row first
-  size_t pixels_read = 0;            // pixels decoded before the file ended
+  int colours = 0;                    // the colours the file declares
+  std::vector<uint8_t> palette;       // colours x (red, green, blue), as in the file
+  std::array<uint32_t, 256> table{};  // XRGB; entries past `colours` are black
+  std::vector<uint8_t> pixels;        // width x height, top row first
+  size_t pixels_read = 0;             // pixels decoded before the file ended
   bool packed = false;
 };
 

@@ -162,7 +162,8 @@ void ShowDebugFlags(Engine& e, Surface& surface) {
   if (e.core.DebugMode != 1) return;
   auto row = [](const int32_t* flags) {
     std::string s(kFlagCount, ' ');
-    for (int i = 0; i < kFlagCount; ++i) s[static_cast<size_t>(i)] = static_cast<char>(static_cast<uint8_t>(flags[i]) + 48);
+    for (int i = 0; i < kFlagCount; ++i)
+      s[static_cast<size_t>(i)] = static_cast<char>(static_cast<uint8_t>(flags[i]) + 48);
     return s;
   };
   DrawShadowText(e, surface, 0, 240, row(e.flag.flags), 0xFFFFFF, 0x000000);

@@ -88,8 +88,7 @@ void Backend::Dispatch(const Message& m) {
                     Int("delta", static_cast<int32_t>(m.wparam))});
     } else if (mouse) {
       pointer_ = Point{SignedLowWord(m.lparam), SignedHighWord(m.lparam)};
-      trace_.Write(Now(), "Message",
-                   {Utf8("kind", MsgKindName(m.kind)), Int("x", pointer_.x), Int("y", pointer_.y)});
+      trace_.Write(Now(), "Message", {Utf8("kind", MsgKindName(m.kind)), Int("x", pointer_.x), Int("y", pointer_.y)});
     } else {
       trace_.Write(Now(), "Message", {Utf8("kind", MsgKindName(m.kind)), Int("code", m.wparam)});
     }
@@ -150,10 +149,10 @@ void Backend::TraceHistory(bool open, size_t pages, std::string_view how, int of
 }
 
 void Backend::ApplySettings(const PlayerSettings& s) {
-  trace_.Write(Now(), "Settings",
-               {Int("music_volume", s.music_volume), Int("voice_volume", s.voice_volume),
-                Int("effects_volume", s.effects_volume), Int("window_scale", s.window_scale),
-                Bool("fullscreen", s.fullscreen)});
+  trace_.Write(
+      Now(), "Settings",
+      {Int("music_volume", s.music_volume), Int("voice_volume", s.voice_volume),
+       Int("effects_volume", s.effects_volume), Int("window_scale", s.window_scale), Bool("fullscreen", s.fullscreen)});
   // A font file that is no longer there (or no font) leaves the installed gothic.
   if (!UseFontFile(s.font)) UseFontFile("");
 }
@@ -369,8 +368,9 @@ void Backend::StopWave() { trace_.Write(Now(), "Wave", {Utf8("file", ""), Int("f
 
 int Backend::CreateFont(const FontSpec& spec) {
   int id = glyphs_.AddFont(spec);
-  trace_.Write(Now(), "CreateFont", {Int("font", id), Int("height", spec.height), Int("width", spec.width),
-                                     Int("weight", spec.weight), Bool("fixed", spec.fixed_pitch), Text("face", spec.face)});
+  trace_.Write(Now(), "CreateFont",
+               {Int("font", id), Int("height", spec.height), Int("width", spec.width), Int("weight", spec.weight),
+                Bool("fixed", spec.fixed_pitch), Text("face", spec.face)});
   return id;
 }
 
@@ -432,8 +432,9 @@ ReplaceResult Backend::ReplaceFile(std::string_view name, const void* data, size
   ReplaceResult result = files_.Replace(host, data, size);
   bool ok = result == ReplaceResult::kReplaced;
   if (ok) {
-    trace_.Write(Now(), "Write",
-                 {Text("path", name), Utf8("resolved", host), Int("bytes", static_cast<int64_t>(size)), Bool("ok", ok)});
+    trace_.Write(
+        Now(), "Write",
+        {Text("path", name), Utf8("resolved", host), Int("bytes", static_cast<int64_t>(size)), Bool("ok", ok)});
   } else {
     trace_.Write(Now(), "Write",
                  {Text("path", name), Utf8("resolved", host), Int("bytes", static_cast<int64_t>(size)), Bool("ok", ok),

@@ -153,7 +153,7 @@ class Backend : public Platform {
  private:
   struct Timer {
     uint64_t period = 10;
-    uint64_t next = 0;   // the next expiry on the timer's grid
+    uint64_t next = 0;  // the next expiry on the timer's grid
     bool pending = false;
     uint64_t due = 0;    // the expiry that made the pending tick
     uint64_t order = 0;  // start order, to break ties
@@ -168,12 +168,12 @@ class Backend : public Platform {
   std::map<int, std::string> text_files_;  // open text files: their host paths
   GlyphRenderer glyphs_;
   struct Piece {
-    std::string host;        // the file, for the player's messages
+    std::string host;  // the file, for the player's messages
     bool playing = false;
     bool notify = false;
-    bool from_start = true;  // the next play starts at the beginning
-    uint64_t played = 0;     // ms played from the beginning, before the current play
-    uint64_t play_began = 0; // when the current play began
+    bool from_start = true;   // the next play starts at the beginning
+    uint64_t played = 0;      // ms played from the beginning, before the current play
+    uint64_t play_began = 0;  // when the current play began
   };
   std::map<std::string, Piece> pieces_;  // the open pieces of music, by key
   std::set<std::string> too_short_;      // pieces found to end at once (told once)

@@ -1,15 +1,14 @@
 #include "platform/file_store.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-
-#include <cerrno>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/codec.h"
 
@@ -385,7 +384,6 @@ ReplaceResult DiskFileStore::Replace(const std::string& host, const void* data, 
   Remember(host);
   return ReplaceResult::kReplaced;
 }
-
 
 // Keeps the cached listing of a folder in step with a file written into it.
 void DiskFileStore::Remember(const std::string& host) {

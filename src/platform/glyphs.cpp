@@ -102,7 +102,8 @@ char32_t SjisCodePoint(std::string_view sjis_char) {
   auto c = static_cast<unsigned char>(utf8[0]);
   int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
   char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k < n && k < static_cast<int>(utf8.size()); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[k]) & 0x3F);
+  for (int k = 1; k < n && k < static_cast<int>(utf8.size()); ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(utf8[k]) & 0x3F);
   return cp;
 }
 
@@ -149,7 +150,8 @@ bool GlyphRenderer::Draw(int font, Surface& target, int x, int y, std::string_vi
   const int64_t advance = advance_[font];
   int64_t pen = x;
   for (size_t i = 0; i < sjis.size();) {
-    size_t n = std::min<size_t>(static_cast<size_t>(SjisCharLength(static_cast<unsigned char>(sjis[i]))), sjis.size() - i);
+    size_t n =
+        std::min<size_t>(static_cast<size_t>(SjisCharLength(static_cast<unsigned char>(sjis[i]))), sjis.size() - i);
     char32_t cp = shared.CodePoint(sjis.substr(i, n));
     if (cp > 0x20) {
       const Glyph& g = shared.GlyphFor(spec, cp);

@@ -53,7 +53,8 @@ std::vector<std::string> HistoryView::Rows(const std::string& line) {
   std::string row;
   int used = 0;
   for (size_t i = 0; i < line.size();) {
-    size_t n = std::min<size_t>(static_cast<size_t>(SjisCharLength(static_cast<unsigned char>(line[i]))), line.size() - i);
+    size_t n =
+        std::min<size_t>(static_cast<size_t>(SjisCharLength(static_cast<unsigned char>(line[i]))), line.size() - i);
     int cells = static_cast<int>(n);
     if (used + cells > width && !row.empty()) {
       rows.push_back(row);

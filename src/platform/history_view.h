@@ -22,7 +22,7 @@ class HistoryView {
   static constexpr Rect kPanel{24, 16, 616, 464};
   static constexpr int kRowHeight = 18;
   static constexpr int kPageGap = 10;
-  static constexpr int kTextLeft = kPanel.left + 32;   // after the voice mark's column
+  static constexpr int kTextLeft = kPanel.left + 32;    // after the voice mark's column
   static constexpr int kTextRight = kPanel.right - 16;  // before the scroll bar
 
   explicit HistoryView(const std::vector<HistoryPage>& pages);

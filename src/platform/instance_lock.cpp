@@ -1,14 +1,14 @@
 #include "platform/instance_lock.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace quillo {
 namespace {
@@ -17,8 +17,7 @@ namespace {
 // folder (not a link), owned by the user, with no rights for others.
 bool PrivateFolder(const std::string& path) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-         (st.st_mode & 077) == 0;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
 }  // namespace
@@ -63,8 +62,8 @@ GameFolderLock::Claim GameFolderLock::Take(const std::string& game_folder) {
 GameFolderLock::Claim GameFolderLock::Take(const std::string& game_folder, const char* runtime_dir,
                                            const std::string& temp_dir) {
   std::error_code ec;
-  std::filesystem::path canonical = std::filesystem::weakly_canonical(
-      std::filesystem::absolute(game_folder.empty() ? "." : game_folder, ec), ec);
+  std::filesystem::path canonical =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(game_folder.empty() ? "." : game_folder, ec), ec);
   game_folder_ = ec ? game_folder : canonical.string();
   key_ = GameFolderKey(game_folder_);
   folder_ = InstanceFolder(runtime_dir, temp_dir);

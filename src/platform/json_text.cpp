@@ -18,9 +18,12 @@ std::string JsonText(const Json& value) {
       out += c;
     } else if (c == '\\' && i + 1 < raw.size()) {
       char next = raw[++i];
-      if (next == 'b') out += "\\u0008";
-      else if (next == 'f') out += "\\u000c";
-      else (out += c) += next;
+      if (next == 'b')
+        out += "\\u0008";
+      else if (next == 'f')
+        out += "\\u000c";
+      else
+        (out += c) += next;
     } else if (c == '\x7F') {
       out += "\\u007f";
     } else {

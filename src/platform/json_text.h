@@ -2,9 +2,8 @@
 // JSON as the trace, the state dump and the settings file write it: values
 // built with nlohmann-json, written compactly in the order they were added.
 
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace quillo {
 

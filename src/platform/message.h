@@ -21,14 +21,14 @@ enum class MsgKind : uint8_t {
   Timer,           // wparam: timer id
   KeyDown,         // wparam: virtual-key code
   KeyUp,
-  MouseMove,       // lparam: client x in the low 16 bits, y in the high 16 bits
+  MouseMove,  // lparam: client x in the low 16 bits, y in the high 16 bits
   LButtonDown,
   LButtonUp,
   RButtonDown,
   RButtonUp,
-  MouseWheel,      // wparam: notches as a signed number, up (away from the player) positive; lparam: as MouseMove
-  Command,         // wparam: menu command id
-  MusicNotify,     // wparam: notify code
+  MouseWheel,   // wparam: notches as a signed number, up (away from the player) positive; lparam: as MouseMove
+  Command,      // wparam: menu command id
+  MusicNotify,  // wparam: notify code
   Close,
 };
 

@@ -41,7 +41,9 @@ class Reader {
   size_t i_ = 0;
 };
 
-uint32_t Be32(const uint8_t* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; }
+uint32_t Be32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
 
 // The ticks of a track's last event, and its tempo changes (tick -> us per beat).
 bool ReadTrack(const uint8_t* data, size_t size, uint64_t& last_tick, std::map<uint64_t, uint32_t>& tempos) {

@@ -21,15 +21,23 @@ struct NoteField {
 };
 
 inline NoteField Int(std::string_view key, int64_t v) { return {key, NoteField::Kind::Int, v, {}, nullptr, nullptr}; }
-inline NoteField Bool(std::string_view key, bool v) { return {key, NoteField::Kind::Bool, v ? 1 : 0, {}, nullptr, nullptr}; }
+inline NoteField Bool(std::string_view key, bool v) {
+  return {key, NoteField::Kind::Bool, v ? 1 : 0, {}, nullptr, nullptr};
+}
 // Bytes in the engine's encoding (Shift-JIS; plain ASCII passes unchanged).
-inline NoteField Text(std::string_view key, std::string_view sjis) { return {key, NoteField::Kind::Sjis, 0, sjis, nullptr, nullptr}; }
+inline NoteField Text(std::string_view key, std::string_view sjis) {
+  return {key, NoteField::Kind::Sjis, 0, sjis, nullptr, nullptr};
+}
 // Text that is already UTF-8 (host paths, the platform's own words).
-inline NoteField Utf8(std::string_view key, std::string_view utf8) { return {key, NoteField::Kind::Utf8, 0, utf8, nullptr, nullptr}; }
+inline NoteField Utf8(std::string_view key, std::string_view utf8) {
+  return {key, NoteField::Kind::Utf8, 0, utf8, nullptr, nullptr};
+}
 inline NoteField Lines(std::string_view key, const std::vector<std::string>& sjis) {
   return {key, NoteField::Kind::SjisList, 0, {}, &sjis, nullptr};
 }
-inline NoteField Ints(std::string_view key, const std::vector<int64_t>& v) { return {key, NoteField::Kind::IntList, 0, {}, nullptr, &v}; }
+inline NoteField Ints(std::string_view key, const std::vector<int64_t>& v) {
+  return {key, NoteField::Kind::IntList, 0, {}, nullptr, &v};
+}
 
 using NoteFields = std::initializer_list<NoteField>;
 

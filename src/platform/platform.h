@@ -64,11 +64,11 @@ struct MenuItem {
 struct Icon;
 
 struct WindowSpec {
-  std::string class_name;       // the name the desktop knows the window by
-  std::string title;            // Shift-JIS
-  const Icon* icon = nullptr;   // the program's icon
-  bool caption = true;          // false: a pop-up window without caption or menu bar
-  std::vector<MenuItem> menu;   // the menu bar (only with a caption); empty: none
+  std::string class_name;      // the name the desktop knows the window by
+  std::string title;           // Shift-JIS
+  const Icon* icon = nullptr;  // the program's icon
+  bool caption = true;         // false: a pop-up window without caption or menu bar
+  std::vector<MenuItem> menu;  // the menu bar (only with a caption); empty: none
 };
 
 struct DisplayMetrics {

@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/codec.h"
 #include "platform/file_store.h"
 #include "platform/json_text.h"
-
-#include <nlohmann/json.hpp>
 
 namespace quillo {
 

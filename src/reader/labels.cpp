@@ -57,8 +57,8 @@ int JumpToLabel(Engine& e) {
       return 1;
     }
   }
-  e.platform.Note("LabelNotFound", {Text("label", FieldText(s.menutbl[s.MenuHover].tag)),
-                                    Text("script", FieldText(s.CurrentScript))});
+  e.platform.Note("LabelNotFound",
+                  {Text("label", FieldText(s.menutbl[s.MenuHover].tag)), Text("script", FieldText(s.CurrentScript))});
   return 0;
 }
 

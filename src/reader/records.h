@@ -53,7 +53,7 @@ struct ScriptState {
   int32_t ActiveTimer = 0;  // the running step timer's id, 0 when stopped
   int32_t LoadingFlag = 0;
   int32_t ResumeOffset = 0;
-  int32_t LineStart = 0;  // where the line in LineBuf began, for story text
+  int32_t LineStart = 0;                 // where the line in LineBuf began, for story text
   const CommandSet* commands = nullptr;  // the program's command table, installed at start-up
 };
 

@@ -1,7 +1,7 @@
 #include "resources/parts_pictures.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <mutex>
 
@@ -77,10 +77,8 @@ uint32_t FrameMask(int x, int y, int w, int q) {
 }
 
 const Look kLooks[kPartsPictures] = {
-    {448, 416, OutlinePicture, OutlineMask},
-    {560, 320, Black, Black},
-    {544, 320, InsetPicture, InsetMask},
-    {512, 384, CapsulePicture, CapsuleMask},
+    {448, 416, OutlinePicture, OutlineMask}, {560, 320, Black, Black},
+    {544, 320, InsetPicture, InsetMask},     {512, 384, CapsulePicture, CapsuleMask},
     {579, 464, FramePicture, FrameMask},
 };
 

@@ -15,8 +15,8 @@ constexpr int kFirstPartsPicture = 107;
 constexpr int kPartsPictures = 5;
 
 struct PartsPicture {
-  Surface picture;               // W x H, XRGB
-  std::vector<uint32_t> colours; // its colour table (16 entries), XRGB
+  Surface picture;                // W x H, XRGB
+  std::vector<uint32_t> colours;  // its colour table (16 entries), XRGB
 };
 
 // Picture 107 + n for n 0-4; null for any other number.

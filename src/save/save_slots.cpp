@@ -54,9 +54,8 @@ constexpr size_t kAtDrawSpeed = kAtTextColor + 4;
 // LoopActive, stored over the loop record's last two name bytes and its first value.
 constexpr size_t kLoopActiveInRecord = 2560;
 
-static_assert(kAtScript == 88 && kAtSlots == 128 && kAtResumeRecords == 2928 && kAtLoop == 3108 &&
-                  kAtWindow == 5676 && kAtMusic == 5956 && kAtHero == 5996 && kAtTextColor == 6036 &&
-                  kAtDrawSpeed == 6040,
+static_assert(kAtScript == 88 && kAtSlots == 128 && kAtResumeRecords == 2928 && kAtLoop == 3108 && kAtWindow == 5676 &&
+                  kAtMusic == 5956 && kAtHero == 5996 && kAtTextColor == 6036 && kAtDrawSpeed == 6040,
               "the blocks stand where saved games have them");
 static_assert(kAtDrawSpeed + 2 == kSaveFileSize, "a save file is 6042 bytes");
 static_assert(sizeof(ScriptState::CurrentScript) == kScriptNameSize, "the script name is a 40-byte block");
@@ -310,8 +309,7 @@ void MissingSlot(Engine& e, int slot) {
   int marked = 0;
   for (int32_t m : s.SlotMissing) marked += m != 0 ? 1 : 0;
   if (marked == kSaveSlots) Tell(e, texts::kNeverSaved, mb::kIconInformation);
-  const char* format =
-      marked > 1 && slot != s.LastMissingSlot ? texts::kSlotAlsoMissingFmt : texts::kSlotMissingFmt;
+  const char* format = marked > 1 && slot != s.LastMissingSlot ? texts::kSlotAlsoMissingFmt : texts::kSlotMissingFmt;
   RestoreMode(e);
   Tell(e, Fill(format, {kSlotLabels[slot]}), mb::kIconInformation);
   s.LastMissingSlot = static_cast<int16_t>(slot);
@@ -447,7 +445,8 @@ void LoadSlot(Engine& e, int slot) {
   }
   int32_t scenario = -1;
   if (bytes.size() >= 4) {
-    scenario = static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+    scenario =
+        static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
   }
   std::string_view title = ScenarioTitle(scenario);
   if (title.empty()) {  // no scenario to name in the question

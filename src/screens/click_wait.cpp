@@ -4,8 +4,8 @@
 
 #include "anim/lipsync.h"
 #include "core/menu_bar.h"
-#include "message/text_display.h"
 #include "message/history.h"
+#include "message/text_display.h"
 #include "reader/step_timer.h"
 #include "screens/pointer.h"
 #include "sound/wave.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-
 #include "platform/surface.h"
 
 namespace quillo {

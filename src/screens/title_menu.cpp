@@ -23,7 +23,8 @@ struct Button {
   bool Hit(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-constexpr Button kTopButtons[] = {{187, 452, 99, 156}, {187, 452, 216, 273}, {187, 452, 323, 380}};  // start, load, bonus
+constexpr Button kTopButtons[] = {
+    {187, 452, 99, 156}, {187, 452, 216, 273}, {187, 452, 323, 380}};  // start, load, bonus
 constexpr Button kListButtons[] = {
     {163, 476, 51, 108}, {163, 476, 131, 188}, {163, 476, 212, 268}, {163, 476, 292, 348}, {163, 476, 376, 424}};
 constexpr Button kBonusButtons[] = {{163, 476, 19, 76},   {163, 476, 91, 148},  {163, 476, 168, 220},

@@ -7,10 +7,10 @@
 
 namespace quillo {
 
-void Wait(Engine& e, const ScanResult& a);             // "Wait(%4d)"
+void Wait(Engine& e, const ScanResult& a);  // "Wait(%4d)"
 void WaitClick(Engine& e, const ScanResult& a);
 void LoopTilClick(Engine& e, const ScanResult& a);
-void LoopBrace(Engine& e, const ScanResult& a);        // a line beginning with "}"
+void LoopBrace(Engine& e, const ScanResult& a);  // a line beginning with "}"
 void Push(Engine& e, const ScanResult& a);
 void Pop(Engine& e, const ScanResult& a);
 void SetStackGoLabel(Engine& e, const ScanResult& a);  // "SetStackGoLabel( %s )"

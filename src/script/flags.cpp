@@ -167,7 +167,9 @@ bool FormatLabelPattern(std::string_view pattern, int32_t value, std::string& ou
     if (conv == 'd' || conv == 'i') {
       std::snprintf(buf, sizeof buf, spec.c_str(), v);
     } else {
-      uint32_t u = shorten >= 2 ? static_cast<uint8_t>(v) : shorten == 1 ? static_cast<uint16_t>(v) : static_cast<uint32_t>(v);
+      uint32_t u = shorten >= 2   ? static_cast<uint8_t>(v)
+                   : shorten == 1 ? static_cast<uint16_t>(v)
+                                  : static_cast<uint32_t>(v);
       std::snprintf(buf, sizeof buf, spec.c_str(), u);
     }
     out += buf;

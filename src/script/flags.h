@@ -11,23 +11,23 @@
 
 namespace quillo {
 
-void SetFlag(Engine& e, const ScanResult& a);      // "SetFlag( %d )"
-void SetFlag2(Engine& e, const ScanResult& a);     // "SetFlag2( %d , %d )"
-void IncFlag2(Engine& e, const ScanResult& a);     // "IncFlag2( %d )"
+void SetFlag(Engine& e, const ScanResult& a);   // "SetFlag( %d )"
+void SetFlag2(Engine& e, const ScanResult& a);  // "SetFlag2( %d , %d )"
+void IncFlag2(Engine& e, const ScanResult& a);  // "IncFlag2( %d )"
 void FlushFlg(Engine& e, const ScanResult& a);
 void FlushFlg2(Engine& e, const ScanResult& a);
-void FlgShift(Engine& e, const ScanResult& a);     // "FlgShift( %01d )"
+void FlgShift(Engine& e, const ScanResult& a);  // "FlgShift( %01d )"
 void SetEndFlag(Engine& e, const ScanResult& a);
 void SetLookFlag(Engine& e, const ScanResult& a);  // "SetLookFlag( %d )"
 void SetReplayFlg(Engine& e, const ScanResult& a);
 void ResetReplayFlg(Engine& e, const ScanResult& a);
-void CheckFlg(Engine& e, const ScanResult& a);     // "CheckFlg( %s )" and its branch block
-void CheckFlg2(Engine& e, const ScanResult& a);    // "CheckFlg2( %s )" and its branch block
-void GOTO(Engine& e, const ScanResult& a);         // the label from the sixth character
-void RandJump(Engine& e, const ScanResult& a);     // "RandJump( %s , %d , %d )"
+void CheckFlg(Engine& e, const ScanResult& a);   // "CheckFlg( %s )" and its branch block
+void CheckFlg2(Engine& e, const ScanResult& a);  // "CheckFlg2( %s )" and its branch block
+void GOTO(Engine& e, const ScanResult& a);       // the label from the sixth character
+void RandJump(Engine& e, const ScanResult& a);   // "RandJump( %s , %d , %d )"
 void LastJuge(Engine& e, const ScanResult& a);
 void CheckAllEnd(Engine& e, const ScanResult& a);
-void LoadPilot(Engine& e, const ScanResult& a);    // "LoadPilot( %s , %s )"
+void LoadPilot(Engine& e, const ScanResult& a);  // "LoadPilot( %s , %s )"
 
 // Whether `cond` is met by the flags (mode 0) or flags2 (mode 1).
 bool ConditionMet(const Engine& e, std::string_view cond, int check_mode);

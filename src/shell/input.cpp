@@ -7,11 +7,11 @@
 #include "message/history.h"
 #include "message/text_display.h"
 #include "reader/step_timer.h"
+#include "save/save_slots.h"
 #include "screens/choice_menu.h"
 #include "screens/click_wait.h"
 #include "screens/name_input.h"
 #include "screens/pointer.h"
-#include "save/save_slots.h"
 #include "screens/title_menu.h"
 #include "shell/debug_mode.h"
 #include "shell/menus.h"
@@ -95,8 +95,10 @@ bool OnRightButtonDown(Engine& e, uint32_t, uint32_t lparam) {
 
 void OnRightButtonUp(Engine& e, uint32_t wparam, uint32_t lparam) {
   int32_t m = e.core.EngineMode;
-  if (IsTitleMode(m)) TitleScreenEvent(e, kBackEvent, wparam, lparam);
-  else if (m == mode::kNameInput) NameInputEvent(e, kBackEvent, wparam, lparam);
+  if (IsTitleMode(m))
+    TitleScreenEvent(e, kBackEvent, wparam, lparam);
+  else if (m == mode::kNameInput)
+    NameInputEvent(e, kBackEvent, wparam, lparam);
 }
 
 void OnKeyDown(Engine& e, uint32_t key) {
@@ -104,22 +106,18 @@ void OnKeyDown(Engine& e, uint32_t key) {
   CoreState& c = e.core;
   // Any key ends auto-advance but the two that control it: the game
   // controller's Y switches it, F1 shows it in the settings panel.
-  if (key == vk::kGamepadY) SetAutoAdvance(e, c.AutoAdvance == 0);
-  else if (key != vk::kF1) SetAutoAdvance(e, false);
+  if (key == vk::kGamepadY)
+    SetAutoAdvance(e, c.AutoAdvance == 0);
+  else if (key != vk::kF1)
+    SetAutoAdvance(e, false);
   Point p = e.platform.PointerPos();
   switch (key) {
-    case vk::kReturn:
-      OnLeftButtonDown(e, 0, PackPoint(p.x, p.y));
-      return;
-    case vk::kEscape:
-      OnRightButtonDown(e, 0, PackPoint(p.x, p.y));
-      return;
+    case vk::kReturn: OnLeftButtonDown(e, 0, PackPoint(p.x, p.y)); return;
+    case vk::kEscape: OnRightButtonDown(e, 0, PackPoint(p.x, p.y)); return;
     case vk::kBack:
       if (c.EngineMode == mode::kNameInput) NameInputDeleteLast(e);
       break;
-    case vk::kControl:
-      c.CtrlSkip = c.EngineMode == mode::kPlay ? 1 : 0;
-      break;
+    case vk::kControl: c.CtrlSkip = c.EngineMode == mode::kPlay ? 1 : 0; break;
     case vk::kSpace:
       // A page Space has hidden has TextFlg 0 and still waits for its click:
       // the second Space brings it back.

@@ -75,7 +75,8 @@ std::vector<MenuItem> PopupMenuItems(const Engine& e, const PopupEntry (&table)[
     MenuItem submenu{0, std::string(FieldText(table[0].texts[sub - 1])), {}, false, false};
     for (int i = 0; i < entry.count && i < kPopupTexts; ++i) {
       // A grayed item never shows its check mark.
-      submenu.items.push_back(MenuItem{id++, std::string(FieldText(entry.texts[i])), {}, gray, !gray && entry.checks[i] != 0});
+      submenu.items.push_back(
+          MenuItem{id++, std::string(FieldText(entry.texts[i])), {}, gray, !gray && entry.checks[i] != 0});
     }
     items.push_back(std::move(submenu));
   }

@@ -1,9 +1,8 @@
 #include "shell/player_settings.h"
 
 #include <algorithm>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "core/bytes.h"
 #include "message/history.h"

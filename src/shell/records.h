@@ -33,8 +33,8 @@ struct ShellState {
   int32_t CursorStep = 8;
   char KeyTrail[6] = "     ";
   PopupEntry PopupTable[kPopupEntries] = {};
-  SettingChanges settingChanges;  // from the command line, applied at start-up
-  std::string settingsText;       // the settings file's text as last read or written
+  SettingChanges settingChanges;     // from the command line, applied at start-up
+  std::string settingsText;          // the settings file's text as last read or written
   bool settingsNotKeptSaid = false;  // the player was told the settings file cannot be written
 };
 

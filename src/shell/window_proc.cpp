@@ -30,9 +30,7 @@ void OnTimer(Engine& e, uint32_t id) {
 
 std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
   switch (m.kind) {
-    case MsgKind::Create:
-      InitializeEngine(e);
-      return 0;
+    case MsgKind::Create: InitializeEngine(e); return 0;
     case MsgKind::Destroy:
       ShutdownEngine(e);
       e.platform.PostQuit(0);
@@ -53,45 +51,24 @@ std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
     case MsgKind::Paint:
       if (!e.graphics.hbmp.empty()) Repaint(e, e.platform.WindowSurface());
       return 0;
-    case MsgKind::QueryNewPalette:
-      return OnQueryNewPalette(e);
+    case MsgKind::QueryNewPalette: return OnQueryNewPalette(e);
     case MsgKind::PaletteChanged:
       // Ignored when this window changed the palette.
       return m.wparam ? 0 : OnQueryNewPalette(e);
-    case MsgKind::Timer:
-      OnTimer(e, m.wparam);
-      return 0;
-    case MsgKind::KeyDown:
-      OnKeyDown(e, m.wparam);
-      return 0;
-    case MsgKind::KeyUp:
-      OnKeyUp(e, m.wparam);
-      return 0;
-    case MsgKind::MouseMove:
-      OnMouseMove(e, m.lparam);
-      return 0;
-    case MsgKind::LButtonDown:
-      OnLeftButtonDown(e, m.wparam, m.lparam);
-      return 0;
-    case MsgKind::LButtonUp:
-      return 0;
+    case MsgKind::Timer: OnTimer(e, m.wparam); return 0;
+    case MsgKind::KeyDown: OnKeyDown(e, m.wparam); return 0;
+    case MsgKind::KeyUp: OnKeyUp(e, m.wparam); return 0;
+    case MsgKind::MouseMove: OnMouseMove(e, m.lparam); return 0;
+    case MsgKind::LButtonDown: OnLeftButtonDown(e, m.wparam, m.lparam); return 0;
+    case MsgKind::LButtonUp: return 0;
     case MsgKind::RButtonDown:
       if (!OnRightButtonDown(e, m.wparam, m.lparam)) return std::nullopt;
       return 0;
-    case MsgKind::RButtonUp:
-      OnRightButtonUp(e, m.wparam, m.lparam);
-      return 0;
-    case MsgKind::MouseWheel:
-      OnMouseWheel(e, static_cast<int32_t>(m.wparam), m.lparam);
-      return 0;
-    case MsgKind::Command:
-      MenuCommand(e, m.wparam);
-      return 0;
-    case MsgKind::MusicNotify:
-      RestartMusic(e);
-      return 0;
-    case MsgKind::Close:
-      return std::nullopt;
+    case MsgKind::RButtonUp: OnRightButtonUp(e, m.wparam, m.lparam); return 0;
+    case MsgKind::MouseWheel: OnMouseWheel(e, static_cast<int32_t>(m.wparam), m.lparam); return 0;
+    case MsgKind::Command: MenuCommand(e, m.wparam); return 0;
+    case MsgKind::MusicNotify: RestartMusic(e); return 0;
+    case MsgKind::Close: return std::nullopt;
   }
   return std::nullopt;
 }

@@ -80,7 +80,8 @@ void UntilWaiting(Harness& h) {
 void NextTick(Harness& h) {
   auto animation_ticks = [&h] {
     int n = 0;
-    for (uint32_t id : {timer::kBlink0, timer::kMouth, timer::kTalk, timer::kAnim, timer::kBlink1}) n += h.timer_ticks[id];
+    for (uint32_t id : {timer::kBlink0, timer::kMouth, timer::kTalk, timer::kAnim, timer::kBlink1})
+      n += h.timer_ticks[id];
     return n;
   };
   int before = animation_ticks();

@@ -202,8 +202,8 @@ TEST_F(DemoAutoplay, NothingIsRefusedMissingOrNotBuilt) {
   for (size_t i = Find({"\"call\":\"Open\"", "\"ok\":false"}); i != std::string::npos;
        i = Find({"\"call\":\"Open\"", "\"ok\":false"}, i + 1)) {
     const std::string& line = Line(i);
-    bool ours = line.find("config.qlx") != std::string::npos || line.find("quillo-settings.json") != std::string::npos ||
-                line.find("savedata.") != std::string::npos ||
+    bool ours = line.find("config.qlx") != std::string::npos ||
+                line.find("quillo-settings.json") != std::string::npos || line.find("savedata.") != std::string::npos ||
                 line.find("\"path\":\"cursor\\\\") != std::string::npos;
     EXPECT_TRUE(ours) << line;
   }

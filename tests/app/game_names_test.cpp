@@ -82,11 +82,11 @@ std::string Escaped(std::string_view s) {
 TEST_F(GameNames, NamesFromAScriptStayInsideTheGameFolder) {
   const std::string outside = (dir_ / "outside").string();
   struct Case {
-    std::string line;     // the script's line (UTF-8)
-    std::string call;     // the trace line that tells
-    std::string expected; // what it holds
-    bool opens;           // whether a file is read
-    std::string about;    // what else the line holds
+    std::string line;      // the script's line (UTF-8)
+    std::string call;      // the trace line that tells
+    std::string expected;  // what it holds
+    bool opens;            // whether a file is read
+    std::string about;     // what else the line holds
   };
   const std::string secret = "\"lines\":[\"外の話\"";
   const std::vector<Case> kCases = {
@@ -95,8 +95,10 @@ TEST_F(GameNames, NamesFromAScriptStayInsideTheGameFolder) {
       {"LoadPilot( ..\\outside.plt , START___ )", "MessageBox", Escaped("..\\outside.plt can't open!"), false, ""},
       {"LoadPilot( trap\\..\\..\\outside.plt , START___ )", "MessageBox",
        Escaped("trap\\..\\..\\outside.plt can't open!"), false, ""},
-      {"LoadBMP( ..\\outside , 0 , 0 )", "MessageBox", Escaped("ファイル「..\\outside.BMP」がオープンできません。"), false, ""},
-      {"LoadBMP( " + outside + " , 0 , 0 )", "MessageBox", "ファイル「" + outside + ".BMP」がオープンできません。", false, ""},
+      {"LoadBMP( ..\\outside , 0 , 0 )", "MessageBox", Escaped("ファイル「..\\outside.BMP」がオープンできません。"),
+       false, ""},
+      {"LoadBMP( " + outside + " , 0 , 0 )", "MessageBox", "ファイル「" + outside + ".BMP」がオープンできません。",
+       false, ""},
       {"LoadBMP( trap\\..\\inga\\x , 0 , 0 )", "Open", Escaped("\"path\":\"trap\\..\\inga\\x.BMP\""), true, ""},
       {"Wave( ..\\x.wav )", "Wave", "\"ok\":false", false, "x.wav"},
       {"Wave( " + outside + ".wav )", "Wave", "\"ok\":false", false, "outside.wav"},
@@ -146,7 +148,8 @@ TEST_F(GameNames, MusicOutsideTheGameFolderDoesNotOpen) {
     Put("game/trap/HALL.BMP", Picture());
     std::string trace = Run({c.line, "WaitClick"}, {}, "wait 1000\nmusic-end\nwait 1000\nquit\n");
     bool restarted = false;
-    for (const std::string& line : Lines(trace, "Media")) restarted = restarted || line.find("seek ") != std::string::npos;
+    for (const std::string& line : Lines(trace, "Media"))
+      restarted = restarted || line.find("seek ") != std::string::npos;
     EXPECT_EQ(restarted, c.plays) << c.line << "\n" << trace;
   }
 }
@@ -185,7 +188,8 @@ TEST_F(GameNames, ShiftJisNamesFindFilesNamedInUtf8) {
   Put("game/背景.BMP", Picture());
   Put("game/立ち絵/廊下.bmp", Picture());
   Put("game/効果音.WAV", test::WaveFile(8));
-  std::string trace = Run({"LoadBMP( 背景 , 0 , 0 )", "LoadBMP( 立ち絵\\廊下 , 1 , 0 )", "Wave( 効果音.wav )", "SetFlag( 1 )"});
+  std::string trace =
+      Run({"LoadBMP( 背景 , 0 , 0 )", "LoadBMP( 立ち絵\\廊下 , 1 , 0 )", "Wave( 効果音.wav )", "SetFlag( 1 )"});
   EXPECT_TRUE(Lines(trace, "MessageBox").empty()) << trace;
   int pictures = 0;
   for (const std::string& line : Lines(trace, "Open")) {

@@ -1,8 +1,9 @@
 // The command line.
 
+#include "app/options.h"
+
 #include <gtest/gtest.h>
 
-#include "app/options.h"
 #include "core/bytes.h"
 #include "shell/lifecycle.h"
 #include "support/harness.h"
@@ -68,8 +69,8 @@ TEST(Options, Mistakes) {
 }
 
 TEST(Options, SettingsKeptForTheNextStart) {
-  ProgramOptions o = ParseOptions({"--music-volume", "40", "--voice-volume", "0", "--effects-volume", "100", "--history",
-                                   "500", "--auto-speed", "9", "--scale", "2", "--fullscreen"});
+  ProgramOptions o = ParseOptions({"--music-volume", "40", "--voice-volume", "0", "--effects-volume", "100",
+                                   "--history", "500", "--auto-speed", "9", "--scale", "2", "--fullscreen"});
   ASSERT_EQ(o.error, "");
   const SettingChanges& s = o.run.settings;
   EXPECT_EQ(s.music_volume, 40);

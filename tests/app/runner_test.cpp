@@ -1,21 +1,23 @@
 // The headless runner end to end, on the demo game and on small folders.
 
 #include <gtest/gtest.h>
-
 #include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
-#include <thread>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/headless_run.h"
@@ -23,10 +25,6 @@
 #include "platform/history_view.h"
 #include "platform/png.h"
 #include "support/harness.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace quillo {
 namespace {
@@ -130,24 +128,28 @@ TEST_F(Runner, TheDemoSavesAndLoadsThroughEveryMenu) {
     return out;
   };
   const std::string logo = "[\"クリックで始まります\"]";
-  const std::string welcome = "[\"クイロの見本ゲームへようこそ。\",\"この短い物語は、エンジンの働きを\",\"見せるために書かれました。\"]";
-  const std::string second = "[\"クリックを待っている間なら、右クリックか\",\"Ｅｓｃで開くメニューや上のメニューから、\",\"いつでもセーブできます。\"]";
+  const std::string welcome =
+      "[\"クイロの見本ゲームへようこそ。\",\"この短い物語は、エンジンの働きを\",\"見せるために書かれました。\"]";
+  const std::string second =
+      "[\"クリックを待っている間なら、右クリックか\",\"Ｅｓｃで開くメニューや上のメニューから、\","
+      "\"いつでもセーブできます。\"]";
   Put("play.txt",
-      "until-idle\nclick 320 240\n"           // the logo's click
-      "until-idle\nclick 320 127\n"           // start
-      "until-idle\nclick 320 159\n"           // the second button: the first scenario
+      "until-idle\nclick 320 240\n"  // the logo's click
+      "until-idle\nclick 320 127\n"  // start
+      "until-idle\nclick 320 159\n"  // the second button: the first scenario
       "until-idle\n"
       "choose 40001\nanswer yes\nrclick 300 200\n"  // save 1 from the pop-up
-      "click 10 10\nclick 10 10\nuntil-idle\n"     // the mode back, then the next page
-      "answer yes\ncommand 40002\n"                // save 2 from the menu bar
-      "answer yes\ncommand 40006\nuntil-idle\n"   // load 1 from the menu bar
+      "click 10 10\nclick 10 10\nuntil-idle\n"      // the mode back, then the next page
+      "answer yes\ncommand 40002\n"                 // save 2 from the menu bar
+      "answer yes\ncommand 40006\nuntil-idle\n"     // load 1 from the menu bar
       "quit\n");
   HeadlessOptions o;
   o.command_line = fs::relative(dir_, game).string() + "/";
   o.input_file = (dir_ / "play.txt").string();
   HeadlessResult r = RunIn(game, o);
   EXPECT_EQ(r.ended, "quit") << errors_;
-  EXPECT_EQ(pages(), (std::vector<std::string>{logo, welcome, second, welcome})) << "the load went back to the first page";
+  EXPECT_EQ(pages(), (std::vector<std::string>{logo, welcome, second, welcome}))
+      << "the load went back to the first page";
   EXPECT_EQ(fs::file_size(dir_ / "savedata.000"), 6042u);
   EXPECT_EQ(fs::file_size(dir_ / "savedata.001"), 6042u);
   std::string trace = Trace();
@@ -210,7 +212,8 @@ TEST_F(Runner, TheMemoryActionNotesTheResidentMemory) {
     if (line.find("\"call\":\"Memory\"") == std::string::npos) continue;
     ++notes;
     long long rss = -1, hwm = -1;
-    ASSERT_EQ(std::sscanf(line.substr(line.find("\"rss_kb\"")).c_str(), "\"rss_kb\":%lld,\"hwm_kb\":%lld", &rss, &hwm), 2)
+    ASSERT_EQ(std::sscanf(line.substr(line.find("\"rss_kb\"")).c_str(), "\"rss_kb\":%lld,\"hwm_kb\":%lld", &rss, &hwm),
+              2)
         << line;
     // The kernel's own counts: a running process holds some memory, and
     // never more than its peak.
@@ -296,7 +299,8 @@ std::string TraceLine(const std::string& trace, const std::string& call, const s
   std::istringstream lines(trace);
   std::string line;
   while (std::getline(lines, line)) {
-    if (line.find("\"call\":\"" + call + "\"") != std::string::npos && line.find(needle) != std::string::npos) return line;
+    if (line.find("\"call\":\"" + call + "\"") != std::string::npos && line.find(needle) != std::string::npos)
+      return line;
   }
   return "<none>";
 }
@@ -464,7 +468,8 @@ TEST_F(Runner, AnInputScriptThatIsNoSmallRegularFileIsRefused) {
       {(dir_ / "folder").string(), "quillo: the input script " + (dir_ / "folder").string() + " is no regular file\n"},
       {(dir_ / "fifo").string(), "quillo: the input script " + (dir_ / "fifo").string() + " is no regular file\n"},
       {(dir_ / "big.txt").string(), "quillo: the input script " + (dir_ / "big.txt").string() + " is over 16 MiB\n"},
-      {(dir_ / "missing.txt").string(), "quillo: cannot read the input script " + (dir_ / "missing.txt").string() + "\n"},
+      {(dir_ / "missing.txt").string(),
+       "quillo: cannot read the input script " + (dir_ / "missing.txt").string() + "\n"},
   };
   for (const Case& c : kCases) {
     HeadlessResult r;
@@ -567,7 +572,8 @@ TEST_F(Runner, AutoplayWithoutAPrefixLeavesThePlayersFilesAlone) {
   auto listing = [](const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-      names.push_back(entry.path().string() + " " + std::to_string(std::hash<std::string>()(test::ReadHostFile(entry.path()))));
+      names.push_back(entry.path().string() + " " +
+                      std::to_string(std::hash<std::string>()(test::ReadHostFile(entry.path()))));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -584,8 +590,10 @@ TEST_F(Runner, AutoplayWithoutAPrefixLeavesThePlayersFilesAlone) {
   o.trace_file = (dir_ / "trace.jsonl").string();
   std::ostringstream out, err;
   HeadlessResult r = RunHeadless(o, out, err);
-  if (old_tmpdir) ::setenv("TMPDIR", kept.c_str(), 1);
-  else ::unsetenv("TMPDIR");
+  if (old_tmpdir)
+    ::setenv("TMPDIR", kept.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
   EXPECT_EQ(r.exit_code, 0) << err.str();
   EXPECT_EQ(r.ended, "closed") << "a fresh game played to its end, not round and round";
   EXPECT_EQ(listing(copy), before) << "the game folder is as it was";
@@ -603,13 +611,13 @@ TEST_F(Runner, AutoplayWithoutAPrefixLeavesThePlayersFilesAlone) {
 TEST_F(Runner, ADissolveFromASaveOfDrawSpeed65535EndsAtTheTimeLimit) {
   fs::create_directories(dir_ / "trap");
   std::vector<uint8_t> picture = EncodeX256(640, 480, {0x20, 0x40, 0x60}, std::vector<uint8_t>(640 * 480, 0), true);
-  std::ofstream(dir_ / "trap" / "HALL.BMP", std::ios::binary).write(reinterpret_cast<const char*>(picture.data()),
-                                                                     static_cast<std::streamsize>(picture.size()));
-  Put("quill.plt", test::ScriptText({"Custumup(0)", "SetMode( PLAY )", "DrawSw( 0 )",
-                                     "LoadPutBMP( HALL , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 1 )",
-                                     "MesWindowCreate( w )", "最初の頁。", "", "WaitClick", "DrawSw( 1 )",
-                                     "LoadPutBMP( HALL , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 1 )", "次の頁。", "",
-                                     "WaitClick"}));
+  std::ofstream(dir_ / "trap" / "HALL.BMP", std::ios::binary)
+      .write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+  Put("quill.plt",
+      test::ScriptText({"Custumup(0)", "SetMode( PLAY )", "DrawSw( 0 )",
+                        "LoadPutBMP( HALL , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 1 )", "MesWindowCreate( w )",
+                        "最初の頁。", "", "WaitClick", "DrawSw( 1 )",
+                        "LoadPutBMP( HALL , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 1 )", "次の頁。", "", "WaitClick"}));
   // Saved into slot 1 at the first page, then given the speed.
   Put("save.txt", "until-idle\nanswer yes\ncommand 40001\nquit\n");
   HeadlessOptions o;
@@ -636,8 +644,9 @@ TEST_F(Runner, ADissolveFromASaveOfDrawSpeed65535EndsAtTheTimeLimit) {
 TEST_F(Runner, AScreenshotWhileTheTextHistoryIsOpenShowsItAsTheWindowDoes) {
   Put("quill.plt", test::ScriptText({"SetMode( PLAY )", "MesWindowCreate( w )", "a page of text", "", "WaitClick",
                                      "another page", "", "WaitClick"}));
-  Put("input.txt", "until-idle\nclick 320 240\nuntil-idle\nscreenshot before.png\nwheel up\nscreenshot open.png\n"
-                   "key esc\nscreenshot closed.png\nquit\n");
+  Put("input.txt",
+      "until-idle\nclick 320 240\nuntil-idle\nscreenshot before.png\nwheel up\nscreenshot open.png\n"
+      "key esc\nscreenshot closed.png\nquit\n");
   HeadlessOptions o;
   o.input_file = (dir_ / "input.txt").string();
   o.output_dir = dir_.string();

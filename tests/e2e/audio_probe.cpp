@@ -20,16 +20,23 @@ int Tone(const char* out, double seconds, double hz) {
   const int rate = 22050;
   int n = static_cast<int>(seconds * rate);
   std::vector<uint8_t> b;
-  auto put32 = [&b](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-  auto put16 = [&b](uint16_t v) { b.push_back(static_cast<uint8_t>(v)); b.push_back(static_cast<uint8_t>(v >> 8)); };
+  auto put32 = [&b](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto put16 = [&b](uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+  };
   for (char c : std::string("RIFF")) b.push_back(static_cast<uint8_t>(c));
   put32(static_cast<uint32_t>(36 + n * 2));
   for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<uint8_t>(c));
   put32(16), put16(1), put16(1), put32(rate), put32(rate * 2), put16(2), put16(16);
   for (char c : std::string("data")) b.push_back(static_cast<uint8_t>(c));
   put32(static_cast<uint32_t>(n * 2));
-  for (int i = 0; i < n; ++i) put16(static_cast<uint16_t>(static_cast<int16_t>(12000 * std::sin(2 * M_PI * hz * i / rate))));
-  std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  for (int i = 0; i < n; ++i)
+    put16(static_cast<uint16_t>(static_cast<int16_t>(12000 * std::sin(2 * M_PI * hz * i / rate))));
+  std::ofstream(out, std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
   return 0;
 }
 
@@ -46,7 +53,8 @@ int Midi(const char* out, double seconds) {
   std::vector<uint8_t> f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k'};
   for (int i = 3; i >= 0; --i) f.push_back(static_cast<uint8_t>(t.size() >> (8 * i)));
   f.insert(f.end(), t.begin(), t.end());
-  std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+  std::ofstream(out, std::ios::binary)
+      .write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
   return 0;
 }
 
@@ -54,7 +62,8 @@ int Segments(const char* raw) {
   std::ifstream in(raw, std::ios::binary);
   std::vector<int16_t> s;
   int16_t frame[2];
-  while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) s.push_back(static_cast<int16_t>((frame[0] + frame[1]) / 2));
+  while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
+    s.push_back(static_cast<int16_t>((frame[0] + frame[1]) / 2));
   const size_t window = 44100 / 200;  // 5 ms
   bool sounding = false;
   size_t start = 0;

@@ -6,6 +6,7 @@
 // the trace shows the program ready for it; the test reads the trace.
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,8 +14,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
 
 #include "app/options.h"
 #include "app/window_run.h"

@@ -146,7 +146,8 @@ TEST(Pictures, GclsClearsAndUnplacesButKeepsNames) {
 TEST(Pictures, SlotsOutsideTheTableAreRefused) {
   Harness h;
   h.files.Put("trap\\BG.BMP", Picture(8, 8, Red));
-  Play(h, {"LoadBMP( BG , 10 , 0 )", "LoadPutBMP( BG , 0 , 0 , 8 , 8 , 0 , 0 , -1 , 0 , 0 )", "LoadBMP( BG , 99999 , 0 )"});
+  Play(h, {"LoadBMP( BG , 10 , 0 )", "LoadPutBMP( BG , 0 , 0 , 8 , 8 , 0 , 0 , -1 , 0 , 0 )",
+           "LoadBMP( BG , 99999 , 0 )"});
   h.Steps(3);
   EXPECT_EQ(h.Count("Refused"), 3);
   EXPECT_TRUE(h.e.graphics.hbmpBak[10].empty());
@@ -212,7 +213,8 @@ TEST(Pictures, OutsideScenarioModesPicturesComeFromTheGameFolder) {
   h.Steps(2);
   EXPECT_FALSE(h.e.graphics.hbmpBak[0].empty());
   h.Steps(3);
-  EXPECT_NE(h.Calls("Open").back().find("\"path\":\"dream\\\\TITLE.BMP\""), std::string::npos) << "mode 12: dream's folder";
+  EXPECT_NE(h.Calls("Open").back().find("\"path\":\"dream\\\\TITLE.BMP\""), std::string::npos)
+      << "mode 12: dream's folder";
 }
 
 TEST(Pictures, PutPictureInNameInputAsksForNoRepaint) {

@@ -110,8 +110,8 @@ TEST(Calibration, TheFirstTransitionsSecondsChooseTheGridOnce) {
     Grid grid;
   };
   // The clock starts on a whole second, so d is the whole seconds the 25 steps took.
-  const Case kCases[] = {{40, Grid::Fine}, {119, Grid::Fine}, {120, Grid::Medium}, {199, Grid::Medium},
-                         {200, Grid::Coarse}};
+  const Case kCases[] = {
+      {40, Grid::Fine}, {119, Grid::Fine}, {120, Grid::Medium}, {199, Grid::Medium}, {200, Grid::Coarse}};
   for (const Case& c : kCases) {
     Harness h;
     Prepare(h, 0xFFFFFF);

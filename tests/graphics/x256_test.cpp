@@ -1,11 +1,11 @@
 // The X256 picture format: headers, raw and packed rows, and the encoder.
 
+#include "graphics/x256.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "graphics/x256.h"
 
 namespace quillo {
 namespace {
@@ -42,11 +42,26 @@ TEST(X256, PackedRowsDecodeAsTheFormatSays) {
   };
   const Case kCases[] = {
       {"a run of five", 5, 1, {0x41, 0x41, 0x05}, {0x41, 0x41, 0x41, 0x41, 0x41}, X256Status::Ok},
-      {"a run, then the last pixel plain", 6, 1, {0x41, 0x41, 0x05, 0x07}, {0x41, 0x41, 0x41, 0x41, 0x41, 0x07}, X256Status::Ok},
-      {"a run of length 0 outputs nothing", 3, 1, {0x10, 0x20, 0x20, 0x00, 0x30, 0x31}, {0x10, 0x30, 0x31}, X256Status::Ok},
+      {"a run, then the last pixel plain",
+       6,
+       1,
+       {0x41, 0x41, 0x05, 0x07},
+       {0x41, 0x41, 0x41, 0x41, 0x41, 0x07},
+       X256Status::Ok},
+      {"a run of length 0 outputs nothing",
+       3,
+       1,
+       {0x10, 0x20, 0x20, 0x00, 0x30, 0x31},
+       {0x10, 0x30, 0x31},
+       X256Status::Ok},
       {"the last pixel is not a run start", 2, 1, {0x10, 0x20}, {0x10, 0x20}, X256Status::Ok},
       {"two equal bytes as the last two pixels", 2, 1, {0x10, 0x10, 0x02}, {0x10, 0x10}, X256Status::Ok},
-      {"a run longer than the row ends the row", 3, 2, {0x05, 0x05, 0x09, 0x06, 0x07, 0x08}, {5, 5, 5, 6, 7, 8}, X256Status::Ok},
+      {"a run longer than the row ends the row",
+       3,
+       2,
+       {0x05, 0x05, 0x09, 0x06, 0x07, 0x08},
+       {5, 5, 5, 6, 7, 8},
+       X256Status::Ok},
       {"rows continue in one stream", 2, 2, {0x01, 0x02, 0x03, 0x04}, {1, 2, 3, 4}, X256Status::Ok},
       {"data ending exactly with the picture", 4, 1, {0x09, 0x09, 0x03, 0x01}, {9, 9, 9, 1}, X256Status::Ok},
       {"one pixel more than the data", 5, 1, {0x09, 0x09, 0x03, 0x01}, {9, 9, 9, 0, 0}, X256Status::Broken},
@@ -126,9 +141,11 @@ TEST(X256, TheEncoderRoundTripsPackedAndRaw) {
   Bytes long_run(600, 7);
   long_run[599] = 8;
   const Case kCases[] = {
-      {5, 1, {1, 1, 1, 1, 1}}, {6, 1, {1, 2, 2, 3, 3, 3}}, {3, 2, {4, 4, 5, 5, 5, 4}}, {600, 1, long_run}, {1, 3, {9, 9, 9}},
+      {5, 1, {1, 1, 1, 1, 1}}, {6, 1, {1, 2, 2, 3, 3, 3}}, {3, 2, {4, 4, 5, 5, 5, 4}},
+      {600, 1, long_run},      {1, 3, {9, 9, 9}},
   };
-  Bytes palette = {0, 0, 0, 255, 255, 255, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+  Bytes palette = {0,  0,  0,  255, 255, 255, 1,  2,  3,  4,  5,  6,  7,  8,  9,
+                   10, 11, 12, 13,  14,  15,  16, 17, 18, 19, 20, 21, 22, 23, 24};
   for (const Case& c : kCases) {
     for (bool packed : {true, false}) {
       Bytes file = EncodeX256(c.width, c.height, palette, c.pixels, packed);
@@ -159,8 +176,7 @@ TEST(X256, EveryTruncationAndHeaderBitFlipIsSafe) {
     flipped[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
     X256Decoded d = Decode(flipped);
     if (d.status != X256Status::HeaderRejected) {
-      EXPECT_EQ(d.picture.pixels.size(),
-                static_cast<size_t>(d.picture.width) * static_cast<size_t>(d.picture.height));
+      EXPECT_EQ(d.picture.pixels.size(), static_cast<size_t>(d.picture.width) * static_cast<size_t>(d.picture.height));
       EXPECT_LE(d.picture.pixels_read, d.picture.pixels.size());
       Surface s = ToSurface(d.picture);
       EXPECT_EQ(s.pixels.size(), d.picture.pixels.size());

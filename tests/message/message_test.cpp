@@ -10,7 +10,6 @@
 #include "graphics/surface_ops.h"
 #include "message/message_window.h"
 #include "message/text_display.h"
-
 #include "support/harness.h"
 
 namespace quillo {
@@ -88,7 +87,8 @@ TEST(Page, TheDefaultNameAndANameThatWouldOverflowTheLine) {
   EXPECT_EQ(out.size(), 117u + 2) << "three names and the line end fit in 127 bytes";
   std::string four = test::Sjis("＠＠＠＠＠＠＠＠＠＠＠＠") + "\r\n";
   EXPECT_EQ(ReplaceNameMarker(four, long_name).size(), 127u) << "cut at the line buffer";
-  EXPECT_EQ(ReplaceNameMarker(test::Sjis("＠＠＠"), test::Sjis("＠＠＠")), test::Sjis("＠＠＠")) << "not searched again";
+  EXPECT_EQ(ReplaceNameMarker(test::Sjis("＠＠＠"), test::Sjis("＠＠＠")), test::Sjis("＠＠＠"))
+      << "not searched again";
   Harness h;
   EXPECT_EQ(std::string(h.e.text.HeroName), test::Sjis("暁"));
 }
@@ -146,8 +146,9 @@ TEST(Page, MoreThanFiveLinesAreAllShownAndFiveKept) {
 
 TEST(Window, MesWindowCustumLaysOutTheFramedWindow) {
   Harness h;
-  Play(h, {"Custumup(0)", "MesWindowCreate( mes )", "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 2 )",
-           "あい", "う", ""},
+  Play(h,
+       {"Custumup(0)", "MesWindowCreate( mes )", "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 2 )", "あい",
+        "う", ""},
        4);
   const MessageWindowState& w = h.e.window;
   EXPECT_EQ(w.FrameOrigin.x, 96);
@@ -175,10 +176,10 @@ TEST(Window, Placements) {
     int x, y;
   };
   const Case kCases[] = {
-      {"MesWindowCustum( 10 , 20 , 5 , 6 , 30 , 4 , 0 , 0 , 0 )", 80, 208},   // centred
-      {"MesWindowCustum( 10 , 20 , 5 , 6 , 30 , 4 , 0 , 0 , 7 )", 80, 208},   // any other value as 0
-      {"MesWindowCustum( 10 , 20 , 5 , 6 , 30 , 4 , 0 , 0 , 1 )", 5, 6},     // absolute
-      {"MesWindowCustum( 10 , 20 , 5 , 6 , 30 , 4 , 0 , 0 , 2 )", 15, 26},   // from the window
+      {"MesWindowCustum( 10 , 20 , 5 , 6 , 30 , 4 , 0 , 0 , 0 )", 80, 208},        // centred
+      {"MesWindowCustum( 10 , 20 , 5 , 6 , 30 , 4 , 0 , 0 , 7 )", 80, 208},        // any other value as 0
+      {"MesWindowCustum( 10 , 20 , 5 , 6 , 30 , 4 , 0 , 0 , 1 )", 5, 6},           // absolute
+      {"MesWindowCustum( 10 , 20 , 5 , 6 , 30 , 4 , 0 , 0 , 2 )", 15, 26},         // from the window
       {"MesWindowCustum( 10 , 20 , 5 , 6 , 50 , 40 , 0 , 0 , 0 )", 65456, 65456},  // -80: unsigned 16 bits
   };
   for (const Case& c : kCases) {
@@ -206,8 +207,9 @@ TEST(Window, LocateMovesOnlyTheFrameAndRedrawOrigins) {
 
 TEST(Window, FrameModeTwoDrawsTheFrameButLeavesTextFlgClear) {
   Harness h;
-  Play(h, {"MesWindowCreate( w )", "MesWindowCustum( 0 , 0 , 24 , 12 , 25 , 4 , 0 , 0 , 1 )", "LOCATE(112,112,2)",
-           "あ", ""},
+  Play(h,
+       {"MesWindowCreate( w )", "MesWindowCustum( 0 , 0 , 24 , 12 , 25 , 4 , 0 , 0 , 1 )", "LOCATE(112,112,2)", "あ",
+        ""},
        4);
   EXPECT_EQ(h.e.text.TextFlg, 0);
   EXPECT_EQ(h.platform.WindowSurface().row(100)[100], 0xFFFFFFu) << "the outline at the frame origin (100, 100)";
@@ -226,8 +228,9 @@ TEST(Window, ThePlainWindowClearsFromThePageOrigin) {
 
 TEST(Window, ClearTextRestoresWhatTheWindowCovered) {
   Harness h;
-  Play(h, {"g_boxfill( 0 , 0 , 639 , 479 , 00FF00 )", "MesWindowCreate( w )",
-           "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "あ", "", "WaitClick", "end"},
+  Play(h,
+       {"g_boxfill( 0 , 0 , 639 , 479 , 00FF00 )", "MesWindowCreate( w )",
+        "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "あ", "", "WaitClick", "end"},
        4);
   EXPECT_EQ(h.e.graphics.hbmp.row(368)[96], 0xFFFFFFu) << "the window's outline is in the back buffer";
   h.Steps(1);  // WaitClick
@@ -240,8 +243,9 @@ TEST(Window, ClearTextRestoresWhatTheWindowCovered) {
 
 TEST(Window, ANewLayoutWaitsForTheNextPage) {
   Harness h;
-  Play(h, {"MesWindowCreate( w )", "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "あ", "",
-           "MesWindowCustum( 0 , 0 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "い", ""},
+  Play(h,
+       {"MesWindowCreate( w )", "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "あ", "",
+        "MesWindowCustum( 0 , 0 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "い", ""},
        4);
   EXPECT_EQ(h.e.window.CustumPending, 1);
   EXPECT_EQ(h.e.window.FrameOrigin.x, 96) << "the window stays where it is";
@@ -255,7 +259,8 @@ TEST(Window, ANewLayoutWaitsForTheNextPage) {
 
 TEST(Window, TwoPagesInARowClearTheFirstAndStopItsVoice) {
   Harness h;
-  Play(h, {"MesWindowCreate( w )", "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "あ", "", "い", ""}, 3);
+  Play(h, {"MesWindowCreate( w )", "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "あ", "", "い", ""},
+       3);
   int stops = 0;
   for (const std::string& l : h.Calls("Wave")) stops += l.find("\"stop\":true") != std::string::npos;
   h.Steps(1);
@@ -291,12 +296,14 @@ TEST(Window, TheFiveLooks) {
     int kept;
   };
   const Case kCases[] = {
-      {0, 448, 104, 50, 50, 1}, {1, 560, 80, 50, 40, 0}, {2, 544, 80, 50, 40, 2}, {3, 512, 96, 256, 48, 2}, {4, 579, 116, 0, 0, 0},
+      {0, 448, 104, 50, 50, 1}, {1, 560, 80, 50, 40, 0}, {2, 544, 80, 50, 40, 2},
+      {3, 512, 96, 256, 48, 2}, {4, 579, 116, 0, 0, 0},
   };
   for (const Case& c : kCases) {
     Harness h;
-    Play(h, {"Custumup(" + std::to_string(c.scenario) + ")", "MesWindowCreate( w )",
-             "MesWindowCustum( 0 , 0 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "g_boxfill( 0 , 0 , 639 , 479 , 00FF00 )"},
+    Play(h,
+         {"Custumup(" + std::to_string(c.scenario) + ")", "MesWindowCreate( w )",
+          "MesWindowCustum( 0 , 0 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "g_boxfill( 0 , 0 , 639 , 479 , 00FF00 )"},
          4);
     EXPECT_EQ(WindowWidth(h.e), c.w);
     EXPECT_EQ(WindowHeight(h.e), c.q);
@@ -333,8 +340,9 @@ TEST(WaitMarker, OnlyOnTheFirstLine) {
 
 TEST(Keys, SpaceHidesTheFramedPageAndTheSecondSpaceShowsItAgain) {
   Harness h;
-  Play(h, {"MesWindowCreate( w )", "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "あ", "", "WaitClick",
-           "WaitClick", "い", "", "WaitClick"},
+  Play(h,
+       {"MesWindowCreate( w )", "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )", "あ", "", "WaitClick",
+        "WaitClick", "い", "", "WaitClick"},
        4);
   ASSERT_EQ(h.e.core.ClickWaiting, 1);
   const Surface shown = h.platform.WindowSurface();

@@ -1,7 +1,6 @@
 // Name resolution as the old platform did it, and atomic replacement.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,8 +25,9 @@ namespace fs = std::filesystem;
 class DiskFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("quillo-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() /
+            ("quillo-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "Trap");
     Write("Trap/BG01.BMP", "picture");
@@ -54,10 +54,18 @@ TEST_F(DiskFiles, NamesMatchWithBackslashesAndAnyLetterCase) {
     const char* bytes;
   };
   const Case kCases[] = {
-      {"trap\\bg01.bmp", "picture"}, {"TRAP\\Bg01.Bmp", "picture"}, {"trap/BG01.BMP", "picture"},
-      {"QUILL.PLT", "script"},       {".\\quill.plt", "script"},     {"trap\\\\bg01.bmp", "picture"},
-      {"both.txt", "lower"},         {"Both.txt", "upper"},          {"BOTH.TXT", "upper"},  // exact first, else the first by name
-      {"missing.plt", "<none>"},     {"trap\\missing\\x.bmp", "<none>"}, {"trap", "<none>"},  // a folder is not a file
+      {"trap\\bg01.bmp", "picture"},
+      {"TRAP\\Bg01.Bmp", "picture"},
+      {"trap/BG01.BMP", "picture"},
+      {"QUILL.PLT", "script"},
+      {".\\quill.plt", "script"},
+      {"trap\\\\bg01.bmp", "picture"},
+      {"both.txt", "lower"},
+      {"Both.txt", "upper"},
+      {"BOTH.TXT", "upper"},  // exact first, else the first by name
+      {"missing.plt", "<none>"},
+      {"trap\\missing\\x.bmp", "<none>"},
+      {"trap", "<none>"},  // a folder is not a file
   };
   for (const Case& c : kCases) EXPECT_EQ(Read(store, c.asked), c.bytes) << c.asked;
 }
@@ -94,17 +102,17 @@ TEST_F(DiskFiles, AShiftJisNameFindsTheFileItsUtf8NameHolds) {
   const Case kCases[] = {
       {sjis("背景.BMP"), "background"},
       {sjis("背景.bmp"), "background"},
-      {sjis("立ち絵\\廊下.BMP"), "hall"},      // a UTF-8 folder and any case
+      {sjis("立ち絵\\廊下.BMP"), "hall"},  // a UTF-8 folder and any case
       {sjis("立ち絵/廊下.bmp"), "hall"},
-      {sjis("trap\\夜\\月.BMP"), "moon"},    // an ASCII folder in any case above
-      {sjis("音.WAV"), "utf8 upper"},          // the exact UTF-8 spelling first
+      {sjis("trap\\夜\\月.BMP"), "moon"},  // an ASCII folder in any case above
+      {sjis("音.WAV"), "utf8 upper"},      // the exact UTF-8 spelling first
       {sjis("音.wav"), "utf8 lower"},
       {sjis("画像.BMP"), "shift-jis bytes"},  // the exact bytes before any conversion
       {sjis("ソフト\\能.BMP"), "noh"},
       {sjis("表紙.bmp"), "cover"},
       {sjis("表.BMP"), "shift-jis table"},
-      {sjis("背景\\..\\表紙.BMP"), "cover"},    // after a character, `\` parts folders
-      {"背景.BMP", "background"},              // a name the script already gives in UTF-8
+      {sjis("背景\\..\\表紙.BMP"), "cover"},  // after a character, `\` parts folders
+      {"背景.BMP", "background"},             // a name the script already gives in UTF-8
       {sjis("背景2.BMP"), "<none>"},
       {std::string("\x81\x40\xFF.BMP"), "<none>"},  // no valid Shift-JIS: no UTF-8 spelling
   };
@@ -170,7 +178,7 @@ TEST_F(DiskFiles, AHeadReadTakesAtMostItsSize) {
     const char* bytes;
   };
   const Case kCases[] = {
-      {"quill.plt", 3, "scr"}, {"QUILL.PLT", 6, "script"}, {"quill.plt", 100, "script"},
+      {"quill.plt", 3, "scr"}, {"QUILL.PLT", 6, "script"},   {"quill.plt", 100, "script"},
       {"quill.plt", 0, ""},    {"missing.dat", 4, "<none>"},
   };
   for (FileStore* s : {static_cast<FileStore*>(&store), static_cast<FileStore*>(&memory)}) {
@@ -218,7 +226,8 @@ TEST_F(DiskFiles, OnlyRegularFilesAreOpenedAndNothingBlocks) {
       results->push_back(store->Read(host, out, 1 << 20));
       results->push_back(store->ReadStart(host, out, 818));
       results->push_back(store->IsRegularFile(host));
-    })) << c.name << " blocked";
+    })) << c.name
+        << " blocked";
     EXPECT_EQ(*results, std::vector<bool>(3, c.opens)) << c.name;
   }
   // Appending (the debug log) refuses a pipe too, with or without a reader.

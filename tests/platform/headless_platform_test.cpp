@@ -1,5 +1,7 @@
 // The message order, timer and modal semantics of the headless backend.
 
+#include "platform/headless/headless_platform.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "platform/close_signals.h"
-#include "platform/headless/headless_platform.h"
 
 namespace quillo {
 namespace {
@@ -214,8 +215,8 @@ TEST(HeadlessPlatform, TimersTickAndInputWaitsInsideAModalBox) {
   r.p.Pump();
   EXPECT_EQ(answer, 7);
   EXPECT_EQ(r.p.now(), 450u);
-  std::vector<Delivery> want = {{0, MsgKind::KeyDown, 'B'},   {100, MsgKind::Timer, 2}, {200, MsgKind::Timer, 2},
-                                {300, MsgKind::Timer, 2},     {400, MsgKind::Timer, 2}, {450, MsgKind::KeyDown, 'C'}};
+  std::vector<Delivery> want = {{0, MsgKind::KeyDown, 'B'}, {100, MsgKind::Timer, 2}, {200, MsgKind::Timer, 2},
+                                {300, MsgKind::Timer, 2},   {400, MsgKind::Timer, 2}, {450, MsgKind::KeyDown, 'C'}};
   EXPECT_EQ(r.got, want);
 }
 
@@ -277,7 +278,8 @@ const Hold kHolds[] = {
 // at the limit, and nothing is delivered after it.
 TEST(HeadlessPlatform, TheClockNeverPassesTheTimeLimit) {
   std::vector<Hold> holds(std::begin(kHolds), std::end(kHolds));
-  holds.push_back({"a sound played through", [](HeadlessPlatform& p, const std::function<void()>&) { p.Spend(40000000); }});
+  holds.push_back(
+      {"a sound played through", [](HeadlessPlatform& p, const std::function<void()>&) { p.Spend(40000000); }});
   for (const Hold& h : holds) {
     Recorder r;
     r.p.SetTimeLimit(1000);
@@ -320,9 +322,9 @@ TEST(HeadlessPlatform, ACloseSignalEndsWhateverHoldsTheProgram) {
       ASSERT_FALSE(r.got.empty()) << name;
       EXPECT_EQ(r.got.back().kind, MsgKind::Destroy) << name;
       std::string noted = std::string("\"call\":\"Signal\",\"name\":\"") + CloseSignalName(signal) + "\"";
-      EXPECT_TRUE(std::any_of(r.trace.lines().begin(), r.trace.lines().end(),
-                              [&](const std::string& line) { return line.find(noted) != std::string::npos; }))
-          << name;
+      EXPECT_TRUE(std::any_of(r.trace.lines().begin(), r.trace.lines().end(), [&](const std::string& line) {
+        return line.find(noted) != std::string::npos;
+      })) << name;
       ForgetCloseSignal();
     }
   }
@@ -346,8 +348,9 @@ TEST(HeadlessPlatform, ClockAndCalendar) {
 }
 
 TEST(HeadlessPlatform, PopUpMenusTakeOnlyEnabledItemsAndPostTheChoiceAfterClosing) {
-  std::vector<MenuItem> menu = {MenuItem{0, "sub", {MenuItem{7, "a", {}, false, false}, MenuItem{8, "b", {}, true, false}}, false, false},
-                                MenuItem{9, "c", {}, false, false}};
+  std::vector<MenuItem> menu = {
+      MenuItem{0, "sub", {MenuItem{7, "a", {}, false, false}, MenuItem{8, "b", {}, true, false}}, false, false},
+      MenuItem{9, "c", {}, false, false}};
   struct Case {
     std::optional<uint32_t> queued;
     std::vector<uint32_t> commands;
@@ -377,8 +380,9 @@ TEST(HeadlessPlatform, MenuBarCommandsArriveOnlyForEnabledItems) {
     std::vector<uint32_t> commands;
     WindowSpec spec;
     if (with_bar) {
-      spec.menu = {MenuItem{0, "sub", {MenuItem{7, "a", {}, false, false}, MenuItem{8, "b", {}, false, false}}, false, false},
-                   MenuItem{9, "c", {}, false, false}};
+      spec.menu = {
+          MenuItem{0, "sub", {MenuItem{7, "a", {}, false, false}, MenuItem{8, "b", {}, false, false}}, false, false},
+          MenuItem{9, "c", {}, false, false}};
     }
     p.CreateMainWindow(spec, [&](const Message& m) -> std::optional<int32_t> {
       if (m.kind == MsgKind::Command) commands.push_back(m.wparam);
@@ -402,10 +406,10 @@ TEST(HeadlessPlatform, MenuBarCommandsArriveOnlyForEnabledItems) {
 TEST(HeadlessPlatform, IconsDrawTheirOpaquePixelsClipped) {
   Recorder r;
   Icon icon;
-  icon.pixels[0] = 0xFF123456;          // opaque, top-left
-  icon.pixels[1] = 0x00FFFFFF;          // transparent
+  icon.pixels[0] = 0xFF123456;  // opaque, top-left
+  icon.pixels[1] = 0x00FFFFFF;  // transparent
   icon.pixels[31 * 32 + 31] = 0xFFABCDEF;
-  r.p.DrawIcon(icon, 630, -5);          // the bottom-right pixel falls at (661, 26): outside
+  r.p.DrawIcon(icon, 630, -5);  // the bottom-right pixel falls at (661, 26): outside
   r.p.DrawIcon(icon, 10, 20);
   const Surface& s = r.p.WindowSurface();
   EXPECT_EQ(s.row(20)[10], 0x123456u);

@@ -1,8 +1,8 @@
 // The headless runner's input script.
 
-#include <gtest/gtest.h>
-
 #include "platform/headless/input_script.h"
+
+#include <gtest/gtest.h>
 
 namespace quillo {
 namespace {
@@ -86,7 +86,9 @@ TEST(InputScript, AMistakeQuotesItsLineEscaped) {
       {"click\x7f 1 2\n", "input script line 1: unknown action \"click\\x7f\""},
       {"wait\x1b 1 2\n", "input script line 1: unknown action \"wait\\x1b\""},
       {std::string("nul\0l 1\n", 8), "input script line 1: unknown action \"nul\\x00l\""},
-      {"quit \x9b" "31m\n", "input script line 1: wrong number of words after \"quit\""},
+      {"quit \x9b"
+       "31m\n",
+       "input script line 1: wrong number of words after \"quit\""},
   };
   for (const Case& c : kCases) EXPECT_EQ(ParseInputScript(c.text).error, c.error) << c.text;
   EXPECT_EQ(EscapedForTerminal("a\\b\"c\r"), "a\\\\b\\\"c\\x0d");

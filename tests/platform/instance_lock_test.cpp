@@ -1,16 +1,15 @@
 // The game folder's lock: one copy per game folder, however the folder is
 // named; another folder is free; no lock where there is no private folder.
 
-#include <gtest/gtest.h>
+#include "platform/instance_lock.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include "platform/instance_lock.h"
 
 namespace quillo {
 namespace {
@@ -92,7 +91,8 @@ TEST_F(Lock, WithoutARuntimeFolderOnlyAFolderOfThisUsersOwnIsUsed) {
   EXPECT_EQ(fs::status(base).permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(fs::status(base / "quillo").permissions() & fs::perms::all, fs::perms::owner_all);
   GameFolderLock second;
-  EXPECT_EQ(second.Take((root_ / "game").string(), "", temp.string()), Claim::kTaken) << "an empty runtime folder is none";
+  EXPECT_EQ(second.Take((root_ / "game").string(), "", temp.string()), Claim::kTaken)
+      << "an empty runtime folder is none";
   if (::getuid() == 0) {
     // A folder another user made there first.
     fs::remove_all(temp);

@@ -1,11 +1,12 @@
 // Reading media command strings, and how long a MIDI file plays.
 
+#include "platform/media.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <vector>
 
-#include "platform/media.h"
 #include "platform/midi_file.h"
 
 namespace quillo {
@@ -29,7 +30,8 @@ TEST(MediaCommand, NamesOnePieceWithOrWithoutTheCurrentFolder) {
       {"play title.mid", Verb::Play, "title.mid", "title.mid", false},
       {"stop TITLE.MID", Verb::Stop, "title.mid", "TITLE.MID", false},
       {"close C:\\Games\\My Game\\title.mid", Verb::Close, "title.mid", "C:/Games/My Game/title.mid", false},
-      {"seek C:\\Games\\My Game\\title.mid to start", Verb::SeekStart, "title.mid", "C:/Games/My Game/title.mid", false},
+      {"seek C:\\Games\\My Game\\title.mid to start", Verb::SeekStart, "title.mid", "C:/Games/My Game/title.mid",
+       false},
       // A folder that only begins like the current one is not it.
       {"open C:\\Games\\My Games\\a.mid", Verb::Open, "c:/games/my games/a.mid", "C:/Games/My Games/a.mid", false},
   };
@@ -44,7 +46,8 @@ TEST(MediaCommand, NamesOnePieceWithOrWithoutTheCurrentFolder) {
 }
 
 TEST(MediaCommand, ReadsNothingIntoWhatItDoesNotKnow) {
-  for (const char* command : {"", "open", "open ", "play ", "seek a.mid", "play C:\\g\\", "pause a.mid", "status a.mid mode"}) {
+  for (const char* command :
+       {"", "open", "open ", "play ", "seek a.mid", "play C:\\g\\", "pause a.mid", "status a.mid mode"}) {
     SCOPED_TRACE(command);
     EXPECT_EQ(ParseMediaCommand(command, "C:\\g").verb, Verb::Unknown);
   }
@@ -52,8 +55,9 @@ TEST(MediaCommand, ReadsNothingIntoWhatItDoesNotKnow) {
 
 // A one-track file: division 96, the given events after the header.
 std::vector<uint8_t> Smf(std::initializer_list<uint8_t> events, uint16_t division = 96) {
-  std::vector<uint8_t> f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, static_cast<uint8_t>(division >> 8),
-                            static_cast<uint8_t>(division), 'M', 'T', 'r', 'k'};
+  std::vector<uint8_t> f = {
+      'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, static_cast<uint8_t>(division >> 8), static_cast<uint8_t>(division),
+      'M', 'T', 'r', 'k'};
   uint32_t n = static_cast<uint32_t>(events.size());
   for (int i = 3; i >= 0; --i) f.push_back(static_cast<uint8_t>(n >> (8 * i)));
   f.insert(f.end(), events);
@@ -70,15 +74,13 @@ TEST(MidiDuration, CountsToTheLastEventThroughTheTempoMap) {
       // 120 beats a minute until told: 96 ticks are half a second.
       {"default tempo", Smf({0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00}), 0.5},
       // One beat at 60 a minute, then one at 120.
-      {"tempo change",
-       Smf({0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x00, 0x90, 60, 100, 0x60, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,
-            0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00}),
+      {"tempo change", Smf({0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x00, 0x90, 60,   100,  0x60, 0xFF,
+                            0x51, 0x03, 0x07, 0xA1, 0x20, 0x60, 0x80, 60,   0,    0x00, 0xFF, 0x2F, 0x00}),
        1.5},
       // Running status, a program change's one data byte, a system-exclusive
       // message and a two-byte delta (0x81 0x40 = 192 ticks, 240 in all).
-      {"running status and sysex",
-       Smf({0x00, 0xC0, 5, 0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0x90, 60, 100, 0x30, 64, 100, 0x81, 0x40, 60, 0, 0x00,
-            0xFF, 0x2F, 0x00}),
+      {"running status and sysex", Smf({0x00, 0xC0, 5,   0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0x90, 60,  100,
+                                        0x30, 64,   100, 0x81, 0x40, 60,   0,    0x00, 0xFF, 0x2F, 0x00}),
        1.25},
       // Events after the end of track are not read.
       {"after the end", Smf({0x60, 0xFF, 0x2F, 0x00, 0x7F, 0x90, 60, 100}), 0.5},

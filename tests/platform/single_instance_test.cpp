@@ -1,9 +1,10 @@
 // One copy at a time: the lock, the raise request, and a socket that no
 // client can stall.
 
-#include <gtest/gtest.h>
+#include "platform/sdl/single_instance.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,12 +17,10 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
-#include <optional>
-#include <vector>
 #include <memory>
+#include <optional>
 #include <thread>
-
-#include "platform/sdl/single_instance.h"
+#include <vector>
 
 namespace quillo {
 namespace {
@@ -46,8 +45,10 @@ class Instance : public ::testing::Test {
     ::setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
   }
   void TearDown() override {
-    if (had_) ::setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
-    else ::unsetenv("XDG_RUNTIME_DIR");
+    if (had_)
+      ::setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
+    else
+      ::unsetenv("XDG_RUNTIME_DIR");
     fs::remove_all(root_);
   }
   std::string Key() const { return GameFolderKey(fs::canonical(game_).string()); }
@@ -154,19 +155,25 @@ TEST_F(Instance, TheFallbackFolderMustBeTheUsersAndClosedToOthers) {
   };
   const Case kCases[] = {
       {"made by the program", [](const fs::path&, const fs::path&) {}, true},
-      {"open to everyone", [](const fs::path& b, const fs::path&) {
+      {"open to everyone",
+       [](const fs::path& b, const fs::path&) {
          fs::create_directory(b);
          fs::permissions(b, fs::perms::all);
-       }, false},
-      {"readable by the group", [](const fs::path& b, const fs::path&) {
+       },
+       false},
+      {"readable by the group",
+       [](const fs::path& b, const fs::path&) {
          fs::create_directory(b);
          fs::permissions(b, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-       }, false},
-      {"a link to another folder", [](const fs::path& b, const fs::path& t) {
+       },
+       false},
+      {"a link to another folder",
+       [](const fs::path& b, const fs::path& t) {
          fs::create_directory(t / "elsewhere");
          fs::permissions(t / "elsewhere", fs::perms::owner_all);
          fs::create_directory_symlink(t / "elsewhere", b);
-       }, false},
+       },
+       false},
   };
   for (const Case& c : kCases) {
     fs::remove_all(temp);

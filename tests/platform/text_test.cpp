@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/codec.h"
 #include "platform/glyphs.h"
 #include "platform/json_text.h"
-
-#include <nlohmann/json.hpp>
 #include "platform/trace.h"
 
 namespace quillo {
@@ -18,11 +18,11 @@ TEST(Codec, ShiftJisToUtf8) {
     const char* utf8;
   };
   const Case kCases[] = {
-      {"\x81\x40", "\u3000"},            // full-width space
-      {"\x81\x97", "\uFF20"},            // ＠, the name marker's character
-      {"\x83\x94", "\u30F4"},            // ヴ
-      {"\xB1\xDD", "\uFF71\uFF9D"},      // half-width kana
-      {"a\\b", "a\\b"},                  // 0x5C stays a backslash
+      {"\x81\x40", "\u3000"},        // full-width space
+      {"\x81\x97", "\uFF20"},        // ＠, the name marker's character
+      {"\x83\x94", "\u30F4"},        // ヴ
+      {"\xB1\xDD", "\uFF71\uFF9D"},  // half-width kana
+      {"a\\b", "a\\b"},              // 0x5C stays a backslash
       {"~", "~"},
       {"\x82\xA0\x82", "\u3042\uFFFD"},  // a lone lead byte at the end
       {"\x81\x20x", "\uFFFD x"},         // a lead byte without a trail byte
@@ -69,8 +69,11 @@ TEST(Trace, LinesCarryTimeCallAndFieldsWithTextInUtf8) {
   std::vector<std::string> lines = {"\x82\xA0", "b"};
   std::vector<int64_t> numbers = {1, -2};
   std::string line = FormatTraceLine(
-      1250, "Page", {Text("text", "\x83\x4E\r\n"), Int("n", -5), Bool("ok", true), Lines("lines", lines), Ints("v", numbers)});
-  EXPECT_EQ(line, "{\"t\":1250,\"call\":\"Page\",\"text\":\"ク\\r\\n\",\"n\":-5,\"ok\":true,\"lines\":[\"あ\",\"b\"],\"v\":[1,-2]}");
+      1250, "Page",
+      {Text("text", "\x83\x4E\r\n"), Int("n", -5), Bool("ok", true), Lines("lines", lines), Ints("v", numbers)});
+  EXPECT_EQ(line,
+            "{\"t\":1250,\"call\":\"Page\",\"text\":\"ク\\r\\n\",\"n\":-5,\"ok\":true,\"lines\":[\"あ\",\"b\"],\"v\":["
+            "1,-2]}");
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // Script lines and labels.
 
+#include "reader/script_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "reader/labels.h"
-#include "reader/script_file.h"
 #include "support/harness.h"
 
 namespace quillo {
@@ -31,11 +32,11 @@ TEST(ScriptLines, AreReadLikeTheStandardLineReaderWith128Bytes) {
     std::vector<std::string> lines;
   };
   const Case kCases[] = {
-      {s125 + "\r\n", {s125 + "\r\n"}},                       // 125 characters and CR LF: one line
-      {s126 + "\r\n", {s126 + "\r", "\n"}},                   // the lone LF is a line of its own
+      {s125 + "\r\n", {s125 + "\r\n"}},      // 125 characters and CR LF: one line
+      {s126 + "\r\n", {s126 + "\r", "\n"}},  // the lone LF is a line of its own
       {s127 + "\r\n", {s127, "\r\n"}},
       {s300 + "\r\n", {s300.substr(0, 127), s300.substr(127, 127), s300.substr(254) + "\r\n"}},
-      {"A\r\nlast", {"A\r\n", "last"}},                       // a last line without CR LF is still read
+      {"A\r\nlast", {"A\r\n", "last"}},  // a last line without CR LF is still read
       {"x\ny\r\n", {"x\n", "y\r\n"}},
       {"\r\n\r\n", {"\r\n", "\r\n"}},
       {"", {}},
@@ -71,8 +72,8 @@ struct LabelCase {
 
 TEST(Labels, NamesAreTheEightBytesAfterTheColonWithTheLineEnd) {
   const LabelCase kCases[] = {
-      {":START___", "START___"},       {":TOOLONGNAME", "TOOLONGN"}, {":ABCDE", "ABCDE\r\n"},
-      {":ABCDEF", "ABCDEF\r\n"},       {":ABCDEFG", "ABCDEFG\r"},    {":", "\r\n"},
+      {":START___", "START___"}, {":TOOLONGNAME", "TOOLONGN"}, {":ABCDE", "ABCDE\r\n"},
+      {":ABCDEF", "ABCDEF\r\n"}, {":ABCDEFG", "ABCDEFG\r"},    {":", "\r\n"},
       {": X", " X\r\n"},
   };
   for (const LabelCase& c : kCases) {
@@ -104,12 +105,12 @@ TEST(Labels, LookupsMatchOverEightBytesAndFindTheFirst) {
     std::string next_line;
   };
   const Case kCases[] = {
-      {"ABCDE\r\n", 1, "five\r\n"},      // a raw copy keeps CR LF: short labels are found
-      {"ABCDE", 0, ""},                  // a word without the line end finds only 8-character labels
-      {"ABCDE \r\n", 0, ""},             // a blank before the line end
-      {"SAME____", 1, "first\r\n"},      // both are stored as SAME____; the first wins
+      {"ABCDE\r\n", 1, "five\r\n"},  // a raw copy keeps CR LF: short labels are found
+      {"ABCDE", 0, ""},              // a word without the line end finds only 8-character labels
+      {"ABCDE \r\n", 0, ""},         // a blank before the line end
+      {"SAME____", 1, "first\r\n"},  // both are stored as SAME____; the first wins
       {"LONGNAME", 1, "long\r\n"},
-      {"LONGNAMEXYZ", 1, "long\r\n"},    // compared over 8 bytes
+      {"LONGNAMEXYZ", 1, "long\r\n"},  // compared over 8 bytes
       {"", 0, ""},
   };
   for (const Case& c : kCases) {

@@ -3,7 +3,6 @@
 // messages and damaged files.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstring>
@@ -306,8 +305,8 @@ TEST(LoadSlot, AnOldEnginesFileLoadsAndResumesAtTheSavedLine) {
   g.draw_speed = 3;
 
   Harness h;
-  h.Script("quill.plt", {"SetMode( PLAY )", "SetFlag( 2 )", "SetFlag2( 40 , 6 )", "ChangeMusic( title.mid )",
-                         "a page", "", "WaitClick"});
+  h.Script("quill.plt", {"SetMode( PLAY )", "SetFlag( 2 )", "SetFlag2( 40 , 6 )", "ChangeMusic( title.mid )", "a page",
+                         "", "WaitClick"});
   h.files.Put("trap.plt", trap);
   h.files.Put("savedata.001", SaveFile(g));
   PutPictures(h);
@@ -317,7 +316,8 @@ TEST(LoadSlot, AnOldEnginesFileLoadsAndResumesAtTheSavedLine) {
   h.platform.QueueChoice(cmd::kLoad1 + 1);
   h.platform.QueueAnswer(mb::kIdYes);
   h.RightClick(300, 200);
-  EXPECT_EQ(BoxAt(h, 0).text, Quoted("シナリオ名：小さな罠\\nセーブファイル２からデータをロードします。\\nよろしいですか"));
+  EXPECT_EQ(BoxAt(h, 0).text,
+            Quoted("シナリオ名：小さな罠\\nセーブファイル２からデータをロードします。\\nよろしいですか"));
   const Engine& e = h.e;
   EXPECT_EQ(e.core.EngineMode, mode::kPlay);
   EXPECT_EQ(e.core.ScenarioNo, 0);
@@ -431,7 +431,8 @@ TEST(LoadSlot, TheLoadDataLineLoadsAndTheScriptGoesOn) {
   Game g = SceneGame();
   std::string scene = SceneScript();
   h.files.Put("quill.plt", test::ScriptText({"SetMode( PLAY )", "LoadData( 3 )", "LoadData( 7 )"}) + scene);
-  g.resume_offset += static_cast<int32_t>(test::ScriptText({"SetMode( PLAY )", "LoadData( 3 )", "LoadData( 7 )"}).size());
+  g.resume_offset +=
+      static_cast<int32_t>(test::ScriptText({"SetMode( PLAY )", "LoadData( 3 )", "LoadData( 7 )"}).size());
   h.files.Put("savedata.003", SaveFile(g));
   PutPictures(h);
   h.Start();
@@ -468,7 +469,8 @@ TEST(SaveCommand, RefusalsAndTheQuestionAreTheSystemsTexts) {
       {7, 5, mb::kIdYes, "このシナリオはセーブできません", "0", false},
       {0, 5, mb::kIdNo, "シナリオ名:小さな罠\\nセーブファイル３にデータをセーブします。\\nよろしいですか", "4", false},
       {4, 5, mb::kIdYes, "シナリオ名:追試の朝\\nセーブファイル３にデータをセーブします。\\nよろしいですか", "4", true},
-      {3, 12, mb::kIdYes, "シナリオ名:夢の通い路\\nセーブファイル３にデータをセーブします。\\nよろしいですか", "4", true},
+      {3, 12, mb::kIdYes, "シナリオ名:夢の通い路\\nセーブファイル３にデータをセーブします。\\nよろしいですか", "4",
+       true},
   };
   for (const Case& c : kCases) {
     Harness h;
@@ -517,7 +519,8 @@ TEST(LoadSlot, TheQuestionAndItsNo) {
   h.platform.QueueChoice(cmd::kLoad1 + 4);
   h.platform.QueueAnswer(mb::kIdNo);
   h.RightClick(10, 10);
-  EXPECT_EQ(BoxAt(h, 1).text, Quoted("シナリオ名：小さな罠\\nセーブファイル５からデータをロードします。\\nよろしいですか"));
+  EXPECT_EQ(BoxAt(h, 1).text,
+            Quoted("シナリオ名：小さな罠\\nセーブファイル５からデータをロードします。\\nよろしいですか"));
   EXPECT_EQ(BoxAt(h, 1).style, "4");
   EXPECT_EQ(h.e.core.EngineMode, mode::kPlay);
   EXPECT_EQ(h.e.flag.flags[4], 1) << "nothing was loaded";
@@ -577,7 +580,9 @@ TEST(LoadSlot, AMissingSlotFromThePopUpRestoresTheMode) {
 // game is exactly as it was.
 TEST(LoadSlot, ADamagedFileIsRefusedWithTheGameUnchanged) {
   std::string good = SaveFile(SceneGame());
-  auto with = [&good](size_t at, std::string bytes) { return good.substr(0, at) + bytes + good.substr(at + bytes.size()); };
+  auto with = [&good](size_t at, std::string bytes) {
+    return good.substr(0, at) + bytes + good.substr(at + bytes.size());
+  };
   struct Case {
     const char* what;
     std::string file;
@@ -667,7 +672,8 @@ TEST(LoadSlot, ASaveNamingWhatCannotBePlayedIsDamaged) {
       }
       if (boxes.size() != 2u) {
         ADD_FAILURE() << c.what << ": " << boxes.size() << " message boxes, the last "
-                      << BoxAt(h, boxes.size() - 1).text << "; the window " << (h.platform.WindowAlive() ? "open" : "closed");
+                      << BoxAt(h, boxes.size() - 1).text << "; the window "
+                      << (h.platform.WindowAlive() ? "open" : "closed");
         continue;
       }
       EXPECT_EQ(BoxAt(h, 1).text, Quoted("セーブデータ(No.１)は壊れています。")) << c.what;

@@ -70,10 +70,10 @@ TEST(TitleMenu, ButtonsHitWithTheirEdgesIncluded) {
     int32_t mode;  // the mode the top screen's click leads to (1: nothing hit)
   };
   const Case kCases[] = {
-      {187, 99, mode::kStartSelect},  {186, 99, mode::kMainMenu},    {452, 156, mode::kStartSelect},
-      {453, 156, mode::kMainMenu},    {300, 157, mode::kMainMenu},   {187, 216, mode::kLoadSelect},
-      {452, 273, mode::kLoadSelect},  {300, 274, mode::kMainMenu},   {300, 323, mode::kBonusSelect},
-      {300, 380, mode::kBonusSelect}, {300, 381, mode::kMainMenu},   {300, 98, mode::kMainMenu},
+      {187, 99, mode::kStartSelect},  {186, 99, mode::kMainMenu},  {452, 156, mode::kStartSelect},
+      {453, 156, mode::kMainMenu},    {300, 157, mode::kMainMenu}, {187, 216, mode::kLoadSelect},
+      {452, 273, mode::kLoadSelect},  {300, 274, mode::kMainMenu}, {300, 323, mode::kBonusSelect},
+      {300, 380, mode::kBonusSelect}, {300, 381, mode::kMainMenu}, {300, 98, mode::kMainMenu},
   };
   for (const Case& c : kCases) {
     Harness h;
@@ -91,7 +91,7 @@ TEST(TitleMenu, TheStartScreenOpensEachScenarioScriptAtItsLabel) {
     const char* script;
     int scenario;
   };
-  const Case kCases[] = {{51, "dream.plt", 3},  {108, "dream.plt", 3}, {131, "trap.plt", 0}, {188, "trap.plt", 0},
+  const Case kCases[] = {{51, "dream.plt", 3},   {108, "dream.plt", 3},  {131, "trap.plt", 0}, {188, "trap.plt", 0},
                          {212, "tuishi.plt", 4}, {268, "tuishi.plt", 4}, {292, "inga.plt", 1}, {348, "inga.plt", 1},
                          {376, "i_am_i.plt", 2}, {424, "i_am_i.plt", 2}};
   for (const Case& c : kCases) {

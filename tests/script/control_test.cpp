@@ -119,10 +119,10 @@ TEST(Switches, SetModeCustumupAndDrawSw) {
     int32_t mode, scenario, drawsw;
   };
   const Case kCases[] = {
-      {"SetMode( play )", 5, 0, 1},   {"SetMode( MMENU )", 1, 0, 1},   {"SetMode( Omake )", 12, 0, 1},
-      {"SetMode( LOGO )", 0, 0, 1},   {"SetMode( PAUSE )", 0, 0, 1},   {"SetMode(PLAY)", 0, 0, 1},
-      {"Custumup(3)", 0, 3, 1},       {"Custumup(65537)", 0, 1, 1},    {"Custumup(-1)", 0, 65535, 1},
-      {"DrawSw( 0 )", 0, 0, 0},       {"DrawSw( 2 )", 0, 0, 2},
+      {"SetMode( play )", 5, 0, 1}, {"SetMode( MMENU )", 1, 0, 1}, {"SetMode( Omake )", 12, 0, 1},
+      {"SetMode( LOGO )", 0, 0, 1}, {"SetMode( PAUSE )", 0, 0, 1}, {"SetMode(PLAY)", 0, 0, 1},
+      {"Custumup(3)", 0, 3, 1},     {"Custumup(65537)", 0, 1, 1},  {"Custumup(-1)", 0, 65535, 1},
+      {"DrawSw( 0 )", 0, 0, 0},     {"DrawSw( 2 )", 0, 0, 2},
   };
   for (const Case& c : kCases) {
     Harness h;

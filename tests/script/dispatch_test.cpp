@@ -51,10 +51,10 @@ TEST(Dispatch, LinesAreRecognisedByPrefixInTableOrder) {
       {"}\r\n", "}"},
       {" GOTO START___\r\n", "(story text)"},  // commands start in the first column
       {"\tPop\r\n", "(story text)"},
-      {"SetFont( 20 )\r\n", "(story text)"},   // a font line is a text-page line
+      {"SetFont( 20 )\r\n", "(story text)"},  // a font line is a text-page line
       {"Custumup(1)\r\n", "Custumup"},
       {"Pop", "Pop"},
-      {"Po", "(story text)"},                 // a line that ends early differs
+      {"Po", "(story text)"},  // a line that ends early differs
       {"", "(story text)"},
   };
   for (const Case& c : kCases) EXPECT_STREQ(Recognised(c.line), c.command) << c.line;
@@ -87,14 +87,30 @@ TEST(Scan, FollowsTheFormattedReadingRules) {
       {"FlgShift( 37 )\r\n", "FlgShift( %01d )", 1, {3}, {}},
       {"FlgShift()\r\n", "FlgShift( %01d )", 0, {}, {}},
       {"SetFlag2(4,5)\r\n", "SetFlag2( %d , %d )", 2, {4, 5}, {}},  // a blank matches no white space too
-      {"SetFlag2( 4 5 )\r\n", "SetFlag2( %d , %d )", 1, {4}, {}},  // stops at the missing comma
-      {"PutBMP(1,  0,  0,  0,  0,639,399)\r\n", "PutBMP(%1d,%3d,%3d,%3d,%3d,%3d,%3d)", 7, {1, 0, 0, 0, 0, 639, 399}, {}},
-      {"PutBMP(1,100 , 50,0,0,1,1)\r\n", "PutBMP(%1d,%3d,%3d,%3d,%3d,%3d,%3d)", 2, {1, 100}, {}},  // blank before a comma
-      {"PutBMP(12,0,0,0,0,0,0)\r\n", "PutBMP(%1d,%3d,%3d,%3d,%3d,%3d,%3d)", 1, {1}, {}},  // one digit, then '2' is no comma
+      {"SetFlag2( 4 5 )\r\n", "SetFlag2( %d , %d )", 1, {4}, {}},   // stops at the missing comma
+      {"PutBMP(1,  0,  0,  0,  0,639,399)\r\n",
+       "PutBMP(%1d,%3d,%3d,%3d,%3d,%3d,%3d)",
+       7,
+       {1, 0, 0, 0, 0, 639, 399},
+       {}},
+      {"PutBMP(1,100 , 50,0,0,1,1)\r\n",
+       "PutBMP(%1d,%3d,%3d,%3d,%3d,%3d,%3d)",
+       2,
+       {1, 100},
+       {}},  // blank before a comma
+      {"PutBMP(12,0,0,0,0,0,0)\r\n",
+       "PutBMP(%1d,%3d,%3d,%3d,%3d,%3d,%3d)",
+       1,
+       {1},
+       {}},  // one digit, then '2' is no comma
       {"PutBMP(1,-99,1000,0,0,0,0)\r\n", "PutBMP(%1d,%3d,%3d,%3d,%3d,%3d,%3d)", 3, {1, -99, 100}, {}},
       {"PutBMP(1,-100,0,0,0,0,0)\r\n", "PutBMP(%1d,%3d,%3d,%3d,%3d,%3d,%3d)", 2, {1, -10}, {}},
       {"SetFontColor(ff8000)\r\n", "SetFontColor(%lx)", 1, {0xFF8000}, {}},
-      {"g_boxfill( 1 , 2 , 3 , 4 , 0x00FF00 )\r\n", "g_boxfill( %d , %d , %d , %d , %lX )", 5, {1, 2, 3, 4, 0x00FF00}, {}},
+      {"g_boxfill( 1 , 2 , 3 , 4 , 0x00FF00 )\r\n",
+       "g_boxfill( %d , %d , %d , %d , %lX )",
+       5,
+       {1, 2, 3, 4, 0x00FF00},
+       {}},
       {"g_boxfill( 1 , 2 , 3 , 4 , FFFFFFFF )\r\n", "g_boxfill( %d , %d , %d , %d , %lX )", 5, {1, 2, 3, 4, -1}, {}},
       {"LoadPilot( a.plt , START___ )\r\n", "LoadPilot( %s , %s )", 2, {}, {"a.plt", "START___"}},
       {"LoadPilot(a.plt,START___)\r\n", "LoadPilot( %s , %s )", 1, {}, {"a.plt,START___)"}},
@@ -103,7 +119,7 @@ TEST(Scan, FollowsTheFormattedReadingRules) {
       {"Custumup(4294967297)\r\n", "Custumup(%d)", 1, {1}, {}},  // 32-bit, wrapping
       {"Custumup(+7)\r\n", "Custumup(%d)", 1, {7}, {}},
       {"Custumup(-)\r\n", "Custumup(%d)", 0, {}, {}},
-      {"SetMode(\r\n", "SetMode( %s )", 0, {}, {}},                  // nothing left for the word
+      {"SetMode(\r\n", "SetMode( %s )", 0, {}, {}},  // nothing left for the word
       {"SetMode( PLAY)\r\n", "SetMode( %s )", 1, {}, {"PLAY)"}},
   };
   for (const ScanCase& c : kCases) {

@@ -1,5 +1,7 @@
 // Flags, conditions and jumps.
 
+#include "script/flags.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 
 #include "core/random.h"
 #include "reader/script_file.h"
-#include "script/flags.h"
 #include "support/harness.h"
 
 namespace quillo {
@@ -23,31 +24,22 @@ TEST(Conditions, CompareSignedCharacterCodes) {
     bool met;
   };
   const Case kCases[] = {
-      {0, {2, 0}, "20", true},
-      {0, {2, 0}, "21", false},
-      {0, {10}, "A", true},  // 10 is 'A' for CheckFlg
-      {1, {10}, "A", false}, // ...and needs 17 for CheckFlg2
-      {1, {17}, "A", true},
-      {0, {9}, "9", true},
-      {0, {-1}, "0", false},   // a negative flag fails even a 0
-      {1, {-1}, "0", false},
-      {0, {36}, "Z", true},    // 36 to 72 meet any digit or capital letter
-      {0, {72}, "Z", true},
-      {0, {73}, "0", false},   // 73 to 248 fail every one: negative codes or below '0'
-      {0, {200}, "0", false},
-      {0, {248}, "0", false},
-      {0, {249}, "0", true},   // 304 wraps to 48
-      {1, {-200}, "0", true},  // -152 wraps to 104
-      {0, {5, 5}, "", true},
-      {0, {1, 1, 1}, "111", true},
-      {0, {1, 0, 1}, "111", false},
+      {0, {2, 0}, "20", true}, {0, {2, 0}, "21", false},    {0, {10}, "A", true},   // 10 is 'A' for CheckFlg
+      {1, {10}, "A", false},                                                        // ...and needs 17 for CheckFlg2
+      {1, {17}, "A", true},    {0, {9}, "9", true},         {0, {-1}, "0", false},  // a negative flag fails even a 0
+      {1, {-1}, "0", false},   {0, {36}, "Z", true},   // 36 to 72 meet any digit or capital letter
+      {0, {72}, "Z", true},    {0, {73}, "0", false},  // 73 to 248 fail every one: negative codes or below '0'
+      {0, {200}, "0", false},  {0, {248}, "0", false},      {0, {249}, "0", true},  // 304 wraps to 48
+      {1, {-200}, "0", true},                                                       // -152 wraps to 104
+      {0, {5, 5}, "", true},   {0, {1, 1, 1}, "111", true}, {0, {1, 0, 1}, "111", false},
       {0, {0}, "\xE0", true},  // a Shift-JIS byte asks for nothing: it is negative
   };
   for (const Case& c : kCases) {
     Harness h;
     int32_t* f = c.mode == 0 ? h.e.flag.flags : h.e.flag.flags2;
     for (size_t i = 0; i < c.values.size(); ++i) f[i] = c.values[i];
-    EXPECT_EQ(ConditionMet(h.e, c.cond, c.mode), c.met) << "mode " << c.mode << " cond " << c.cond << " v " << c.values[0];
+    EXPECT_EQ(ConditionMet(h.e, c.cond, c.mode), c.met)
+        << "mode " << c.mode << " cond " << c.cond << " v " << c.values[0];
   }
 }
 
@@ -61,8 +53,8 @@ std::string NextLineAfter(Harness& h, int steps) {
 TEST(Conditions, TheBlockNamesTheNotMetLabelFirstAndTheMetLabelSecond) {
   for (bool met : {false, true}) {
     Harness h;
-    h.Script("quill.plt", {met ? "SetFlag( 0 )" : "FlushFlg", "CheckFlg( 1 )", "    NOPE____", "    YES", "}", "after block",
-                           ":NOPE____", "nope", ":YES", "yes"});
+    h.Script("quill.plt", {met ? "SetFlag( 0 )" : "FlushFlg", "CheckFlg( 1 )", "    NOPE____", "    YES", "}",
+                           "after block", ":NOPE____", "nope", ":YES", "yes"});
     h.Start();
     EXPECT_EQ(NextLineAfter(h, 2), met ? "yes\r\n" : "nope\r\n");
     EXPECT_EQ(h.e.flag.CheckMode, 0);
@@ -81,15 +73,16 @@ TEST(Conditions, CheckFlg2TestsFlags2AndAMissingLabelGoesOnAfterTheBlock) {
 
 TEST(Conditions, BlocksAtTheEndOfTheFileAndLongBlocks) {
   Harness eof;
-  eof.Script("quill.plt", {"GOTO START___", ":YES_____", "yes", ":START___", "CheckFlg( 0 )", "    NO______", "    YES_____"});
+  eof.Script("quill.plt",
+             {"GOTO START___", ":YES_____", "yes", ":START___", "CheckFlg( 0 )", "    NO______", "    YES_____"});
   eof.Start();
   EXPECT_EQ(NextLineAfter(eof, 2), "yes\r\n") << "a block cut by the end of the file still jumps";
 
   Harness long_block;
-  long_block.files.Put("quill.plt", test::ScriptText({"CheckFlg( 0 )", "    L0______", "    L1______", "    L2______",
-                                                     "    L3______", "    L4______", "    L5______", "    L6______",
-                                                     "    L7______", "    L8______", "    L9______", "    L10_____",
-                                                     "    L11_____", "}", ":L1______", "one"}));
+  long_block.files.Put(
+      "quill.plt", test::ScriptText({"CheckFlg( 0 )", "    L0______", "    L1______", "    L2______", "    L3______",
+                                     "    L4______", "    L5______", "    L6______", "    L7______", "    L8______",
+                                     "    L9______", "    L10_____", "    L11_____", "}", ":L1______", "one"}));
   long_block.Start();
   EXPECT_EQ(NextLineAfter(long_block, 1), "one\r\n");
   EXPECT_EQ(std::string(long_block.e.script.menutbl[9].tag), "L9______");
@@ -99,23 +92,23 @@ TEST(Conditions, AConditionOverEightyCharactersIsRefusedAfterItsBlock) {
   Harness h;
   std::string cond(81, '0');
   h.files.Put("quill.plt", test::ScriptText({"CheckFlg( " + cond + " )", "    NO______", "    YES_____", "}", "after",
-                                            ":YES_____", "yes"}));
+                                             ":YES_____", "yes"}));
   h.Start();
   EXPECT_EQ(NextLineAfter(h, 1), "after\r\n");
   EXPECT_EQ(h.Count("Refused"), 1);
   EXPECT_EQ(h.e.script.ActiveTimer, 1) << "the step timer still runs";
 
   Harness ok;
-  ok.files.Put("quill.plt", test::ScriptText({"CheckFlg( " + std::string(80, '0') + " )", "    NO______", "    YES_____",
-                                             "}", "after", ":YES_____", "yes"}));
+  ok.files.Put("quill.plt", test::ScriptText({"CheckFlg( " + std::string(80, '0') + " )", "    NO______",
+                                              "    YES_____", "}", "after", ":YES_____", "yes"}));
   ok.Start();
   EXPECT_EQ(NextLineAfter(ok, 1), "yes\r\n");
 }
 
 TEST(Conditions, InDebugModeTheConditionStandsOnBlackInTheWindow) {
   Harness h;
-  h.Script("quill.plt", {"g_boxfill( 0 , 0 , 639 , 479 , FFFFFF )", "CheckFlg( 000 )", "    A_______", "    B_______", "}",
-                         "WaitClick"});
+  h.Script("quill.plt", {"g_boxfill( 0 , 0 , 639 , 479 , FFFFFF )", "CheckFlg( 000 )", "    A_______", "    B_______",
+                         "}", "WaitClick"});
   h.Start();
   h.e.core.DebugMode = 1;
   h.Steps(2);
@@ -133,9 +126,9 @@ TEST(Conditions, InDebugModeTheConditionStandsOnBlackInTheWindow) {
 
 TEST(FlagCommands, SetCountClearAndShift) {
   Harness h;
-  h.Script("quill.plt", {"SetFlag( 79 )", "SetFlag2( 3 , -5 )", "IncFlag2( 3 )", "IncFlag2( 4 )", "SetFlag( 0 )",
-                         "FlgShift( 3 )", "FlgShift( )", "SetReplayFlg", "Custumup(2)", "SetEndFlag",
-                         "SetLookFlag( 79 )", "FlushFlg", "end"});
+  h.Script("quill.plt",
+           {"SetFlag( 79 )", "SetFlag2( 3 , -5 )", "IncFlag2( 3 )", "IncFlag2( 4 )", "SetFlag( 0 )", "FlgShift( 3 )",
+            "FlgShift( )", "SetReplayFlg", "Custumup(2)", "SetEndFlag", "SetLookFlag( 79 )", "FlushFlg", "end"});
   h.Start();
   h.Steps(5);
   EXPECT_EQ(h.e.flag.flags[79], 1);
@@ -191,10 +184,9 @@ TEST(Random, LabelPatternsAllowOneIntegerConversion) {
     const char* out;  // null: refused
   };
   const Case kCases[] = {
-      {"ROUTE%03d", 7, "ROUTE007"}, {"R%d_____", 12, "R12_____"}, {"%-8d", 5, "5       "},
-      {"FIXED___", 3, "FIXED___"},  {"P%%%02x__", 255, "P%ff__"},  {"A%hd", 65537, "A1"},
-      {"%s", 1, nullptr},           {"%d%d", 1, nullptr},          {"%n", 1, nullptr},
-      {"%5.2f", 1, nullptr},        {"%", 1, nullptr},             {"%*d", 1, nullptr},
+      {"ROUTE%03d", 7, "ROUTE007"}, {"R%d_____", 12, "R12_____"}, {"%-8d", 5, "5       "}, {"FIXED___", 3, "FIXED___"},
+      {"P%%%02x__", 255, "P%ff__"}, {"A%hd", 65537, "A1"},        {"%s", 1, nullptr},      {"%d%d", 1, nullptr},
+      {"%n", 1, nullptr},           {"%5.2f", 1, nullptr},        {"%", 1, nullptr},       {"%*d", 1, nullptr},
   };
   for (const Case& c : kCases) {
     std::string out;
@@ -224,7 +216,8 @@ TEST(Judgements, LastJugeMarksTheLargestCounterAndTiesGoLow) {
     int marked;  // index in flags2, or -1
   };
   const Case kCases[] = {
-      {4, {3, 5, 5}, 4}, {4, {4, 4, 4}, 3}, {4, {1, 2, 3}, 5}, {4, {9, 2, 3}, 3}, {4, {-5, -6, -7}, 3}, {3, {1, 2, 3}, -1},
+      {4, {3, 5, 5}, 4}, {4, {4, 4, 4}, 3},    {4, {1, 2, 3}, 5},
+      {4, {9, 2, 3}, 3}, {4, {-5, -6, -7}, 3}, {3, {1, 2, 3}, -1},
   };
   for (const Case& c : kCases) {
     Harness h;
@@ -264,8 +257,8 @@ TEST(Jumps, GotoTakesTheNameRawFromTheSixthCharacter) {
   const Case kCases[] = {
       {"GOTO START___", "start\r\n"},
       {"GOTO SHORT", "short\r\n"},
-      {"GOTO  SHORT", "after\r\n"},   // two blanks: not found
-      {"GOTO SHORT ", "after\r\n"},   // a blank before the line end
+      {"GOTO  SHORT", "after\r\n"},  // two blanks: not found
+      {"GOTO SHORT ", "after\r\n"},  // a blank before the line end
       {"GOTO START___ and more", "start\r\n"},
       {"GOTO", "after\r\n"},
   };

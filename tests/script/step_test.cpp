@@ -142,7 +142,7 @@ TEST(ScriptSwitch, LoadPilotWordsAndLabels) {
   const Case kCases[] = {
       {"LoadPilot( other.plt , SHORT )", ":SHORT\r\n"},  // a word has no line end: a short label is not found
       {"LoadPilot( other.plt , LONGNAME )", "long\r\n"},
-      {"LoadPilot( other.plt )", "long\r\n"},            // the tag keeps what it named before
+      {"LoadPilot( other.plt )", "long\r\n"},  // the tag keeps what it named before
   };
   for (const Case& c : kCases) {
     Harness h;

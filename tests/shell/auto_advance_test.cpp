@@ -109,8 +109,8 @@ TEST(AutoAdvance, AnyClickKeyOrMenuTurnsItOffButYSwitchesItAndF1ShowsIt) {
 
 TEST(AutoAdvance, NeverEndsAChoiceOrAWaitUnderThePopUpMenu) {
   Harness h;
-  h.Script("quill.plt", {"SetMode( PLAY )", "menu(0000FF,000000,FF0000,000000)",
-                         "     100,100 - 200,150  FIRST___ one", "}", "FIRST___", "end"});
+  h.Script("quill.plt", {"SetMode( PLAY )", "menu(0000FF,000000,FF0000,000000)", "     100,100 - 200,150  FIRST___ one",
+                         "}", "FIRST___", "end"});
   h.Start();
   h.Key(vk::kGamepadY);
   h.Run(60000);

@@ -116,7 +116,9 @@ TEST(History, TheWheelUpOpensItAndEscWheelDownAClickOutsideOrTheRightButtonClose
       // All three pages fit: up scrolls nothing, and down at the bottom closes.
       {{{MsgKind::MouseWheel, 1, at}, {MsgKind::MouseWheel, static_cast<uint32_t>(-1), at}}, {"open", "\"wheel\""}},
       // A click on a page without a voice, other keys, the buttons' releases: it stays.
-      {{{MsgKind::LButtonDown, 1, at}, {MsgKind::LButtonUp, 0, at}, {MsgKind::KeyDown, vk::kReturn, 1},
+      {{{MsgKind::LButtonDown, 1, at},
+        {MsgKind::LButtonUp, 0, at},
+        {MsgKind::KeyDown, vk::kReturn, 1},
         {MsgKind::KeyDown, 'K', 1}},
        {"open", "\"default\""}},
   };

@@ -27,8 +27,8 @@ TEST(RightButton, OpensThePopUpOnlyInItsModes) {
     int32_t mode;
     bool opens;
   };
-  const Case kCases[] = {{0, false}, {1, true}, {2, false}, {3, false}, {4, false}, {5, true},
-                         {6, true},  {7, true}, {12, true}, {13, false}};
+  const Case kCases[] = {{0, false}, {1, true}, {2, false}, {3, false}, {4, false},
+                         {5, true},  {6, true}, {7, true},  {12, true}, {13, false}};
   for (const Case& c : kCases) {
     Harness h;
     StartLooping(h, c.mode);
@@ -90,11 +90,11 @@ TEST(Keys, ArrowsMoveThePointerEightThenSixteenWhileHeld) {
     int x, y;
   };
   const Step kSteps[] = {
-      {MsgKind::KeyDown, vk::kRight, 108, 100},        {MsgKind::KeyDown, vk::kRight, 124, 100},  // a repeat
-      {MsgKind::KeyUp, vk::kRight, 124, 100},          {MsgKind::KeyDown, vk::kNumpad0 + 2, 124, 108},
-      {MsgKind::KeyUp, vk::kNumpad0 + 2, 124, 108},    {MsgKind::KeyDown, vk::kUp, 124, 100},
-      {MsgKind::KeyUp, vk::kUp, 124, 100},             {MsgKind::KeyDown, vk::kNumpad0 + 4, 116, 100},
-      {MsgKind::KeyDown, vk::kNumpad0 + 8, 116, 84},   {MsgKind::KeyUp, vk::kLeft, 116, 84},
+      {MsgKind::KeyDown, vk::kRight, 108, 100},      {MsgKind::KeyDown, vk::kRight, 124, 100},  // a repeat
+      {MsgKind::KeyUp, vk::kRight, 124, 100},        {MsgKind::KeyDown, vk::kNumpad0 + 2, 124, 108},
+      {MsgKind::KeyUp, vk::kNumpad0 + 2, 124, 108},  {MsgKind::KeyDown, vk::kUp, 124, 100},
+      {MsgKind::KeyUp, vk::kUp, 124, 100},           {MsgKind::KeyDown, vk::kNumpad0 + 4, 116, 100},
+      {MsgKind::KeyDown, vk::kNumpad0 + 8, 116, 84}, {MsgKind::KeyUp, vk::kLeft, 116, 84},
       {MsgKind::KeyDown, vk::kDown, 116, 92},
   };
   for (const Step& s : kSteps) {
@@ -184,7 +184,8 @@ TEST(ClickWait, WaitsForAClickThatRestartsTheScriptAndGraysSaveAgain) {
   EXPECT_EQ(h.e.script.ActiveTimer, 1);
   h.Steps(1);
   EXPECT_EQ(h.e.flag.flags[1], 1);
-  EXPECT_EQ(*h.files.Get("debug.log"), test::Sjis("WaitClickがActiveTimerを削除しました。\nWaitClickがMouseTimerをセットするかも。\n\n"));
+  EXPECT_EQ(*h.files.Get("debug.log"),
+            test::Sjis("WaitClickがActiveTimerを削除しました。\nWaitClickがMouseTimerをセットするかも。\n\n"));
 }
 
 TEST(ClickWait, CtrlOrNoMessageWaitGoesStraightOn) {

@@ -108,7 +108,8 @@ TEST(FirstRun, WarnsWhenOnly8BitSoundPlays) {
   broken.files.Put("keteimae.wav", "RIFF....WAVEjunk");
   broken.Start();
   EXPECT_EQ(JsonField(broken.Calls("MessageBox").at(0), "text"),
-            "\"あなたのパソコンの音源は、\\n１６ビットＰＣＭをサポートしていませんので、\\nこのゲームでは一部の音を鳴らす事ができません。\"");
+            "\"あなたのパソコンの音源は、\\n１６ビットＰＣＭをサポートしていませんので、\\nこのゲームでは一部の音を鳴ら"
+            "す事ができません。\"");
 }
 
 TEST(WaveFiles, WhatTheMixerCanPlay) {
@@ -123,9 +124,7 @@ TEST(WaveFiles, WhatTheMixerCanPlay) {
   const Case kCases[] = {
       {good.substr(0, 40), false},  // cut before the data chunk
       {good.substr(0, 50), true},   // a cut data chunk plays what it holds
-      {"RIFX" + good.substr(4), false},
-      {bad_bits, false},
-      {"", false},
+      {"RIFX" + good.substr(4), false}, {bad_bits, false}, {"", false},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(ReadWaveFormat(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()).has_value(), c.playable)

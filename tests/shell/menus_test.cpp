@@ -1,11 +1,12 @@
 // The pop-up menu's items and the commands both menus deliver.
 
+#include "shell/menus.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "resources/menu.h"
-#include "shell/menus.h"
 #include "support/harness.h"
 
 namespace quillo {
@@ -29,11 +30,11 @@ TEST(PopupMenu, ItemsAreGrayedByTheModeBeforeIt) {
     bool save_gray, load_gray;
   };
   const Case kCases[] = {
-      {5, 0, 0, true, false},  // playing, not waiting for a click: no saving
-      {5, 1, 0, false, false}, // waiting for a click: saving allowed
-      {5, 1, 2, true, false},  // a choice menu on screen
-      {1, 0, 0, true, false},  // title top screen
-      {12, 0, 0, true, true},  // bonus script
+      {5, 0, 0, true, false},   // playing, not waiting for a click: no saving
+      {5, 1, 0, false, false},  // waiting for a click: saving allowed
+      {5, 1, 2, true, false},   // a choice menu on screen
+      {1, 0, 0, true, false},   // title top screen
+      {12, 0, 0, true, true},   // bonus script
       {6, 1, 0, false, false},
   };
   for (const Case& c : kCases) {

@@ -5,7 +5,6 @@
 
 #include <iostream>
 #include <sstream>
-
 #include <string>
 
 #include "shell/config.h"
@@ -44,11 +43,11 @@ TEST(SettingsFile, ADamagedFileFallsBackToTheDefaults) {
   quiet.music_volume = 30;
   const Case kCases[] = {
       {"", PlayerSettings{}},
-      {"{\"music_volume\": 30,", PlayerSettings{}},          // cut short
-      {"\x89PNG\r\n\x1a\n\x00\x00", PlayerSettings{}},      // something else altogether
-      {"[30, 40]", PlayerSettings{}},                         // JSON, but no object
-      {"{\"music_volume\": 30}", quiet},                      // the rest left out
-      {"{\"music_volume\": 30, \"voice_volume\": \"loud\"}", quiet},  // a value of the wrong kind
+      {"{\"music_volume\": 30,", PlayerSettings{}},                                       // cut short
+      {"\x89PNG\r\n\x1a\n\x00\x00", PlayerSettings{}},                                    // something else altogether
+      {"[30, 40]", PlayerSettings{}},                                                     // JSON, but no object
+      {"{\"music_volume\": 30}", quiet},                                                  // the rest left out
+      {"{\"music_volume\": 30, \"voice_volume\": \"loud\"}", quiet},                      // a value of the wrong kind
       {"{\"music_volume\": 30, \"effects_volume\": 101, \"history_pages\": 10}", quiet},  // out of range
       {"{\"music_volume\": 30, \"fullscreen\": 1, \"window_scale\": -2}", quiet},
       {"{\"music_volume\": 30, \"what\": {\"is\": \"this\"}}", quiet},  // keys of later versions
@@ -90,7 +89,8 @@ TEST(SettingsFile, StartUpReadsItAndAppliesItAndADamagedOneIsReplacedByTheDefaul
 TEST(SettingsFile, TheCommandLineChangesAreKeptBesideConfigQlx) {
   Harness h;
   h.files.Put("quill.plt", "WaitClick\r\n");
-  h.files.Put("save/" + std::string(kSettingsFileName), FormatPlayerSettings(PlayerSettings{40, 50, 60, 2, false, 500, 8, false, {}}));
+  h.files.Put("save/" + std::string(kSettingsFileName),
+              FormatPlayerSettings(PlayerSettings{40, 50, 60, 2, false, 500, 8, false, {}}));
   SettingChanges changes;
   changes.music_volume = 90;
   changes.fullscreen = true;
@@ -111,7 +111,8 @@ TEST(SettingsPanel, F1OpensItAndWhatThePlayerChangesAppliesAtOnceAndIsKept) {
   h.platform.QueueSettings(chosen);
   h.Key(vk::kF1);
   EXPECT_EQ(h.Count("SettingsPanel"), 1);
-  EXPECT_EQ(std::string(h.e.shell.KeyTrail).back(), 'p') << "F1 (0x70) counts toward the typed letters, as every key did";
+  EXPECT_EQ(std::string(h.e.shell.KeyTrail).back(), 'p')
+      << "F1 (0x70) counts toward the typed letters, as every key did";
   EXPECT_EQ(h.e.core.AutoAdvance, 1) << "auto-advance switched on in the panel";
   EXPECT_EQ(h.e.settings.player.history_pages, 250);
   EXPECT_EQ(JsonField(h.Calls("Settings").back(), "music_volume"), "20");
@@ -159,9 +160,9 @@ TEST(SettingsFile, ConfigQlxStaysByteExact) {
   ASSERT_TRUE(config);
   ASSERT_EQ(config->size(), kConfigSize);
   std::string expected(kConfigSize, '\0');
-  expected[4] = 1;      // EndFlags[2]
-  expected[810] = 1;    // MusicOn
-  expected[814] = 1;    // MsgWait
+  expected[4] = 1;    // EndFlags[2]
+  expected[810] = 1;  // MusicOn
+  expected[814] = 1;  // MsgWait
   EXPECT_EQ(*config, expected);
 }
 

@@ -39,8 +39,9 @@ void Play(Harness& h, std::initializer_list<std::string_view> lines, int steps) 
 TEST(Music, ChangeMusicOpensAndPlaysWithNotifyAndTheSameNameDoesNothing) {
   Harness h;
   Play(h, {"ChangeMusic( a.mid )", "ChangeMusic( a.mid )", "ChangeMusic( b.wav )", "StopMusic", "StopMusic", "end"}, 5);
-  EXPECT_EQ(Media(h), (std::vector<std::string>{"open .\\a.mid", "play .\\a.mid notify", "stop .\\a.mid", "close .\\a.mid",
-                                               "open .\\b.wav", "play .\\b.wav notify", "stop .\\b.wav", "close .\\b.wav"}));
+  EXPECT_EQ(Media(h),
+            (std::vector<std::string>{"open .\\a.mid", "play .\\a.mid notify", "stop .\\a.mid", "close .\\a.mid",
+                                      "open .\\b.wav", "play .\\b.wav notify", "stop .\\b.wav", "close .\\b.wav"}));
   EXPECT_EQ(h.e.sound.MusicOpen, 0);
   EXPECT_EQ(h.e.sound.MusicName[0], '\0');
 }
@@ -111,9 +112,11 @@ TEST(Music, TheNoticeOfAReplacedPieceStartsNothing) {
 TEST(Music, PauseTwiceSendsOneStopAndContinueResumes) {
   Harness h;
   Play(h, {"ChangeMusic( a.mid )", "PauseMusic", "PauseMusic", "ContMusic", "ContMusic", "end"}, 5);
-  EXPECT_EQ(Media(h), (std::vector<std::string>{"open .\\a.mid", "play .\\a.mid notify", "stop a.mid", "play a.mid notify"}));
+  EXPECT_EQ(Media(h),
+            (std::vector<std::string>{"open .\\a.mid", "play .\\a.mid notify", "stop a.mid", "play a.mid notify"}));
   EXPECT_EQ(h.e.settings.MusicOn, 1);
-  EXPECT_EQ(h.platform.PlayingMusic(), std::optional<std::string>("a.mid")) << "named without its folder, the same piece";
+  EXPECT_EQ(h.platform.PlayingMusic(), std::optional<std::string>("a.mid"))
+      << "named without its folder, the same piece";
 }
 
 TEST(Waves, VoicesAreTimedByTheirSizeAndComeFromTheVoiceFolder) {
@@ -140,8 +143,8 @@ TEST(Waves, VoicesAreTimedByTheirSizeAndComeFromTheVoiceFolder) {
 TEST(Waves, PauseSoundSilencesAndWaveOnlyHoldsTheProgram) {
   Harness h;
   h.files.Put("knock.wav", test::WaveFile(16));  // 64 bytes of 16-bit mono at 8000 Hz: 4 ms
-  h.Script("quill.plt", {"PauseSound", "Wave( knock.wav )", "WaveOnly( knock.wav )", "ContSound", "WaveOnly( knock.wav )",
-                         "end"});
+  h.Script("quill.plt",
+           {"PauseSound", "Wave( knock.wav )", "WaveOnly( knock.wav )", "ContSound", "WaveOnly( knock.wav )", "end"});
   h.Start();
   int before = h.Count("Wave");
   h.Steps(4);
@@ -157,8 +160,8 @@ TEST(Waves, TheVoiceStopsWithThePageExceptInTheSecondScenario) {
     Harness h;
     h.files.Put("v.SAY", test::WaveFile(16));
     h.Script("quill.plt", {"Custumup(" + std::to_string(scenario) + ")", "MesWindowCreate( w )",
-                           "MesWindowCustum( 0 , 0 , 8 , 8 , 25 , 4 , 0 , 0 , 1 )", "Wave( v.SAY )", "a page", "", "WaitClick",
-                           "end"});
+                           "MesWindowCustum( 0 , 0 , 8 , 8 , 25 , 4 , 0 , 0 , 1 )", "Wave( v.SAY )", "a page", "",
+                           "WaitClick", "end"});
     h.Start();
     h.Steps(6);
     ASSERT_EQ(h.e.core.ClickWaiting, 1);

@@ -53,8 +53,8 @@ struct Harness {
   // roll runs), or no step came for kStepsPatienceMs of virtual time.
   void Steps(int n);
   static constexpr uint64_t kStepsPatienceMs = 600000;
-  int step_ticks = 0;    // ticks of timer 1 that ran a step
-  int dropped_ticks = 0; // ticks of timer 1 that arrived while EventBusy was set
+  int step_ticks = 0;        // ticks of timer 1 that ran a step
+  int dropped_ticks = 0;     // ticks of timer 1 that arrived while EventBusy was set
   int timer_ticks[16] = {};  // ticks delivered, by timer id
 
   // The trace entries of one call, as JSON lines.

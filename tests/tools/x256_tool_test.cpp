@@ -88,8 +88,8 @@ class X256Command : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   int Run(const std::string& args) { return std::system((tool_ + " " + args + " >/dev/null 2>&1").c_str()); }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                        static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   std::vector<uint8_t> Read(const std::string& name) {
     std::ifstream in(dir_ / name, std::ios::binary);

@@ -54,7 +54,8 @@ std::optional<Indexed> ToIndexed(const Surface& picture, int colours, std::strin
   liq_set_dithering_level(result, 1.0f);
   liq_write_remapped_image(result, image, out.pixels.data(), out.pixels.size());
   const liq_palette* pal = liq_get_palette(result);
-  for (unsigned i = 0; i < pal->count; ++i) out.palette.insert(out.palette.end(), {pal->entries[i].r, pal->entries[i].g, pal->entries[i].b});
+  for (unsigned i = 0; i < pal->count; ++i)
+    out.palette.insert(out.palette.end(), {pal->entries[i].r, pal->entries[i].g, pal->entries[i].b});
   out.quantised = true;
   liq_result_destroy(result);
   liq_image_destroy(image);

@@ -96,7 +96,8 @@ int Decode(const std::vector<std::string>& args) {
     std::cerr << "x256: " << args[0] << ": not a picture the engine loads\n";
     return 1;
   }
-  if (d.status == X256Status::Broken) std::cerr << "x256: " << args[0] << ": warning: " << x256tool::Describe(file) << "\n";
+  if (d.status == X256Status::Broken)
+    std::cerr << "x256: " << args[0] << ": warning: " << x256tool::Describe(file) << "\n";
   if (!WriteAll(args[1], EncodePng(ToSurface(d.picture)))) {
     std::cerr << "x256: cannot write " << args[1] << "\n";
     return 1;

@@ -76,9 +76,9 @@ void HeadlessPlatform::TrackPopupMenu(const std::vector<MenuItem>& items, int x,
     // Only an enabled item of this menu can be chosen.
     if (c.value && MenuHasEnabledItem(items, *c.value)) choice = c.value;
   }
-  trace_.Write(now_, "PopupMenu",
-               {Int("x", x), Int("y", y), Int("choice", choice ? static_cast<int64_t>(*choice) : -1),
-                Bool("default", !queued)});
+  trace_.Write(
+      now_, "PopupMenu",
+      {Int("x", x), Int("y", y), Int("choice", choice ? static_cast<int64_t>(*choice) : -1), Bool("default", !queued)});
   if (hold > 0) ModalLoop(now_ + hold);
   if (choice) PostInput(Message{MsgKind::Command, *choice, 0});
 }
@@ -183,12 +183,12 @@ void HeadlessPlatform::SettingsPanel(PlayerSettings& settings) {
     settings_.pop_front();
     ApplySettings(settings);
   }
-  trace_.Write(now_, "SettingsPanel",
-               {Bool("default", !queued), Int("music_volume", settings.music_volume),
-                Int("voice_volume", settings.voice_volume), Int("effects_volume", settings.effects_volume),
-                Int("window_scale", settings.window_scale), Bool("fullscreen", settings.fullscreen),
-                Int("history_pages", settings.history_pages), Int("auto_speed", settings.auto_speed),
-                Bool("auto_advance", settings.auto_advance)});
+  trace_.Write(
+      now_, "SettingsPanel",
+      {Bool("default", !queued), Int("music_volume", settings.music_volume), Int("voice_volume", settings.voice_volume),
+       Int("effects_volume", settings.effects_volume), Int("window_scale", settings.window_scale),
+       Bool("fullscreen", settings.fullscreen), Int("history_pages", settings.history_pages),
+       Int("auto_speed", settings.auto_speed), Bool("auto_advance", settings.auto_advance)});
 }
 
 // A step takes its time on the run's clock, so a transition, however long

@@ -100,7 +100,7 @@ class HeadlessPlatform final : public Backend {
   std::deque<Held<std::optional<uint32_t>>> choices_;
   std::deque<PlayerSettings> settings_;
   std::function<bool()> modal_input_;
-  std::optional<uint64_t> wave_end_;  // when the wave sound playing on ends
+  std::optional<uint64_t> wave_end_;       // when the wave sound playing on ends
   DisplayMetrics display_{1024 - 23, 23};  // a 1024-line screen with a 23-pixel caption
   uint64_t now_ = 0;
   int64_t epoch_ = 978307200;  // 2001-01-01 00:00:00 UTC

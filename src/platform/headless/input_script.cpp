@@ -131,7 +131,7 @@ InputScript ParseInputScript(std::string_view text) {
       a.kind = InputAction::Kind::Wait;
     } else if (verb == "move" || verb == "click" || verb == "rclick") {
       if (!point()) break;
-      a.kind = verb == "move" ? InputAction::Kind::Move
+      a.kind = verb == "move"    ? InputAction::Kind::Move
                : verb == "click" ? InputAction::Kind::Click
                                  : InputAction::Kind::RClick;
     } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
@@ -141,14 +141,17 @@ InputScript ParseInputScript(std::string_view text) {
         fail("unknown key name \"" + EscapedForTerminal(w[1]) + "\"");
         break;
       }
-      a.kind = verb == "key" ? InputAction::Kind::Key
+      a.kind = verb == "key"       ? InputAction::Kind::Key
                : verb == "keydown" ? InputAction::Kind::KeyDown
                                    : InputAction::Kind::KeyUp;
     } else if (verb == "answer") {
       if (!args(1, 2) || !hold(2)) break;
-      if (w[1] == "yes") a.answer = mb::kIdYes;
-      else if (w[1] == "no") a.answer = mb::kIdNo;
-      else if (w[1] == "ok") a.answer = mb::kIdOk;
+      if (w[1] == "yes")
+        a.answer = mb::kIdYes;
+      else if (w[1] == "no")
+        a.answer = mb::kIdNo;
+      else if (w[1] == "ok")
+        a.answer = mb::kIdOk;
       else {
         fail("expected: answer yes|no|ok [MS]");
         break;
@@ -157,8 +160,10 @@ InputScript ParseInputScript(std::string_view text) {
     } else if (verb == "choose") {
       if (!args(1, 2) || !hold(2)) break;
       uint32_t id = 0;
-      if (w[1] == "none") a.choice = std::nullopt;
-      else if (Number(w[1], id)) a.choice = id;
+      if (w[1] == "none")
+        a.choice = std::nullopt;
+      else if (Number(w[1], id))
+        a.choice = id;
       else {
         fail("expected: choose ID|none [MS]");
         break;

@@ -13,20 +13,35 @@ namespace quillo {
 
 struct InputAction {
   enum class Kind : uint8_t {
-    Wait, Move, Click, RClick, Key, KeyDown, KeyUp, Answer, Choose, Focus, MusicEnd, Screenshot, UntilIdle, Quit,
-    Command, Wheel, Memory
+    Wait,
+    Move,
+    Click,
+    RClick,
+    Key,
+    KeyDown,
+    KeyUp,
+    Answer,
+    Choose,
+    Focus,
+    MusicEnd,
+    Screenshot,
+    UntilIdle,
+    Quit,
+    Command,
+    Wheel,
+    Memory
   };
   Kind kind = Kind::Wait;
-  int line = 0;           // where it stands in the script
-  uint64_t ms = 0;        // wait; how long an answer or choice keeps its box open
-  int x = 0, y = 0;       // move, click, rclick
-  int delta = 0;          // wheel: 1 up, -1 down
-  uint32_t key = 0;       // virtual-key code
-  int answer = 0;         // mb::kIdOk / kIdYes / kIdNo
+  int line = 0;                    // where it stands in the script
+  uint64_t ms = 0;                 // wait; how long an answer or choice keeps its box open
+  int x = 0, y = 0;                // move, click, rclick
+  int delta = 0;                   // wheel: 1 up, -1 down
+  uint32_t key = 0;                // virtual-key code
+  int answer = 0;                  // mb::kIdOk / kIdYes / kIdNo
   std::optional<uint32_t> choice;  // a menu id, or none
-  uint32_t command = 0;   // a menu bar item's id
-  bool on = false;        // focus
-  std::string file;       // screenshot
+  uint32_t command = 0;            // a menu bar item's id
+  bool on = false;                 // focus
+  std::string file;                // screenshot
 };
 
 struct InputScript {

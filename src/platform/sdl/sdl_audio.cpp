@@ -83,7 +83,8 @@ std::string CheckSoundFont(FileStore& files, const std::string& path) {
   if (!files.IsRegularFile(path)) return "quillo: no soundfont at " + path + kSilentMidi;
   std::vector<uint8_t> head;
   std::optional<uint64_t> size = files.Size(path);
-  bool riff = files.ReadStart(path, head, 12) && head.size() == 12 && size && std::memcmp(head.data(), "RIFF", 4) == 0 &&
+  bool riff = files.ReadStart(path, head, 12) && head.size() == 12 && size &&
+              std::memcmp(head.data(), "RIFF", 4) == 0 &&
               (std::memcmp(head.data() + 8, "sfbk", 4) == 0 || std::memcmp(head.data() + 8, "DLS ", 4) == 0) &&
               uint64_t{Le32(head.data() + 4)} + 8 <= *size;
   bool loads = false;
@@ -182,7 +183,8 @@ bool SdlAudio::Open(const std::string& key, const std::string& host) {
     pieces_.erase(key);
     return false;
   }
-  if (Mix_GetMusicType(piece.music) == MUS_MID) piece.midi_seconds = MidiDuration(piece.bytes.data(), piece.bytes.size());
+  if (Mix_GetMusicType(piece.music) == MUS_MID)
+    piece.midi_seconds = MidiDuration(piece.bytes.data(), piece.bytes.size());
   return true;
 }
 
@@ -270,7 +272,8 @@ bool SdlAudio::PlayWave(const std::string& host, bool wait, bool voice, uint64_t
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
   uint64_t frame_bytes = static_cast<uint64_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
-  wave_ms_ = frequency > 0 && frame_bytes > 0 ? chunk_->alen * 1000ull / (frame_bytes * static_cast<uint64_t>(frequency)) : 0;
+  wave_ms_ =
+      frequency > 0 && frame_bytes > 0 ? chunk_->alen * 1000ull / (frame_bytes * static_cast<uint64_t>(frequency)) : 0;
   wave_started_ms_ = now_ms;
   // A sound played through holds the whole program, as it always did.
   while (wait && Mix_Playing(0)) {

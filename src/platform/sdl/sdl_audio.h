@@ -82,14 +82,14 @@ class SdlAudio {
   bool tried_ = false;
   bool ready_ = false;
   std::map<std::string, Piece> pieces_;
-  std::string current_;           // the piece SDL_mixer plays or holds paused
+  std::string current_;  // the piece SDL_mixer plays or holds paused
   bool paused_ = false;
   std::atomic<uint32_t> generation_{0};
-  uint64_t started_ms_ = 0;       // when the current play started or resumed
-  double played_ms_ = 0;          // how much of the piece had played before that
+  uint64_t started_ms_ = 0;  // when the current play started or resumed
+  double played_ms_ = 0;     // how much of the piece had played before that
   Mix_Chunk* chunk_ = nullptr;
   uint64_t wave_started_ms_ = 0;
-  uint64_t wave_ms_ = 0;   // the chunk's length
+  uint64_t wave_ms_ = 0;  // the chunk's length
   bool wave_voice_ = false;
   int music_volume_ = 100, voice_volume_ = 100, effects_volume_ = 100;
   uint32_t device_ = 0;  // the SDL audio device SDL_mixer opened

@@ -2,23 +2,22 @@
 
 #include <SDL.h>
 #include <imgui.h>
-
-#include <algorithm>
-#include <cmath>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <cctype>
-#include <ctime>
-#include <clocale>
-#include <iostream>
-#include <map>
-
 #include <langinfo.h>
 #include <malloc.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <map>
 
 #include "imgui_impl_sdl.h"
 #include "imgui_impl_sdlrenderer.h"
@@ -99,19 +98,19 @@ struct SdlPlatform::Impl {
   SDL_Rect game{0, 0, kScreenWidth, kScreenHeight};
   MessageBoxUi* box = nullptr;
   PopupUi* popup = nullptr;
-  bool close_menu = false;       // Esc: the open drop-down of the menu bar closes
-  bool swallow_esc_up = false;   // the release of an Esc that closed a menu stays with the menu
+  bool close_menu = false;      // Esc: the open drop-down of the menu bar closes
+  bool swallow_esc_up = false;  // the release of an Esc that closed a menu stays with the menu
   // The pointer in window coordinates as its last event gave it: the menus
   // follow it (the global pointer state SDL polls can lag behind).
   bool pointer_known = false;
   ImVec2 pointer;
-  uint64_t pace_target = 0;      // microseconds: when the current transition step ends
-  uint64_t pace_last = 0;        // when the previous step was paced
+  uint64_t pace_target = 0;  // microseconds: when the current transition step ends
+  uint64_t pace_last = 0;    // when the previous step was paced
   uint64_t last_present = 0;
-  uint64_t close_checked = 0;    // when a held program last looked for a close request
-  std::string title;             // the window's title, UTF-8
-  uint64_t title_note_until = 0; // the title shows a note until then (ms)
-  std::string note;              // the same note, shown in the window itself meanwhile
+  uint64_t close_checked = 0;     // when a held program last looked for a close request
+  std::string title;              // the window's title, UTF-8
+  uint64_t title_note_until = 0;  // the title shows a note until then (ms)
+  std::string note;               // the same note, shown in the window itself meanwhile
   std::string screenshot_prefix;
   int screenshot_number = 0;
   uint32_t music_event = 0;
@@ -347,8 +346,8 @@ void SdlPlatform::CreateSdlWindow(const WindowSpec& spec) {
   }
   CreateRenderer();
   if (!m.renderer) return;
-  m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                kScreenHeight);
+  m.texture =
+      SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
   ImGui_ImplSDL2_InitForSDLRenderer(m.window);
   ImGui_ImplSDLRenderer_Init(m.renderer);
   m.imgui_ready = true;
@@ -501,7 +500,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
   Impl& m = *impl_;
   if (m.imgui_ready) ImGui_ImplSDL2_ProcessEvent(&ev);
   bool modal = modal_depth_ > 0;
-  bool ui_wants_mouse = m.imgui_ready && (ImGui::GetIO().WantCaptureMouse || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  bool ui_wants_mouse =
+      m.imgui_ready && (ImGui::GetIO().WantCaptureMouse || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
   // A close request ends any dialog that is open; the close follows.
   auto close = [&] { RequestClose(); };
   if (ev.type == m.signal_event) {
@@ -621,9 +621,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
         m.swallow_esc_up = false;
         break;
       }
-      if (key == SDLK_ESCAPE && down && (m.popup || (m.imgui_ready && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)))) {
-        if (m.popup) m.popup->close = true;
-        else m.close_menu = true;
+      if (key == SDLK_ESCAPE && down &&
+          (m.popup || (m.imgui_ready && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)))) {
+        if (m.popup)
+          m.popup->close = true;
+        else
+          m.close_menu = true;
         m.swallow_esc_up = true;
         break;
       }
@@ -631,7 +634,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev) {
       uint32_t vk = VirtualKeyFor(key);
       if (vk == 0) break;
       // A held key's repeats arrive as further key downs.
-      PostInput(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, vk, down ? (ev.key.repeat ? 0x40000001u : 1u) : 0xC0000001u});
+      PostInput(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, vk,
+                        down ? (ev.key.repeat ? 0x40000001u : 1u) : 0xC0000001u});
       break;
     }
     default: break;
@@ -655,7 +659,7 @@ void SdlPlatform::WaitForEvents() {
   if (m.settle > 0) wake_at(now + 16);
   if (std::optional<int> period = ControllerPeriod()) wake_at(now + static_cast<uint64_t>(*period));
   if (timeout != 0) m.audio->Settle();  // nothing to play until the next event: the device rests
-  trace_.Flush();  // the trace is read while the program runs
+  trace_.Flush();                       // the trace is read while the program runs
   SDL_Event ev;
   if (SDL_WaitEventTimeout(&ev, timeout)) {
     HandleEvent(ev);
@@ -1199,8 +1203,10 @@ void SdlPlatform::HandleHistoryEvent(const SDL_Event& ev) {
     case SDL_MOUSEMOTION:
       m.pointer_known = true;
       m.pointer = ImVec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
-      if (ToClient(ev.motion.x, ev.motion.y, x, y)) ui.view.Hover(x, y);
-      else ui.view.Hover(-1, -1);
+      if (ToClient(ev.motion.x, ev.motion.y, x, y))
+        ui.view.Hover(x, y);
+      else
+        ui.view.Hover(-1, -1);
       return;
     case SDL_MOUSEWHEEL: {
       int notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
@@ -1297,11 +1303,11 @@ void SdlPlatform::SettingsPanel(PlayerSettings& settings) {
     m.settings_ui = nullptr;
   }
   settings = ui.settings;
-  Note("SettingsPanel", {Bool("default", false), Int("music_volume", settings.music_volume),
-                         Int("voice_volume", settings.voice_volume), Int("effects_volume", settings.effects_volume),
-                         Int("window_scale", settings.window_scale), Bool("fullscreen", settings.fullscreen),
-                         Int("history_pages", settings.history_pages), Int("auto_speed", settings.auto_speed),
-                         Bool("auto_advance", settings.auto_advance)});
+  Note("SettingsPanel",
+       {Bool("default", false), Int("music_volume", settings.music_volume), Int("voice_volume", settings.voice_volume),
+        Int("effects_volume", settings.effects_volume), Int("window_scale", settings.window_scale),
+        Bool("fullscreen", settings.fullscreen), Int("history_pages", settings.history_pages),
+        Int("auto_speed", settings.auto_speed), Bool("auto_advance", settings.auto_advance)});
 }
 
 void SdlPlatform::ShowAutoAdvanceMark(bool shown) {
@@ -1315,7 +1321,8 @@ void SdlPlatform::TrackPopupMenu(const std::vector<MenuItem>& items, int x, int 
   PopupUi popup;
   popup.items = &items;
   const SDL_Rect& g = m.game;
-  popup.anchor = ImVec2(g.x + static_cast<float>(x) * g.w / kScreenWidth, g.y + static_cast<float>(y) * g.h / kScreenHeight);
+  popup.anchor =
+      ImVec2(g.x + static_cast<float>(x) * g.w / kScreenWidth, g.y + static_cast<float>(y) * g.h / kScreenHeight);
   if (m.imgui_ready && m.window && !m.popup) {
     m.font.Require(MenuText(items));
     m.popup = &popup;

@@ -18,10 +18,10 @@ class SingleInstance;
 
 struct SdlOptions {
   std::string class_name = "quillo";  // the window class (WM_CLASS on X11)
-  int scale = 0;            // window scale; 0: the largest that fits the screen
+  int scale = 0;                      // window scale; 0: the largest that fits the screen
   bool fullscreen = false;
   std::string soundfont = "/usr/share/sounds/sf2/default-GM.sf2";  // for MIDI music
-  SingleInstance* instance = nullptr;  // raise requests from later copies arrive here
+  SingleInstance* instance = nullptr;                              // raise requests from later copies arrive here
   // How the window is presented: "auto" (a GPU renderer where there is a GPU
   // OpenGL, else SDL's software renderer), "software" or "gpu".
   std::string renderer = "auto";

@@ -3,13 +3,13 @@
 // a pop-up menu and a message box. Texts arrive in Shift-JIS and are shown
 // through the codec.
 
+#include <imgui.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <imgui.h>
 
 #include "platform/platform.h"
 

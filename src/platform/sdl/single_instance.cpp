@@ -1,13 +1,13 @@
 #include "platform/sdl/single_instance.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace quillo {
 namespace {
@@ -54,7 +54,7 @@ bool AskFirstCopyToRaise(const std::string& socket_path) {
     connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
   }
   bool sent = connected && ::send(fd, kRaise, sizeof kRaise - 1, MSG_NOSIGNAL | MSG_DONTWAIT) ==
-                              static_cast<ssize_t>(sizeof kRaise - 1);
+                               static_cast<ssize_t>(sizeof kRaise - 1);
   ::close(fd);
   return sent;
 }
@@ -130,7 +130,7 @@ void SingleInstance::Listen(std::function<void()> raise) {
         if (errno == EINTR) continue;
         return;
       }
-      if (p[1].revents & POLLIN) return;                   // shutting down
+      if (p[1].revents & POLLIN) return;                          // shutting down
       if (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return;  // the socket is gone
       if (!(p[0].revents & POLLIN)) continue;
       int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
