@@ -14,6 +14,7 @@ packages=(
   libfontconfig-dev libfreetype-dev fonts-ipafont-gothic  # the Japanese font
   libpng-dev libimagequant-dev                # screenshots and the x256 picture tool
   clang libclang-rt-14-dev                    # sanitizer and fuzzing builds
+  clang-format                                # the layout check of every C++ file
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
   xvfb xauth xdotool imagemagick              # the real-window tests on a virtual display
   desktop-file-utils man-db                   # the install test checks the desktop entry and the man page
