@@ -7,13 +7,12 @@
 #include "app/lint/script_lint.h"
 #include "app/lint/text.h"
 #include "platform/file_store.h"
+#include "shell/lifecycle.h"
 
 namespace quillo {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kStartScript[] = "quill.plt";
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "app/lint/script_lint.h"
 #include "app/lint/text.h"
 #include "core/bytes.h"
+#include "core/random.h"
 #include "graphics/picture_commands.h"
 #include "reader/labels.h"
 #include "reader/scan.h"
@@ -16,7 +17,6 @@ namespace quillo::lint {
 namespace {
 
 constexpr int kListMenuEntries = kPageLineCapacity;  // a list menu's lines are the page's rows
-constexpr int64_t kRandomValues = 32768;             // the generator gives 0-32767
 
 }  // namespace
 
@@ -41,7 +41,8 @@ size_t ScriptLint::Branch(size_t i, const Command&, const ScanResult& a) {
   if (j == n) Add(i, LintKind::kOpenBlock, word + "'s branch block runs to the end of the file: no line begins with }");
   if (a.Has(0) && a.Word(0).size() > static_cast<size_t>(kFlagCount)) {
     Add(i, LintKind::kOutOfRange,
-        "a condition of " + std::to_string(a.Word(0).size()) + " characters: at most 80, one for each flag");
+        "a condition of " + std::to_string(a.Word(0).size()) + " characters: at most " + std::to_string(kFlagCount) +
+            ", one for each flag");
   }
   const char* when[2] = {"when the condition is not met", "when it is met"};
   for (size_t k = 0; k < 2; ++k) {
@@ -56,12 +57,12 @@ size_t ScriptLint::Branch(size_t i, const Command&, const ScanResult& a) {
   return j < n ? j + 1 : n;
 }
 
-size_t ScriptLint::Menu(size_t i, bool list) {
+size_t ScriptLint::Menu(size_t i, const Command& c, bool list) {
   size_t n = s_.lines.size();
   size_t j = i + 1;
   int count = 0;
   int limit = list ? kListMenuEntries : kMenuEntries;
-  const char* word = list ? "MeshMenu" : "menu";
+  std::string word(CommandWord(c));
   bool counters_reported = false;
   for (; j < n && First(Text(j)) != '}'; ++j, ++count) {
     std::string_view line = Text(j);
@@ -70,9 +71,9 @@ size_t ScriptLint::Menu(size_t i, bool list) {
           std::string(word) + " holds " + std::to_string(limit) + " entries: this one and any after it are dropped");
     }
     if (count >= limit) continue;
-    if (const Command* c = WrittenCommand(line)) {
+    if (const Command* taken = WrittenCommand(line)) {
       Add(j, LintKind::kSwallowed,
-          std::string("read as an entry of the ") + word + " above, not run as " + std::string(CommandWord(*c)));
+          std::string("read as an entry of the ") + word + " above, not run as " + std::string(CommandWord(*taken)));
       continue;
     }
     char tag[kLabelNameSize];
@@ -98,7 +99,8 @@ size_t ScriptLint::Menu(size_t i, bool list) {
     if (!base_reported_ && !counters_reported && (k < 0 || k >= kFlagCount)) {
       Add(j, LintKind::kFlagIndex,
           entry + " counts its choices in flag " + std::to_string(k) + " (10 + FlagBase " + std::to_string(flag_base_) +
-              " + " + std::to_string(count) + "), past 79: choosing it ends the program");
+              " + " + std::to_string(count) + "), past " + std::to_string(kFlagCount - 1) +
+              ": choosing it ends the program");
       counters_reported = true;
     }
   }
@@ -127,10 +129,12 @@ size_t ScriptLint::Records(size_t i, int records) {
     }
     if (k < records) {
       ScanResult a = ScanArgs(line, kBlitRecordFormat);
-      if (a.count < 7) {
+      int numbers = Conversions(kBlitRecordFormat);
+      if (a.count < numbers) {
         Add(j, LintKind::kArguments,
-            word + "'s record line reads " + std::to_string(a.count) + " of its 7 numbers (its form is \xE2\x80\x9C" +
-                std::string(kBlitRecordFormat) + "\xE2\x80\x9D: each comma right after its number)");
+            word + "'s record line reads " + std::to_string(a.count) + " of its " + std::to_string(numbers) +
+                " numbers (its form is \xE2\x80\x9C" + std::string(kBlitRecordFormat) +
+                "\xE2\x80\x9D: each comma right after its number)");
       }
     } else if (static_cast<unsigned char>(First(line)) >= 0x80) {
       Add(j, LintKind::kSwallowed,

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 #include "anim/blink.h"
@@ -33,15 +34,6 @@ namespace quillo::lint {
 namespace {
 
 constexpr size_t kSheetNameChars = 15;  // the sheet's field holds the name and ".BMP"
-
-// Lines and files the engine reads on its own, outside the command table.
-constexpr char kSheetFormat[] = "LoadAnime( %s , %d , %d , %d , %d )";
-constexpr char kMaskedSheetFormat[] = "LoadAnime2( %s , %d , %d , %d , %d )";
-constexpr const char* kTitlePictures[] = {"mmenu1.bmp", "mmenu2.bmp", "mmenu3.bmp", "mmenu4.bmp", "mmenu5.bmp"};
-constexpr const char* kNamePictures[] = {"moji.bmp", "ber.bmp"};
-constexpr char kStaffFile[] = "staff.dat";
-constexpr char kStartLabel[] = "START___";
-constexpr char kBonusLabel[] = "OMAKE___";
 
 // Each row of the command table, found by its handler, and what the check
 // does with its lines beyond their form and arguments: a check of its own,
@@ -193,8 +185,8 @@ size_t ScriptLint::StackLabel(size_t i, const Command& c, const ScanResult& a) {
   return i + 1;
 }
 
-size_t ScriptLint::PictureMenu(size_t i, const Command&, const ScanResult&) { return Menu(i, false); }
-size_t ScriptLint::ListMenu(size_t i, const Command&, const ScanResult&) { return Menu(i, true); }
+size_t ScriptLint::PictureMenu(size_t i, const Command& c, const ScanResult&) { return Menu(i, c, false); }
+size_t ScriptLint::ListMenu(size_t i, const Command& c, const ScanResult&) { return Menu(i, c, true); }
 size_t ScriptLint::ThreeRecords(size_t i, const Command&, const ScanResult&) { return Records(i, 3); }
 size_t ScriptLint::TwoRecords(size_t i, const Command&, const ScanResult&) { return Records(i, 2); }
 
@@ -204,8 +196,8 @@ void ScriptLint::LoadedPicture(size_t i, const Command& c, const ScanResult& a, 
   if (a.Has(0)) CheckPicture(i, word, std::string(a.Word(0)) + ".BMP");
   if (a.Has(slot_at) && (a.Int(slot_at) < 0 || a.Int(slot_at) >= kScriptSlots)) {
     Add(i, LintKind::kOutOfRange,
-        word + " names picture slot " + std::to_string(a.Int(slot_at)) +
-            ": scripts have slots 0-9, and the engine refuses it");
+        word + " names picture slot " + std::to_string(a.Int(slot_at)) + ": scripts have slots 0-" +
+            std::to_string(kScriptSlots - 1) + ", and the engine refuses it");
   }
 }
 
@@ -224,18 +216,19 @@ size_t ScriptLint::Sheet(size_t i, const Command&, const ScanResult&) {
   char tenth = line.size() > 9 ? line[9] : '\0';
   if (tenth != '(' && tenth != '2') {
     Add(i, LintKind::kArguments,
-        "LoadAnime is told from LoadAnime2 by its tenth character, " + Quote(line.substr(9, 1)) +
-            " here: the engine reads nothing from the line");
+        std::string(LeadingWord(kSheetFormat)) + " is told from " + std::string(LeadingWord(kMaskedSheetFormat)) +
+            " by its tenth character, " + Quote(line.substr(9, 1)) + " here: the engine reads nothing from the line");
     return i + 1;
   }
-  ScanResult sheet =
-      Arguments(i, tenth == '2' ? "LoadAnime2" : "LoadAnime", tenth == '2' ? kMaskedSheetFormat : kSheetFormat);
+  const char* format = tenth == '2' ? kMaskedSheetFormat : kSheetFormat;
+  std::string word(LeadingWord(format));
+  ScanResult sheet = Arguments(i, word, format);
   if (sheet.Has(0) && sheet.Word(0).size() > kSheetNameChars) {
     Add(i, LintKind::kArguments,
-        "a sheet name of " + std::to_string(sheet.Word(0).size()) +
-            " characters: the animation's field holds 15 before \xE2\x80\x9C.BMP\xE2\x80\x9D");
+        "a sheet name of " + std::to_string(sheet.Word(0).size()) + " characters: the animation's field holds " +
+            std::to_string(kSheetNameChars) + " before \xE2\x80\x9C.BMP\xE2\x80\x9D");
   } else if (sheet.Has(0)) {
-    CheckPicture(i, tenth == '2' ? "LoadAnime2" : "LoadAnime", std::string(sheet.Word(0)) + ".BMP");
+    CheckPicture(i, word, std::string(sheet.Word(0)) + ".BMP");
   }
   return i + 1;
 }
@@ -273,8 +266,9 @@ size_t ScriptLint::Shift(size_t i, const Command& c, const ScanResult& a) {
   if (k < 0 || k >= kFlagCount) {
     Add(i, LintKind::kFlagIndex,
         std::string(CommandWord(c)) + " sets FlagBase " + std::to_string(flag_base_) +
-            ", so a list menu counts its entries in flags " + std::to_string(k) +
-            " and on, past 79: a MeshMenu choice then ends the program");
+            ", so a list menu counts its entries in flags " + std::to_string(k) + " and on, past " +
+            std::to_string(kFlagCount - 1) + ": a " + std::string(CommandWord(RowOf(MeshMenu))) +
+            " choice then ends the program");
     base_reported_ = true;
   }
   return i + 1;
@@ -295,22 +289,29 @@ size_t ScriptLint::Scenario(size_t i, const Command&, const ScanResult& a) {
   where_.scenario = a.Int(0) & 0xFFFF;
   if (where_.scenario >= kScenarioCount) {
     Add(i, LintKind::kOutOfRange,
-        "scenario " + std::to_string(where_.scenario) +
-            ": scenarios are 0-4, and no picture folder, window picture or end mark belongs to this one");
+        "scenario " + std::to_string(where_.scenario) + ": scenarios are 0-" + std::to_string(kScenarioCount - 1) +
+            ", and no picture folder, window picture or end mark belongs to this one");
   }
   return i + 1;
 }
 
 size_t ScriptLint::ModeLine(size_t i, const Command& c, const ScanResult& a) {
-  std::string mode = Lower(a.Word(0));
-  if (mode == "play" || mode == "omake") {
-    where_.mode = Mode::kPlay;
-  } else if (mode == "logo" || mode == "mmenu") {
-    where_.mode = Mode::kOther;
-  } else if (a.Has(0)) {
+  std::string word = Lower(a.Word(0));
+  std::string names;
+  constexpr size_t kModes = std::size(kModeNames);
+  for (size_t k = 0; k < kModes; ++k) {
+    const ModeName& n = kModeNames[k];
+    if (Lower(n.word) == word) {
+      // Pictures come from the scenario's folder in the scenario and its bonus part.
+      where_.mode = n.mode == mode::kPlay || n.mode == mode::kBonus ? Mode::kPlay : Mode::kOther;
+      return i + 1;
+    }
+    names += (k == 0 ? "" : k + 1 < kModes ? ", " : " and ") + std::string(n.word);
+  }
+  if (a.Has(0)) {
     Add(i, LintKind::kArguments,
-        std::string(CommandWord(c)) + " names no mode: " + Quote(a.Word(0)) +
-            " is none of LOGO, MMENU, PLAY and OMAKE, so nothing changes");
+        std::string(CommandWord(c)) + " names no mode: " + Quote(a.Word(0)) + " is none of " + names +
+            ", so nothing changes");
   }
   return i + 1;
 }
@@ -336,7 +337,8 @@ size_t ScriptLint::TitleMenu(size_t i, const Command& c, const ScanResult&) {
 }
 
 size_t ScriptLint::NameInput(size_t i, const Command& c, const ScanResult&) {
-  for (const char* p : kNamePictures) CheckFile(i, CommandWord(c), "picture", p, "the program closes there");
+  for (const char* p : {kGridPicture, kBarPicture})
+    CheckFile(i, CommandWord(c), "picture", p, "the program closes there");
   where_.mode = Mode::kPlay;  // the end button leaves in mode 5
   return i + 1;
 }

@@ -4,6 +4,7 @@
 
 #include "anim/sprite.h"
 #include "app/lint/text.h"
+#include "message/text_display.h"
 #include "script/commands.h"
 #include "script/control.h"
 #include "script/flags.h"
@@ -12,7 +13,7 @@ namespace quillo::lint {
 namespace {
 
 // The second word the sheet row is written as, told from its first by the tenth character.
-constexpr std::string_view kMaskedSheetWord = "LoadAnime2";
+const std::string_view kMaskedSheetWord = LeadingWord(kMaskedSheetFormat);
 
 const std::vector<std::string>& CommandWords() {
   static const std::vector<std::string> words = [] {
@@ -98,7 +99,7 @@ std::optional<std::string> BeginsLikeCommand(std::string_view line) {
   std::string_view word = LeadingWord(line);
   if (word.empty() || IsDigit(word[0])) return std::nullopt;
   // The text display's own font line, which the dispatcher hands over as story text.
-  if (StartsWith(line, "SetFont")) return std::nullopt;
+  if (StartsWith(line, kFontLine)) return std::nullopt;
   std::string_view rest = line.substr(word.size());
   bool alone = Trimmed(rest).empty();
   Meant m = MeantBy(word);

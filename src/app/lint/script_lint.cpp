@@ -17,6 +17,7 @@
 #include "script/commands.h"
 #include "script/control.h"
 #include "script/flags.h"
+#include "shell/lifecycle.h"
 
 namespace quillo::lint {
 namespace {
@@ -25,12 +26,8 @@ constexpr size_t kLineLimit = kLineBufSize - 1;       // what the line reader ta
 constexpr size_t kPageLineLimit = kPageLineSize - 1;  // what the page keeps of a line, its CR LF counted
 // The name input takes five two-byte characters, and none of its
 // substitutions is longer: the most "＠＠＠" can grow to.
-constexpr size_t kLongestName = 10;
-constexpr std::string_view kNameMarker = "\x81\x97\x81\x97\x81\x97";  // ＠＠＠
-
-// Lines the engine reads on its own, outside the command table.
-constexpr char kFontFormat[] = "SetFont( %d )";  // the text display's font line
-constexpr char kStartScript[] = "quill.plt";
+constexpr size_t kLongestName = 2 * kNameLength;
+constexpr std::string_view kMarker = kNameMarker;
 
 }  // namespace
 
@@ -125,8 +122,8 @@ void ScriptLint::FileChecks() {
       std::string_view rest = s_.lines[i + 1 < j ? i + 1 : i].text;
       std::string part = WithoutLineEnd(rest).empty() ? "its LF" : "the part from " + Quote(Head(rest, 16));
       Add(i, LintKind::kLongLine,
-          "a line of " + std::to_string(bytes) + " bytes: the reader takes 127 at a time, so " + part +
-              " is read as a line of its own");
+          "a line of " + std::to_string(bytes) + " bytes: the reader takes " + std::to_string(kLineLimit) +
+              " at a time, so " + part + " is read as a line of its own");
     }
     std::string_view t = l.text;
     if (!l.split && l.bytes == t.size() && !t.empty() && t.back() == '\n' &&
@@ -151,7 +148,8 @@ void ScriptLint::LabelChecks() {
   for (size_t k = 0; k < labels.size(); ++k) {
     if (k + 1 == static_cast<size_t>(kLabelCapacity)) {
       AddLine(labels[k].line, LintKind::kOutOfRange,
-              "the 1000th label: a script holds at most 999, and the program closes when it reads this one");
+              "the " + std::to_string(kLabelCapacity) + "th label: a script holds at most " +
+                  std::to_string(kLabelCapacity - 1) + ", and the program closes when it reads this one");
     }
     size_t j = s_.by_name.at(std::string(FieldText(labels[k].name)));
     if (j != k) {
@@ -180,9 +178,9 @@ size_t ScriptLint::Page(size_t first) {
       int at = FindWaitMarker(line);
       if (at >= 0) line = line.substr(0, static_cast<size_t>(at));
     }
-    if (StartsWith(line, "SetFontColor")) {
-      Arguments(j, "the page's colour line", RowOf(SetFontColor).format);
-    } else if (StartsWith(line, "SetFont")) {
+    if (StartsWith(line, kColourLine)) {
+      Arguments(j, "the page's colour line", kColourFormat);
+    } else if (StartsWith(line, kFontLine)) {
       if (ScanArgs(line, kFontFormat).count < 1) {
         Add(j, LintKind::kArguments,
             "the page's font line reads no size (its form is \xE2\x80\x9C" + std::string(kFontFormat) +
@@ -220,25 +218,24 @@ size_t ScriptLint::Page(size_t first) {
 
 void ScriptLint::TextLength(size_t at, std::string_view line) {
   size_t markers = 0;
-  for (size_t p = line.find(kNameMarker); p != std::string_view::npos;
-       p = line.find(kNameMarker, p + kNameMarker.size())) {
+  for (size_t p = line.find(kMarker); p != std::string_view::npos; p = line.find(kMarker, p + kMarker.size())) {
     ++markers;
   }
   size_t written = line.size();
-  size_t longest = written + markers * (kLongestName - kNameMarker.size());
+  size_t longest = written + markers * (kLongestName - kMarker.size());
   std::string name = " with a five-character name for \xEF\xBC\xA0\xEF\xBC\xA0\xEF\xBC\xA0";
   if (longest > kLineLimit) {
     Add(at, LintKind::kPageLimit,
-        name + " this text line grows to " + std::to_string(longest) +
-            " bytes, past the line buffer's 127, and is cut there");
+        name + " this text line grows to " + std::to_string(longest) + " bytes, past the line buffer's " +
+            std::to_string(kLineLimit) + ", and is cut there");
   } else if (written > kPageLineLimit) {
     Add(at, LintKind::kPageLimit,
-        "a text line of " + std::to_string(written) +
-            " bytes with its line end: the page keeps 79, so a redraw cuts it");
+        "a text line of " + std::to_string(written) + " bytes with its line end: the page keeps " +
+            std::to_string(kPageLineLimit) + ", so a redraw cuts it");
   } else if (longest > kPageLineLimit) {
     Add(at, LintKind::kPageLimit,
         name.substr(1) + " this text line grows to " + std::to_string(longest) +
-            " bytes with its line end: the page keeps 79, so a redraw cuts it");
+            " bytes with its line end: the page keeps " + std::to_string(kPageLineLimit) + ", so a redraw cuts it");
   }
 }
 
@@ -314,7 +311,8 @@ void ScriptLint::FlagIndex(size_t at, std::string_view what, const ScanResult& a
   int32_t n = a.Int(0);
   if (n >= 0 && n < kFlagCount) return;
   Add(at, LintKind::kFlagIndex,
-      std::string(what) + " names flag " + std::to_string(n) + ": the flags are 0-79, and the engine refuses it");
+      std::string(what) + " names flag " + std::to_string(n) + ": the flags are 0-" + std::to_string(kFlagCount - 1) +
+          ", and the engine refuses it");
 }
 
 }  // namespace quillo::lint

@@ -101,7 +101,7 @@ class ScriptLint {
   ScanResult Arguments(size_t i, std::string_view what, const char* format);
   void Jump(size_t at, const Script& target, const char (&tag)[kLabelNameSize], const std::string& what,
             const std::string& otherwise, bool as_word);
-  size_t Menu(size_t i, bool list);
+  size_t Menu(size_t i, const Command& c, bool list);
   size_t Records(size_t i, int records);
   void LoadedPicture(size_t i, const Command& c, const ScanResult& a, int slot_at);
   void CheckPicture(size_t at, std::string_view what, std::string name);
