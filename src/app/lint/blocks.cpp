@@ -11,16 +11,12 @@
 #include "graphics/picture_commands.h"
 #include "reader/labels.h"
 #include "reader/scan.h"
+#include "screens/choice_menu.h"
 #include "script/flags.h"
 
-namespace quillo::lint {
-namespace {
-
-constexpr int kListMenuEntries = kPageLineCapacity;  // a list menu's lines are the page's rows
-
-}  // namespace
-
 // The blocks a command reads beyond its line, and the random jump's labels.
+
+namespace quillo::lint {
 
 size_t ScriptLint::Branch(size_t i, const Command&, const ScanResult& a) {
   struct Entry {
@@ -34,7 +30,7 @@ size_t ScriptLint::Branch(size_t i, const Command&, const ScanResult& a) {
     if (entries.size() >= static_cast<size_t>(kMenuEntries)) continue;
     Entry e{j, {}};
     std::string_view line = Text(j);
-    TagOf(line.size() >= 4 ? line.substr(4) : std::string_view(), e.tag);
+    TagOf(line.size() >= kBranchLabelColumn ? line.substr(kBranchLabelColumn) : std::string_view(), e.tag);
     entries.push_back(e);
   }
   std::string word(LeadingWord(Text(i)));
@@ -61,7 +57,7 @@ size_t ScriptLint::Menu(size_t i, const Command& c, bool list) {
   size_t n = s_.lines.size();
   size_t j = i + 1;
   int count = 0;
-  int limit = list ? kListMenuEntries : kMenuEntries;
+  int limit = list ? kListEntries : kMenuEntries;
   std::string word(CommandWord(c));
   bool counters_reported = false;
   for (; j < n && First(Text(j)) != '}'; ++j, ++count) {
@@ -79,13 +75,13 @@ size_t ScriptLint::Menu(size_t i, const Command& c, bool list) {
     char tag[kLabelNameSize];
     std::string entry = std::string(word) + " entry " + std::to_string(count + 1);
     if (!list) {
-      TagOf(line.size() > 24 ? line.substr(24) : std::string_view(), tag);
+      TagOf(line.size() > kMenuLabelColumn ? line.substr(kMenuLabelColumn) : std::string_view(), tag);
       Jump(j, s_, tag, entry, "the script goes on after the menu" + EveryLineCounts(line), false);
       continue;
     }
     // The label's last two characters become the entry's number and how
     // often it was taken; the first choice falls back one count at most.
-    TagOf(line.size() > 4 ? line.substr(4) : std::string_view(), tag);
+    TagOf(line.size() > kListLabelColumn ? line.substr(kListLabelColumn) : std::string_view(), tag);
     tag[6] = static_cast<char>('1' + count);
     bool found = HasLabel(s_, tag);
     if (!found && static_cast<int8_t>(tag[7]) > '0') {
@@ -95,12 +91,12 @@ size_t ScriptLint::Menu(size_t i, const Command& c, bool list) {
       found = HasLabel(s_, before);
     }
     if (!found) Jump(j, s_, tag, entry + " on its first choice", "the menu stays up" + EveryLineCounts(line), false);
-    int64_t k = int64_t{10} + flag_base_ + count;
+    int64_t k = int64_t{kListCounterFlag} + flag_base_ + count;
     if (!base_reported_ && !counters_reported && (k < 0 || k >= kFlagCount)) {
       Add(j, LintKind::kFlagIndex,
-          entry + " counts its choices in flag " + std::to_string(k) + " (10 + FlagBase " + std::to_string(flag_base_) +
-              " + " + std::to_string(count) + "), past " + std::to_string(kFlagCount - 1) +
-              ": choosing it ends the program");
+          entry + " counts its choices in flag " + std::to_string(k) + " (" + std::to_string(kListCounterFlag) +
+              " + FlagBase " + std::to_string(flag_base_) + " + " + std::to_string(count) + "), past " +
+              std::to_string(kFlagCount - 1) + ": choosing it ends the program");
       counters_reported = true;
     }
   }

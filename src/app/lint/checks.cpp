@@ -146,7 +146,7 @@ size_t ScriptLint::Goto(size_t i, const Command& c, const ScanResult&) {
   std::string_view line = Text(i);
   std::string word(CommandWord(c));
   char tag[kLabelNameSize];
-  TagOf(line.size() >= 5 ? line.substr(5) : std::string_view(), tag);
+  TagOf(line.size() >= kGotoLabelColumn ? line.substr(kGotoLabelColumn) : std::string_view(), tag);
   std::string hint = First(TagText(tag)) == ' ' ? " (the name follows " + word + " after exactly one blank)" : "";
   if (!HasLabel(s_, tag) && !hint.empty()) {
     Add(i, LintKind::kMissingLabel,
@@ -262,7 +262,7 @@ size_t ScriptLint::Shift(size_t i, const Command& c, const ScanResult& a) {
   if (a.Has(0)) flag_base_ = a.Int(0);
   flag_base_ = Wrapping(int64_t{flag_base_} * 20);
   base_reported_ = false;
-  int64_t k = int64_t{10} + flag_base_;
+  int64_t k = int64_t{kListCounterFlag} + flag_base_;
   if (k < 0 || k >= kFlagCount) {
     Add(i, LintKind::kFlagIndex,
         std::string(CommandWord(c)) + " sets FlagBase " + std::to_string(flag_base_) +
