@@ -15,7 +15,6 @@ namespace quillo {
 namespace {
 
 constexpr uint32_t kFramePeriod = 130;
-constexpr size_t kSheetNameChars = kSheetNameSize - 5;  // room for ".BMP" and the terminating zero
 
 void StartFrameTimer(Engine& e) { RestartAnimTimer(e, e.anim.LA_Timer, timer::kAnim, kFramePeriod); }
 
@@ -72,8 +71,8 @@ void LoadAnime(Engine& e, const ScanResult&) {
   bool masked = tenth == '2';
   const char* what = masked ? "LoadAnime2" : "LoadAnime";
   ScanResult a;
-  if (tenth == '(') a = ScanArgs(LineText(e), "LoadAnime( %s , %d , %d , %d , %d )");
-  if (masked) a = ScanArgs(LineText(e), "LoadAnime2( %s , %d , %d , %d , %d )");
+  if (tenth == '(') a = ScanArgs(LineText(e), kSheetFormat);
+  if (masked) a = ScanArgs(LineText(e), kMaskedSheetFormat);
   std::string_view name = a.Word(0);
   if (name.size() > kSheetNameChars) {
     Refused(e, what, "a sheet name of " + std::to_string(name.size()) + " characters (at most 15)");

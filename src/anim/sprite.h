@@ -2,10 +2,18 @@
 // The sprite animation: one at a time, a rectangle of the screen cycling
 // through frame cells on timer 9 (LA_Timer).
 
+#include <cstddef>
+
 #include "core/engine.h"
 #include "reader/scan.h"
 
 namespace quillo {
+
+// The sheet's two lines, told apart by the tenth character, and the longest
+// sheet name, which leaves room for ".BMP" and the terminating zero.
+constexpr char kSheetFormat[] = "LoadAnime( %s , %d , %d , %d , %d )";
+constexpr char kMaskedSheetFormat[] = "LoadAnime2( %s , %d , %d , %d , %d )";
+constexpr size_t kSheetNameChars = kSheetNameSize - 5;
 
 // "LoadAnime( %s , ... )" and "LoadAnime2( %s , ... )", told apart by the tenth character.
 void LoadAnime(Engine& e, const ScanResult& a);

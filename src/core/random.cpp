@@ -8,7 +8,7 @@ void SeedRandom(Engine& e, uint32_t seed) { e.flag.RandSeed = seed; }
 
 int32_t NextRandom(Engine& e) {
   e.flag.RandSeed = e.flag.RandSeed * 214013u + 2531011u;
-  return static_cast<int32_t>((e.flag.RandSeed >> 16) & 0x7FFF);
+  return static_cast<int32_t>((e.flag.RandSeed >> 16) & (kRandomValues - 1));
 }
 
 int32_t RandomInRange(Engine& e, int32_t low, int32_t high) {

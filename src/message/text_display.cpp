@@ -19,7 +19,6 @@
 namespace quillo {
 namespace {
 
-constexpr char kNameMarker[] = "\x81\x97\x81\x97\x81\x97";  // ＠＠＠
 constexpr size_t kLineLimit = kLineBufSize - 1;
 
 bool StartsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
@@ -84,10 +83,10 @@ bool ShowTextPage(Engine& e) {
   bool ended = true;
   while (s.LineBuf[0] != '\r') {
     const char* line = s.LineBuf;
-    if (StartsWith(line, "SetFontColor")) {
-      t.TextColor = ColorFromRgb(ScanArgs(LineText(e), "SetFontColor(%lx)").Hex(0));
-    } else if (StartsWith(line, "SetFont")) {
-      SetPageFont(e, ScanArgs(LineText(e), "SetFont( %d )").Int(0));
+    if (StartsWith(line, kColourLine)) {
+      t.TextColor = ColorFromRgb(ScanArgs(LineText(e), kColourFormat).Hex(0));
+    } else if (StartsWith(line, kFontLine)) {
+      SetPageFont(e, ScanArgs(LineText(e), kFontFormat).Int(0));
     } else if (line[0] != '/') {
       std::string text = ReplaceNameMarker(LineText(e), FieldText(t.HeroName));
       ShowTextLine(e, text, y, shown, colours);

@@ -12,6 +12,15 @@
 
 namespace quillo {
 
+// The lines a page reads on its own, which the dispatcher hands over as
+// story text: the colour line and the font line (told apart in this order),
+// and the marker a text line's hero name stands for.
+constexpr char kColourLine[] = "SetFontColor";
+constexpr char kColourFormat[] = "SetFontColor(%lx)";
+constexpr char kFontLine[] = "SetFont";
+constexpr char kFontFormat[] = "SetFont( %d )";
+constexpr char kNameMarker[] = "\x81\x97\x81\x97\x81\x97";  // ＠＠＠
+
 // Shows the page that starts with the line in LineBuf and reads the rest of
 // it; on return LineBuf holds the empty line that ended it. False when the
 // script ended inside the page (the window is then closed).

@@ -17,8 +17,6 @@
 namespace quillo {
 namespace {
 
-// A list menu's lines go into the five rows of the page.
-constexpr int kListEntries = kPageLineCapacity;
 // An entry's text field holds 79 bytes and its terminator.
 constexpr size_t kEntryTextMax = sizeof(MenuEntry{}.text) - 1;
 // The menus look for the entry at this point of the pointer's image.
@@ -115,7 +113,7 @@ void menu(Engine& e, const ScanResult&) {
     m.top = FixedNumber(line, 9, 3);
     m.right = FixedNumber(line, 15, 3);
     m.bottom = FixedNumber(line, 19, 3);
-    CopyTag(m, From(line, 24));
+    CopyTag(m, From(line, kMenuLabelColumn));
     // The text less its last byte, the line feed; a carriage return stays
     // and counts in the centring.
     std::string_view text = From(line, 33);
@@ -148,7 +146,7 @@ void MeshMenu(Engine& e, const ScanResult&) {
   int64_t pitch = int64_t{e.text.CharSize} + e.window.LineGap;
   int n = ReadEntries(e, kListEntries, [&](int i, std::string_view line) {
     MenuEntry m;
-    CopyTag(m, From(line, 4));
+    CopyTag(m, From(line, kListLabelColumn));
     std::string_view text = Cut(From(line, 13));
     CopyField(m.text, text);
     SetPageLine(e, i, text);
@@ -202,7 +200,7 @@ void ChoiceChoose(Engine& e) {
   if (h < 0 || h >= c.MenuCount || h >= kMenuEntries) return;
   if (c.MeshMenuActive) {
     e.core.EngineMode = mode::kPlay;
-    int64_t k = int64_t{10} + e.flag.FlagBase + h;
+    int64_t k = int64_t{kListCounterFlag} + e.flag.FlagBase + h;
     if (k < 0 || k >= kFlagCount) {
       ShowMessage(e, texts::kFlagsIndexOver, texts::kCaptionErrorBang, mb::kOk | mb::kIconStop);
       CloseAfterFatalMessage(e);

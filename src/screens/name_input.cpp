@@ -16,8 +16,6 @@
 namespace quillo {
 namespace {
 
-constexpr char kGridPicture[] = "moji.bmp";
-constexpr char kBarPicture[] = "ber.bmp";
 constexpr int kGridSlot = 10;
 constexpr int kBarSlot = 11;
 constexpr int kNameX = 255;                      // the name box's first character cell

@@ -10,6 +10,10 @@
 
 namespace quillo {
 
+// The kana screen and the mark under the next position.
+constexpr char kGridPicture[] = "moji.bmp";
+constexpr char kBarPicture[] = "ber.bmp";
+
 // "InputName": the save items go gray, the kana screen opens and the script
 // waits until the end button is clicked.
 void InputName(Engine& e, const ScanResult& a);

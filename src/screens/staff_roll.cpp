@@ -12,7 +12,6 @@
 namespace quillo {
 namespace {
 
-constexpr char kStaffFile[] = "staff.dat";
 constexpr size_t kTextBytes = kStaffTextSize - 1;  // 79 bytes and the NUL
 
 // The roll picture: 541 x 336, of which rows 14-321 show in the window at

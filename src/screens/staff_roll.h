@@ -13,6 +13,8 @@
 
 namespace quillo {
 
+constexpr char kStaffFile[] = "staff.dat";
+
 // Starts the roll; `by` names the command that asked for it.
 void StartStaffRoll(Engine& e, std::string_view by);
 

@@ -50,15 +50,15 @@ void ShowScreen(Engine& e, const char* file) {
 
 void EnterTop(Engine& e) {
   StopStepTimer(e);
-  ShowScreen(e, "mmenu4.bmp");
+  ShowScreen(e, kTopScreenPicture);
   e.core.EngineMode = mode::kMainMenu;
   EnableLoadItems(e, true);
 }
 
 void EnterBonus(Engine& e) {
-  ShowScreen(e, "mmenu3.bmp");
+  ShowScreen(e, kBonusScreenPicture);
   FreePictureSlot(e, kScreenSlot);
-  LoadPictureFile(e, kScreenSlot, "mmenu2.bmp", 0);
+  LoadPictureFile(e, kScreenSlot, kLockedButtonsPicture, 0);
   // A scenario not finished yet shows its button locked: a strip of mmenu2.bmp.
   for (int i = 0; i < kScenarioCount; ++i) {
     if (e.flag.EndFlags[kButtonScenario[i]] != 0) continue;
@@ -91,12 +91,12 @@ void TopClick(Engine& e, int x, int y) {
     case 0:
       e.core.EngineMode = mode::kStartSelect;
       FreePictureSlot(e, kScreenSlot);
-      ShowScreen(e, "mmenu1.bmp");
+      ShowScreen(e, kStartScreenPicture);
       break;
     case 1:
       e.core.EngineMode = mode::kLoadSelect;
       FreePictureSlot(e, kScreenSlot);
-      ShowScreen(e, "mmenu5.bmp");
+      ShowScreen(e, kLoadScreenPicture);
       break;
     case 2:
       e.core.EngineMode = mode::kBonusSelect;
@@ -113,7 +113,7 @@ void TopClick(Engine& e, int x, int y) {
 void StartClick(Engine& e, int x, int y) {
   int b = HitButton(kListButtons, x, y);
   if (b < 0) return;
-  StartScript(e, kButtonScenario[b], "START___");
+  StartScript(e, kButtonScenario[b], kStartLabel);
   // No picture of an earlier game is restored by a later load.
   ForgetSlotPictures(e);
   EnableSaveItems(e, false);
@@ -128,7 +128,7 @@ void BonusClick(Engine& e, int x, int y) {
   if (b < 0) return;
   int s = kButtonScenario[b];
   if (e.flag.EndFlags[s] == 0) return;  // locked
-  StartScript(e, s, "OMAKE___");
+  StartScript(e, s, kBonusLabel);
   // The bonus script reads the scenes seen in flags2.
   for (int i = 0; i < kFlagCount; ++i) e.flag.flags2[i] = e.flag.LookFlags[s][i];
 }

@@ -20,6 +20,20 @@ constexpr uint32_t kBackEvent = 0x205;
 // and the bonus screen.
 constexpr int kButtonScenario[kScenarioCount] = {3, 0, 4, 1, 2};
 
+// The screens' pictures: the scenario start screen, the bonus screen's
+// locked buttons, the bonus screen, the top screen and the load screen.
+constexpr char kStartScreenPicture[] = "mmenu1.bmp";
+constexpr char kLockedButtonsPicture[] = "mmenu2.bmp";
+constexpr char kBonusScreenPicture[] = "mmenu3.bmp";
+constexpr char kTopScreenPicture[] = "mmenu4.bmp";
+constexpr char kLoadScreenPicture[] = "mmenu5.bmp";
+constexpr const char* kTitlePictures[] = {kStartScreenPicture, kLockedButtonsPicture, kBonusScreenPicture,
+                                          kTopScreenPicture, kLoadScreenPicture};
+
+// The labels a scenario's script is opened at: its start, its bonus part.
+constexpr char kStartLabel[] = "START___";
+constexpr char kBonusLabel[] = "OMAKE___";
+
 // The title of a scenario (0-4) in the save and load questions; empty for
 // any other number.
 std::string_view ScenarioTitle(int32_t scenario);

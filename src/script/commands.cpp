@@ -20,10 +20,10 @@
 #include "sound/wave.h"
 
 namespace quillo {
-namespace {
 
-// Recognised so that their lines are not story text; they change nothing.
 void NoEffect(Engine&, const ScanResult&) {}
+
+namespace {
 
 // A line is compared with the names that begin with its first character, in
 // this order, over the given number of characters; the first match wins.

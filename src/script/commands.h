@@ -15,6 +15,10 @@ const CommandSet& ScriptCommands();
 // The command the line starts with, in dispatch order; null for story text.
 const Command* FindCommand(std::string_view line);
 
+// The handler of the commands recognised so that their lines are not story
+// text; they change nothing.
+void NoEffect(Engine& e, const ScanResult& a);
+
 // Hands the line in LineBuf (which began at LineStart) to the text display.
 void StoryText(Engine& e);
 

@@ -87,13 +87,7 @@ void SetMode(Engine& e, const ScanResult& a) {
   for (char& c : word) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  struct Name {
-    const char* word;
-    int32_t mode;
-  };
-  static constexpr Name kNames[] = {
-      {"LOGO", mode::kLogo}, {"MMENU", mode::kMainMenu}, {"PLAY", mode::kPlay}, {"OMAKE", mode::kBonus}};
-  for (const Name& n : kNames) {
+  for (const ModeName& n : kModeNames) {
     if (word == n.word) e.core.EngineMode = n.mode;
   }
 }

@@ -15,6 +15,14 @@ void Push(Engine& e, const ScanResult& a);
 void Pop(Engine& e, const ScanResult& a);
 void SetStackGoLabel(Engine& e, const ScanResult& a);  // "SetStackGoLabel( %s )"
 void SetMode(Engine& e, const ScanResult& a);          // "SetMode( %s )"
-void Custumup(Engine& e, const ScanResult& a);         // "Custumup(%d)"
+
+// The modes SetMode names, in any letter case; any other word changes nothing.
+struct ModeName {
+  const char* word;
+  int32_t mode;
+};
+constexpr ModeName kModeNames[] = {
+    {"LOGO", mode::kLogo}, {"MMENU", mode::kMainMenu}, {"PLAY", mode::kPlay}, {"OMAKE", mode::kBonus}};
+void Custumup(Engine& e, const ScanResult& a);  // "Custumup(%d)"
 
 }  // namespace quillo

@@ -41,7 +41,7 @@ void ReadBranchBlock(Engine& e) {
   while (ReadScriptLine(e) && e.script.LineBuf[0] != '}') {
     if (k >= kMenuEntries) continue;  // the table has ten entries; later lines are read and dropped
     std::string_view line = LineText(e);
-    SetJumpTag(e, k++, line.size() >= 4 ? line.substr(4) : std::string_view());
+    SetJumpTag(e, k++, line.size() >= kBranchLabelColumn ? line.substr(kBranchLabelColumn) : std::string_view());
   }
 }
 
@@ -125,7 +125,7 @@ void GOTO(Engine& e, const ScanResult&) {
   // The name is taken raw from the sixth character: it keeps the line's end,
   // so it finds a label of any length written right after one blank.
   std::string_view line = LineText(e);
-  JumpToTag(e, line.size() >= 5 ? line.substr(5) : std::string_view());
+  JumpToTag(e, line.size() >= kGotoLabelColumn ? line.substr(kGotoLabelColumn) : std::string_view());
 }
 
 bool FormatLabelPattern(std::string_view pattern, int32_t value, std::string& out) {

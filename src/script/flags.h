@@ -3,6 +3,7 @@
 // the end and seen marks, the condition check with its branch block, and the
 // plain, random and judged jumps.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -10,6 +11,11 @@
 #include "reader/scan.h"
 
 namespace quillo {
+
+// Where a line's label starts (0 the first column): a branch block's lines
+// at column 4, GOTO's raw name right after "GOTO ".
+constexpr size_t kBranchLabelColumn = 4;
+constexpr size_t kGotoLabelColumn = 5;
 
 void SetFlag(Engine& e, const ScanResult& a);   // "SetFlag( %d )"
 void SetFlag2(Engine& e, const ScanResult& a);  // "SetFlag2( %d , %d )"

@@ -29,7 +29,6 @@
 namespace quillo {
 namespace {
 
-constexpr char kStartScript[] = "quill.plt";
 constexpr uint32_t kWarning = mb::kOk | mb::kIconWarning;
 
 // Whether the sound device plays 16-bit PCM: "dore.wav" plays and

@@ -7,6 +7,9 @@
 
 namespace quillo {
 
+// The script the engine opens first, in the game folder.
+constexpr char kStartScript[] = "quill.plt";
+
 // The command line rule: the whole line is the folder prefix BaseDir, unless
 // it starts with "/": then the rest is the voice folder VoiceDir and BaseDir
 // stays empty.

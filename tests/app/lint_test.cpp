@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/lint/script_lint.h"
 #include "app/options.h"
+#include "script/commands.h"
 #include "support/harness.h"
 
 namespace quillo {
@@ -366,6 +368,15 @@ TEST_F(Lint, TheModeSaysWhatItFoundAndExitsByIt) {
             "QUILL.PLT:2: GOTO: no label “NOWHERE” in QUILL.PLT, so the script goes on after the line\n"
             "QUILL.PLT:3: “gcls” names no command, so the line is shown as story text "
             "(commands are matched in exact case: GCLS)\n");
+}
+
+// The check finds what it does with a line from the row of the command
+// table the line runs: a row the check does not know would go unchecked.
+TEST(LintTable, EveryRowOfTheCommandTableHasItsCheckOrNeedsNone) {
+  for (const Command& row : CommandTable()) {
+    SCOPED_TRACE(row.name);
+    EXPECT_NE(lint::CheckKindOf(row), lint::RowCheck::kMissing);
+  }
 }
 
 TEST(LintOptions, TheModeIsAnOption) {
