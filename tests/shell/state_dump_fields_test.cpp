@@ -170,9 +170,10 @@ struct Probe {
       }
     }
     if constexpr (Record<T>) {
-      auto [names, refs] = Fields(value);
+      auto fields = Fields(value);
+      const std::vector<std::string>& names = fields.first;
       size_t i = 0;
-      std::apply([&](auto&... field) { (Visit(field, Join(name, names[i++])), ...); }, refs);
+      std::apply([&](auto&... field) { (Visit(field, Join(name, names[i++])), ...); }, fields.second);
     } else if constexpr (std::is_array_v<T> && Record<std::remove_all_extents_t<T>>) {
       Visit(value[0], name);  // the first of the array stands for them all
     } else {
