@@ -10,6 +10,7 @@
 
 #include "anim/sprite.h"
 #include "anim/start_stop.h"
+#include "core/archive.h"
 #include "core/bytes.h"
 #include "core/diagnostics.h"
 #include "core/menu_bar.h"
@@ -68,7 +69,7 @@ static_assert(sizeof(SoundState::MusicName) == 40 && sizeof(TextState::HeroName)
 static_assert(sizeof(TextState::TextColor) == 4 && sizeof(GraphicsState::DrawSpeed) == 2, "the colour and the speed");
 static_assert(kLoopActiveInRecord + 4 <= sizeof(LoopRecord), "LoopActive lies inside the loop record");
 
-// What a save file holds, as read from it.
+// What a save file holds, in the file's order.
 struct SaveImage {
   int32_t ScenarioNo = 0;
   int32_t ResumeOffset = 0;
@@ -77,6 +78,7 @@ struct SaveImage {
   SlotRecord slots[kScriptSlots] = {};
   ResumeBlock resume;
   LoopRecord loop;
+  int32_t LoopActive = 0;  // stored over the loop record (kLoopActiveInRecord)
   char WindowName[kWindowNameSize] = {};
   uint16_t Custum[9] = {};
   char MusicName[kMusicNameSize] = {};
@@ -85,138 +87,90 @@ struct SaveImage {
   uint16_t DrawSpeed = 0;
 };
 
-class Writer {
- public:
-  explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    out_.insert(out_.end(), b, b + n);
-  }
-  void U16(uint16_t v) { out_.insert(out_.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}); }
-  void U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
-  void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-  void Zeros(size_t n) { out_.insert(out_.end(), n, 0); }
-  size_t at() const { return out_.size(); }
+// ---- the one description of the layout, run with an ArchiveWriter to
+// save and with an ArchiveReader to load. `R` is the record, const when
+// it is written.
 
- private:
-  std::vector<uint8_t>& out_;
-};
-
-class Reader {
- public:
-  explicit Reader(const std::vector<uint8_t>& in) : in_(in) {}
-  template <size_t N>
-  void Bytes(char (&dst)[N]) {
-    std::memcpy(dst, in_.data() + at_, N);
-    at_ += N;
-  }
-  void Bytes(void* dst, size_t n) {
-    std::memcpy(dst, in_.data() + at_, n);
-    at_ += n;
-  }
-  uint16_t U16() {
-    uint16_t v = static_cast<uint16_t>(in_[at_] | (in_[at_ + 1] << 8));
-    at_ += 2;
-    return v;
-  }
-  uint32_t U32() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in_[at_ + static_cast<size_t>(i)]) << (8 * i);
-    at_ += 4;
-    return v;
-  }
-  int16_t I16() { return static_cast<int16_t>(U16()); }
-  int32_t I32() { return static_cast<int32_t>(U32()); }
-  size_t at() const { return at_; }
-
- private:
-  const std::vector<uint8_t>& in_;
-  size_t at_ = 0;
-};
-
-void WriteSlotRecord(Writer& w, const SlotRecord& r) {
-  w.Bytes(r.name, sizeof r.name);
-  w.I32(r.placed);
-  w.I32(r.paletteMode);
-  for (int16_t v : {r.destX, r.destY, r.srcX, r.srcY, r.width, r.height}) w.I16(v);
+template <typename Archive, typename R>
+void VisitSlotRecord(Archive& a, R& s) {
+  a.Field(s.name);
+  a.Field(s.placed);
+  a.Field(s.paletteMode);
+  a.Field(s.destX);
+  a.Field(s.destY);
+  a.Field(s.srcX);
+  a.Field(s.srcY);
+  a.Field(s.width);
+  a.Field(s.height);
 }
 
-SlotRecord ReadSlotRecord(Reader& r) {
-  SlotRecord s;
-  r.Bytes(s.name);
-  s.placed = r.I32();
-  s.paletteMode = r.I32();
-  for (int16_t* v : {&s.destX, &s.destY, &s.srcX, &s.srcY, &s.width, &s.height}) *v = r.I16();
-  return s;
-}
-
-void WriteResumeBlock(Writer& w, const ResumeBlock& b) {
-  for (const ResumeRecord& rec : b.record) {
-    for (uint16_t v : rec.values) w.U16(v);
-    w.U16(rec.zero);
-    w.I32(rec.marker);
+template <typename Archive, typename R>
+void VisitResumeBlock(Archive& a, R& b) {
+  for (auto& rec : b.record) {
+    a.Field(rec.values);
+    a.Field(rec.zero);
+    a.Field(rec.marker);
   }
-  w.Bytes(b.unused, sizeof b.unused);
-}
-
-ResumeBlock ReadResumeBlock(Reader& r) {
-  ResumeBlock b;
-  for (ResumeRecord& rec : b.record) {
-    for (uint16_t& v : rec.values) v = r.U16();
-    rec.zero = r.U16();
-    rec.marker = r.I32();
-  }
-  r.Bytes(b.unused, sizeof b.unused);
-  return b;
+  a.Field(b.unused);
 }
 
 // The loop record with LoopActive stored at its byte 2560, as every save
 // does just before writing it: the first LoopAnime value therefore reads 0.
-void WriteLoopRecord(Writer& w, const LoopRecord& loop, int32_t loop_active) {
-  std::vector<uint8_t> b;
-  Writer rec(b);
-  rec.U16(loop.state);
-  rec.Bytes(loop.frameNames, sizeof loop.frameNames);
-  rec.U16(loop.posX);
-  rec.U16(loop.posY);
-  rec.U16(loop.frameCount);
-  auto active = static_cast<uint32_t>(loop_active);
-  for (size_t i = 0; i < 4; ++i) b[kLoopActiveInRecord + i] = static_cast<uint8_t>(active >> (8 * i));
-  w.Bytes(b.data(), b.size());
+template <typename Archive, typename Image>
+void VisitLoopRecord(Archive& a, Image& img) {
+  size_t start = a.at();
+  a.Field(img.loop.state);
+  a.Field(img.loop.frameNames);
+  a.Field(img.loop.posX);
+  a.Field(img.loop.posY);
+  a.Field(img.loop.frameCount);
+  a.Overlay(start + kLoopActiveInRecord, img.LoopActive);
 }
 
-LoopRecord ReadLoopRecord(Reader& r) {
-  LoopRecord loop;
-  loop.state = r.U16();
-  r.Bytes(loop.frameNames, sizeof loop.frameNames);
-  loop.posX = r.U16();
-  loop.posY = r.U16();
-  loop.frameCount = r.U16();
-  return loop;
+template <typename Archive, typename Image>
+void VisitSave(Archive& a, Image& img) {
+  a.Field(img.ScenarioNo);
+  a.Field(img.ResumeOffset);
+  a.Field(img.flags2);
+  a.Field(img.CurrentScript);
+  for (auto& s : img.slots) VisitSlotRecord(a, s);
+  VisitResumeBlock(a, img.resume);
+  VisitLoopRecord(a, img);
+  a.Field(img.WindowName);
+  a.Field(img.Custum);
+  a.Zeros(6);
+  a.Field(img.MusicName);
+  a.Field(img.HeroName);
+  a.Field(img.TextColor);
+  a.Field(img.DrawSpeed);
 }
 
-// The records of the running scene as the file lays them out.
+// The records of the running scene that a save keeps.
+SaveImage ImageOf(const Engine& e) {
+  SaveImage img;
+  img.ScenarioNo = e.core.ScenarioNo;
+  img.ResumeOffset = e.script.ResumeOffset;
+  std::memcpy(img.flags2, e.flag.flags2, sizeof img.flags2);
+  std::memcpy(img.CurrentScript, e.script.CurrentScript, sizeof img.CurrentScript);
+  std::memcpy(img.slots, e.graphics.slots, sizeof img.slots);
+  img.resume = e.anim.ResumeRecords;
+  img.loop = e.anim.Loop;
+  img.LoopActive = e.anim.LoopActive;
+  std::memcpy(img.WindowName, e.window.WindowName, sizeof img.WindowName);
+  for (size_t i = 0; i < 9; ++i) img.Custum[i] = static_cast<uint16_t>(e.window.Custum[i]);
+  std::memcpy(img.MusicName, e.sound.MusicName, sizeof img.MusicName);
+  std::memcpy(img.HeroName, e.text.HeroName, sizeof img.HeroName);
+  img.TextColor = e.text.TextColor;
+  img.DrawSpeed = e.graphics.DrawSpeed;
+  return img;
+}
+
 std::vector<uint8_t> EncodeSave(const Engine& e) {
+  const SaveImage img = ImageOf(e);
   std::vector<uint8_t> out;
   out.reserve(kSaveFileSize);
-  Writer w(out);
-  w.I32(e.core.ScenarioNo);
-  w.I32(e.script.ResumeOffset);
-  for (size_t i = 0; i < kFlags2Saved; ++i) w.I32(e.flag.flags2[i]);
-  w.Bytes(e.script.CurrentScript, sizeof e.script.CurrentScript);
-  for (const SlotRecord& r : e.graphics.slots) WriteSlotRecord(w, r);
-  WriteResumeBlock(w, e.anim.ResumeRecords);
-  WriteLoopRecord(w, e.anim.Loop, e.anim.LoopActive);
-  w.Bytes(e.window.WindowName, sizeof e.window.WindowName);
-  for (int16_t v : e.window.Custum) w.I16(v);
-  w.Zeros(6);
-  w.Bytes(e.sound.MusicName, sizeof e.sound.MusicName);
-  w.Bytes(e.text.HeroName, sizeof e.text.HeroName);
-  w.U32(e.text.TextColor);
-  w.U16(e.graphics.DrawSpeed);
+  ArchiveWriter w(out);
+  VisitSave(w, img);
   return out;
 }
 
@@ -231,22 +185,9 @@ bool Terminated(const char (&field)[N]) {
 std::optional<SaveImage> DecodeSave(const std::vector<uint8_t>& bytes) {
   if (bytes.size() != kSaveFileSize) return std::nullopt;
   SaveImage img;
-  Reader r(bytes);
-  img.ScenarioNo = r.I32();
-  img.ResumeOffset = r.I32();
-  for (int32_t& f : img.flags2) f = r.I32();
-  r.Bytes(img.CurrentScript);
-  for (SlotRecord& s : img.slots) s = ReadSlotRecord(r);
-  img.resume = ReadResumeBlock(r);
-  img.loop = ReadLoopRecord(r);
-  r.Bytes(img.WindowName);
-  for (uint16_t& v : img.Custum) v = r.U16();
-  uint8_t zeros[6];
-  r.Bytes(zeros, sizeof zeros);
-  r.Bytes(img.MusicName);
-  r.Bytes(img.HeroName);
-  img.TextColor = r.U32();
-  img.DrawSpeed = r.U16();
+  ArchiveReader r(bytes);
+  VisitSave(r, img);
+  if (!r.ok() || r.at() != kSaveFileSize) return std::nullopt;
   if (img.ScenarioNo < 0 || img.ScenarioNo >= kScenarioCount) return std::nullopt;
   bool names = Terminated(img.CurrentScript) && Terminated(img.WindowName) && Terminated(img.MusicName) &&
                Terminated(img.HeroName) && img.CurrentScript[0] != '\0';
@@ -254,6 +195,15 @@ std::optional<SaveImage> DecodeSave(const std::vector<uint8_t>& bytes) {
   for (const auto& name : img.loop.frameNames) names = names && Terminated(name);
   if (!names) return std::nullopt;
   return img;
+}
+
+// The scenario a save file names (its first field), -1 when the file is
+// too short to hold one.
+int32_t ScenarioOf(const std::vector<uint8_t>& bytes) {
+  int32_t scenario = -1;
+  ArchiveReader r(bytes);
+  r.Field(scenario);
+  return r.ok() ? scenario : -1;
 }
 
 // ---- messages
@@ -443,11 +393,7 @@ void LoadSlot(Engine& e, int slot) {
     MissingSlot(e, slot);
     return;
   }
-  int32_t scenario = -1;
-  if (bytes.size() >= 4) {
-    scenario =
-        static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
-  }
+  int32_t scenario = ScenarioOf(bytes);
   std::string_view title = ScenarioTitle(scenario);
   if (title.empty()) {  // no scenario to name in the question
     DamagedSlot(e, slot);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/archive.h"
 #include "core/bytes.h"
 
 namespace quillo {
@@ -10,38 +11,33 @@ namespace {
 
 std::string ConfigPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kConfigName; }
 
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, int32_t v) {
-  auto u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-int32_t Get32(const uint8_t* p) {
-  return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
+// The one description of the file, in its order, run with an ArchiveWriter
+// to write it and with an ArchiveReader to read it (`E` is const when
+// written).
+template <typename Archive, typename E>
+void VisitConfig(Archive& a, E& e) {
+  a.Field(e.flag.EndFlags);
+  a.Field(e.flag.LookFlags);
+  a.Field(e.settings.MusicOn);
+  a.Field(e.settings.MsgWait);
 }
 
-// The records as the file lays them out.
+static_assert(sizeof(FlagState::EndFlags) == 10 && sizeof(FlagState::LookFlags) == 800 &&
+                  sizeof(Settings::MusicOn) == 4 && sizeof(Settings::MsgWait) == 4,
+              "EndFlags (10), LookFlags (800), MusicOn (4), MsgWait (4)");
+static_assert(sizeof(FlagState::EndFlags) + sizeof(FlagState::LookFlags) + 8 == kConfigSize, "the file is 818 bytes");
+
 std::vector<uint8_t> Encode(const Engine& e) {
-  std::vector<uint8_t> b(kConfigSize, 0);
-  for (int s = 0; s < kScenarioCount; ++s) Put16(&b[2 * s], e.flag.EndFlags[s]);
-  for (int s = 0; s < kScenarioCount; ++s) {
-    for (int n = 0; n < kFlagCount; ++n) Put16(&b[10 + 160 * s + 2 * n], e.flag.LookFlags[s][n]);
-  }
-  Put32(&b[810], e.settings.MusicOn);
-  Put32(&b[814], e.settings.MsgWait);
+  std::vector<uint8_t> b;
+  b.reserve(kConfigSize);
+  ArchiveWriter w(b);
+  VisitConfig(w, e);
   return b;
 }
 
 void Decode(Engine& e, const std::vector<uint8_t>& b) {
-  for (int s = 0; s < kScenarioCount; ++s) e.flag.EndFlags[s] = Get16(&b[2 * s]);
-  for (int s = 0; s < kScenarioCount; ++s) {
-    for (int n = 0; n < kFlagCount; ++n) e.flag.LookFlags[s][n] = Get16(&b[10 + 160 * s + 2 * n]);
-  }
-  e.settings.MusicOn = Get32(&b[810]);
-  e.settings.MsgWait = Get32(&b[814]);
+  ArchiveReader r(b);
+  VisitConfig(r, e);
 }
 
 }  // namespace

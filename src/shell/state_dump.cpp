@@ -24,35 +24,47 @@ std::string Field(const char (&field)[N]) {
 
 Json Pair(int64_t a, int64_t b) { return Json::array({a, b}); }
 
-void ShellRecords(const Engine& e, Json& j) {
-  const ShellState& s = e.shell;
+// ---- one group a folder, each of the records that folder alone writes
+
+// core: the mode, the settings, the flags, the menu bar.
+void CoreRecords(const Engine& e, Json& j) {
   const CoreState& c = e.core;
-  const Settings& set = e.settings;
   j["EngineMode"] = c.EngineMode;
   j["SavedMode"] = c.SavedMode;
-  j["EventBusy"] = s.EventBusy;
   j["CtrlSkip"] = c.CtrlSkip;
   j["DebugMode"] = c.DebugMode;
-  j["CursorStep"] = s.CursorStep;
-  j["KeyTrail"] = Field(s.KeyTrail);
+  j["ScenarioNo"] = c.ScenarioNo;
+  j["ClickWaiting"] = c.ClickWaiting;
+  j["RefreshOnly"] = c.RefreshOnly;
+  j["AutoDelay"] = c.AutoDelay;
+  j["AutoAdvance"] = c.AutoAdvance;
+  const MenuBarState& bar = c.MenuBar;
+  auto ids = [&](bool want_checked) {
+    Json list = Json::array();
+    for (int i = 0; i < kMenuBarIds; ++i) {
+      uint32_t id = kFirstMenuBarId + static_cast<uint32_t>(i);
+      if (id == 40015) continue;  // no item has this id
+      if (want_checked ? bar.checked[i] != 0 : bar.grayed[i] == 0) list.push_back(id);
+    }
+    return list;
+  };
+  j["MenuBarEnabled"] = ids(false);
+  j["MenuBarChecked"] = ids(true);
+
+  const Settings& set = e.settings;
   j["MsgWait"] = set.MsgWait;
   j["MusicOn"] = set.MusicOn;
   j["SoundOn"] = set.SoundOn;
   j["BaseDir"] = Field(set.BaseDir);
   j["VoiceDir"] = Field(set.VoiceDir);
-}
-
-void ScriptRecords(const Engine& e, Json& j) {
-  const ScriptState& s = e.script;
-  j["CurrentScript"] = Field(s.CurrentScript);
-  j["RequestedScript"] = Field(s.RequestedScript);
-  j["ScriptOffset"] = s.file.open ? ScriptTell(e) : -1;
-  j["StepPeriod"] = s.StepPeriod;
-  j["ActiveTimer"] = s.ActiveTimer;
-  j["LoadingFlag"] = s.LoadingFlag;
-  j["ResumeOffset"] = s.ResumeOffset;
-  j["MenuHover"] = s.MenuHover;
-  j["LabelCount"] = s.tagcount;
+  const PlayerSettings& p = set.player;
+  j["PlayerSettings"] = Json::object({{"music_volume", p.music_volume},
+                                      {"voice_volume", p.voice_volume},
+                                      {"effects_volume", p.effects_volume},
+                                      {"window_scale", p.window_scale},
+                                      {"fullscreen", p.fullscreen},
+                                      {"history_pages", p.history_pages},
+                                      {"auto_advance_speed", p.auto_speed}});
 
   const FlagState& f = e.flag;
   j["flags"] = IntArray(f.flags, kFlagCount);
@@ -63,16 +75,62 @@ void ScriptRecords(const Engine& e, Json& j) {
   for (const auto& scenario : f.LookFlags) look.push_back(IntArray(scenario, kFlagCount));
   j["LookFlags"] = std::move(look);
   j["ReplayFlg"] = f.ReplayFlg;
+}
 
+// reader: the open script, its labels, the jump table, the stepping.
+void ReaderRecords(const Engine& e, Json& j) {
+  const ScriptState& s = e.script;
+  j["CurrentScript"] = Field(s.CurrentScript);
+  j["RequestedScript"] = Field(s.RequestedScript);
+  j["ScriptOffset"] = s.file.open ? ScriptTell(e) : -1;
+  j["StepPeriod"] = s.StepPeriod;
+  j["ActiveTimer"] = s.ActiveTimer;
+  j["LoadingFlag"] = s.LoadingFlag;
+  j["ResumeOffset"] = s.ResumeOffset;
+  j["MenuHover"] = s.MenuHover;
+  j["LabelCount"] = s.tagcount;
+  Json table = Json::array();
+  for (const MenuEntry& m : s.menutbl) {
+    Json entry = Json::object();
+    entry["box"] = Json::array({m.left, m.top, m.right, m.bottom});
+    entry["textPos"] = Pair(m.textX, m.textY);
+    entry["text"] = Field(m.text);
+    entry["tag"] = Field(m.tag);
+    table.push_back(std::move(entry));
+  }
+  j["menutbl"] = std::move(table);
+}
+
+// script: the control commands' loop mark and return.
+void ScriptRecords(const Engine& e, Json& j) {
   const ControlState& c = e.control;
-  j["ScenarioNo"] = e.core.ScenarioNo;
-  j["ClickWaiting"] = e.core.ClickWaiting;
   j["PushedScript"] = Field(c.PushedScript);
   j["LoopMarkSet"] = c.LoopMarkSet;
   j["LoopMark"] = c.LoopMark;
-  j["DrawSw"] = e.graphics.DrawSw;
 }
 
+// shell: the window procedure's switches and the pop-up menu.
+void ShellRecords(const Engine& e, Json& j) {
+  const ShellState& s = e.shell;
+  j["EventBusy"] = s.EventBusy;
+  j["CursorStep"] = s.CursorStep;
+  j["KeyTrail"] = Field(s.KeyTrail);
+  Json popup = Json::array();
+  for (const PopupEntry& entry : s.PopupTable) {
+    Json p = Json::object();
+    p["count"] = entry.count;
+    Json texts = Json::array();
+    for (const auto& text : entry.texts) {
+      if (text[0] != '\0') texts.push_back(Field(text));
+    }
+    p["texts"] = std::move(texts);
+    p["checks"] = IntArray(entry.checks, entry.count < kPopupTexts ? entry.count : kPopupTexts);
+    popup.push_back(std::move(p));
+  }
+  j["PopupTable"] = std::move(popup);
+}
+
+// graphics: the slots, the repaint and the dissolve.
 void GraphicsRecords(const Engine& e, Json& j) {
   const GraphicsState& g = e.graphics;
   Json slots = Json::array();
@@ -90,23 +148,18 @@ void GraphicsRecords(const Engine& e, Json& j) {
     slots.push_back(std::move(slot));
   }
   j["SlotRecords"] = std::move(slots);
+  j["DrawSw"] = g.DrawSw;
   j["DrawSpeed"] = g.DrawSpeed;
   j["Calibrated"] = g.Calibrated;
   j["Grid"] = g.grid == Grid::Fine ? "fine" : g.grid == Grid::Medium ? "medium" : "coarse";
   j["PictureChanged"] = g.PictureChanged;
-  j["RefreshOnly"] = e.core.RefreshOnly;
   j["hGPal"] = static_cast<bool>(g.hGPal);
 }
 
-void SoundRecords(const Engine& e, Json& j) {
-  j["MusicName"] = Field(e.sound.MusicName);
-  j["MusicOpen"] = e.sound.MusicOpen;
-}
-
-void TextRecords(const Engine& e, Json& j) {
+// message: the window, the text on it, the history.
+void MessageRecords(const Engine& e, Json& j) {
   const TextState& t = e.text;
   j["TextFlg"] = t.TextFlg;
-  j["AutoDelay"] = e.core.AutoDelay;
   j["WindowShown"] = t.WindowShown;
   j["TextColor"] = t.TextColor;
   j["CharSize"] = t.CharSize;
@@ -123,11 +176,11 @@ void TextRecords(const Engine& e, Json& j) {
   j["FrameOrigin"] = Pair(m.FrameOrigin.x, m.FrameOrigin.y);
   j["PageTextOrigin"] = Pair(m.PageTextOrigin.x, m.PageTextOrigin.y);
   j["RedrawTextOrigin"] = Pair(m.RedrawTextOrigin.x, m.RedrawTextOrigin.y);
+  j["HistoryPages"] = e.history.pages.size();
 }
 
-// ---- the choice menus and the pointer
-
-void ChoiceRecords(const Engine& e, Json& j) {
+// screens: the choice menus, the pointer, the name input, the staff roll.
+void ScreensRecords(const Engine& e, Json& j) {
   const ChoiceState& c = e.choice;
   j["MenuCount"] = c.MenuCount;
   j["MenuLit"] = c.MenuLit;
@@ -139,16 +192,6 @@ void ChoiceRecords(const Engine& e, Json& j) {
   j["NormalColor"] = c.NormalColor;
   j["NormalShadow"] = c.NormalShadow;
   j["MeshOrigin"] = Pair(c.meshX, c.meshY);
-  Json table = Json::array();
-  for (const MenuEntry& m : e.script.menutbl) {
-    Json entry = Json::object();
-    entry["box"] = Json::array({m.left, m.top, m.right, m.bottom});
-    entry["textPos"] = Pair(m.textX, m.textY);
-    entry["text"] = Field(m.text);
-    entry["tag"] = Field(m.tag);
-    table.push_back(std::move(entry));
-  }
-  j["menutbl"] = std::move(table);
 
   const CursorState& p = e.cursor;
   j["CursorShown"] = p.CursorShown;
@@ -160,9 +203,28 @@ void ChoiceRecords(const Engine& e, Json& j) {
   j["ClickKind"] = p.ClickKind;
   j["ClickFrame"] = p.ClickFrame;
   j["ClickTimer"] = p.ClickTimer;
-}
 
-// ---- the animations
+  const NameInputState& n = e.nameInput;
+  j["NameCount"] = n.enteredCount;
+  Json cells = Json::array();
+  for (const NameCell& cell : n.cells) cells.push_back(Json::array({cell.block, cell.column, cell.row}));
+  j["NameCells"] = std::move(cells);
+
+  const StaffRollState& s = e.staff;
+  Json names = Json::array();
+  for (int i = 0; i <= s.lastName && i < kStaffNameCapacity; ++i) names.push_back(Field(s.names[i]));
+  j["StaffNames"] = std::move(names);
+  j["StaffNext"] = s.nextName;
+  j["StaffLineCount"] = s.lineCount;
+  j["StaffTick"] = s.tickCounter;
+  Json lines = Json::array();
+  for (int i = 0; i < s.lineCount && i < kStaffLineCapacity; ++i) {
+    const StaffLine& l = s.lines[i];
+    lines.push_back(Json::array({Field(l.text), l.x, l.y}));
+  }
+  j["StaffLines"] = std::move(lines);
+  j["StaffRolling"] = s.SCROLLTIMER != 0 ? 1 : 0;
+}
 
 // A record as the save file holds it: two lower-case hex digits a byte.
 template <typename T>
@@ -178,6 +240,7 @@ std::string HexBytes(const T& record) {
   return out;
 }
 
+// anim: the sprite animation, the mouth, the blinks, their saved blocks.
 void AnimRecords(const Engine& e, Json& j) {
   const AnimState& a = e.anim;
   const LARecord& la = a.LA;
@@ -240,87 +303,32 @@ void AnimRecords(const Engine& e, Json& j) {
   j["LoopRecord"] = HexBytes(a.Loop);
 }
 
-// ---- the title menu, the save slots and the menus
+// sound: the music.
+void SoundRecords(const Engine& e, Json& j) {
+  j["MusicName"] = Field(e.sound.MusicName);
+  j["MusicOpen"] = e.sound.MusicOpen;
+}
 
+// save: the load's marks of missing slots.
 void SaveRecords(const Engine& e, Json& j) {
   j["SlotMissing"] = IntArray(e.save.SlotMissing, kSaveSlots);
   j["LastMissingSlot"] = e.save.LastMissingSlot;
-  Json popup = Json::array();
-  for (const PopupEntry& entry : e.shell.PopupTable) {
-    Json p = Json::object();
-    p["count"] = entry.count;
-    Json texts = Json::array();
-    for (const auto& text : entry.texts) {
-      if (text[0] != '\0') texts.push_back(Field(text));
-    }
-    p["texts"] = std::move(texts);
-    p["checks"] = IntArray(entry.checks, entry.count < kPopupTexts ? entry.count : kPopupTexts);
-    popup.push_back(std::move(p));
-  }
-  j["PopupTable"] = std::move(popup);
-  const MenuBarState& bar = e.core.MenuBar;
-  auto ids = [&](bool want_checked) {
-    Json list = Json::array();
-    for (int i = 0; i < kMenuBarIds; ++i) {
-      uint32_t id = kFirstMenuBarId + static_cast<uint32_t>(i);
-      if (id == 40015) continue;  // no item has this id
-      if (want_checked ? bar.checked[i] != 0 : bar.grayed[i] == 0) list.push_back(id);
-    }
-    return list;
-  };
-  j["MenuBarEnabled"] = ids(false);
-  j["MenuBarChecked"] = ids(true);
-}
-
-// ---- the name input and the staff roll
-
-void NameAndStaffRecords(const Engine& e, Json& j) {
-  const NameInputState& n = e.nameInput;
-  j["NameCount"] = n.enteredCount;
-  Json cells = Json::array();
-  for (const NameCell& c : n.cells) cells.push_back(Json::array({c.block, c.column, c.row}));
-  j["NameCells"] = std::move(cells);
-
-  const StaffRollState& s = e.staff;
-  Json names = Json::array();
-  for (int i = 0; i <= s.lastName && i < kStaffNameCapacity; ++i) names.push_back(Field(s.names[i]));
-  j["StaffNames"] = std::move(names);
-  j["StaffNext"] = s.nextName;
-  j["StaffLineCount"] = s.lineCount;
-  j["StaffTick"] = s.tickCounter;
-  Json lines = Json::array();
-  for (int i = 0; i < s.lineCount && i < kStaffLineCapacity; ++i) {
-    const StaffLine& l = s.lines[i];
-    lines.push_back(Json::array({Field(l.text), l.x, l.y}));
-  }
-  j["StaffLines"] = std::move(lines);
-  j["StaffRolling"] = s.SCROLLTIMER != 0 ? 1 : 0;
 }
 
 }  // namespace
 
 std::string DumpState(const Engine& e) {
   Json j = Json::object();
-  ShellRecords(e, j);
+  CoreRecords(e, j);
+  ReaderRecords(e, j);
   ScriptRecords(e, j);
+  ShellRecords(e, j);
   GraphicsRecords(e, j);
-  SoundRecords(e, j);
-  TextRecords(e, j);
-  ChoiceRecords(e, j);
+  MessageRecords(e, j);
+  ScreensRecords(e, j);
   AnimRecords(e, j);
+  SoundRecords(e, j);
   SaveRecords(e, j);
-  NameAndStaffRecords(e, j);
-  // Our own additions: auto-advance, the text history, the settings.
-  j["AutoAdvance"] = e.core.AutoAdvance;
-  j["HistoryPages"] = e.history.pages.size();
-  const PlayerSettings& p = e.settings.player;
-  j["PlayerSettings"] = Json::object({{"music_volume", p.music_volume},
-                                      {"voice_volume", p.voice_volume},
-                                      {"effects_volume", p.effects_volume},
-                                      {"window_scale", p.window_scale},
-                                      {"fullscreen", p.fullscreen},
-                                      {"history_pages", p.history_pages},
-                                      {"auto_advance_speed", p.auto_speed}});
   return JsonText(j);
 }
 
