@@ -7,6 +7,7 @@
 #include "anim/lipsync.h"
 #include "core/bytes.h"
 #include "core/diagnostics.h"
+#include "graphics/draw.h"
 #include "graphics/picture_load.h"
 #include "reader/script_file.h"
 #include "resources/texts.h"
@@ -218,7 +219,8 @@ void StopAllAnimations(Engine& e) {
   StopLipSyncQuietly(e);
 
   // The scene again from the slot records, lower slots underneath.
-  GraphicsState& g = e.graphics;
+  const GraphicsState& g = e.graphics;
+  Surface& back = BackBuffer(e);
   bool cleared = false;
   for (int i = 0; i < kScriptSlots; ++i) {
     const SlotRecord& r = g.slots[i];
@@ -228,9 +230,9 @@ void StopAllAnimations(Engine& e) {
       if (!e.platform.WindowAlive()) return;
     }
     if (r.placed != 0) {
-      if (!cleared) FillRect(g.hbmp, 0, 0, g.hbmp.width, g.hbmp.height, 0);
+      if (!cleared) FillRect(back, 0, 0, back.width, back.height, 0);
       cleared = true;
-      Blit(g.hbmp, r.destX, r.destY, g.hbmpBak[i], r.srcX, r.srcY, r.width, r.height);
+      Blit(back, r.destX, r.destY, g.hbmpBak[i], r.srcX, r.srcY, r.width, r.height);
     }
   }
 }

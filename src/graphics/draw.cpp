@@ -30,33 +30,24 @@ void FillBox(Engine& e, int left, int top, int right, int bottom, uint32_t color
   InvalidateRect(e, left, top, w, h);
 }
 
+Surface& BackBuffer(Engine& e) { return e.graphics.hbmp; }
+Surface& WindowSaveUnder(Engine& e) { return e.graphics.hbmpParts02; }
+
+void SetGameFont(Engine& e, int32_t font) { e.graphics.GameFont = font; }
+
 void DrawShadowText(Engine& e, Surface& surface, int x, int y, std::string_view text, uint32_t colorref,
                     uint32_t shadow_colorref) {
   size_t n = text.size();
   while (n > 1 && (text[n - 1] == ':' || text[n - 1] == '\r' || text[n - 1] == '\n')) --n;
   if (n == 0) return;
   text = text.substr(0, n);
-  int font = e.text.GameFont;
+  int font = e.graphics.GameFont;
   for (Surface* target : {&e.graphics.hbmp, &surface}) {
     e.platform.DrawText(*target, font, Wrapping(int64_t{x} + 1), Wrapping(int64_t{y} + 1), text,
                         FromColorRef(shadow_colorref));
     e.platform.DrawText(*target, font, x, y, text, FromColorRef(colorref));
     if (target == &surface) break;  // the back buffer itself was the surface
   }
-}
-
-void DrawShadowTextOnBlack(Engine& e, Surface& surface, int x, int y, std::string_view text, uint32_t colorref,
-                           uint32_t shadow_colorref) {
-  size_t n = text.size();
-  while (n > 1 && (text[n - 1] == ':' || text[n - 1] == '\r' || text[n - 1] == '\n')) --n;
-  if (n == 0) return;
-  // A byte is half a character cell wide.
-  int64_t cell = e.text.CharSize > 0 ? e.text.CharSize : 16;
-  int64_t w = static_cast<int64_t>(n) * (cell / 2) + 1, h = cell + 1;
-  if (w > kScreenWidth + 1) w = kScreenWidth + 1;
-  if (h > kScreenHeight + 1) h = kScreenHeight + 1;
-  if (&surface != &e.graphics.hbmp) FillRect(surface, x, y, static_cast<int>(w), static_cast<int>(h), 0);
-  DrawShadowText(e, surface, x, y, text, colorref, shadow_colorref);
 }
 
 void DrawBevelFrame(Surface& surface, int left, int top, int right, int bottom, uint32_t light_colorref,

@@ -22,17 +22,20 @@ void ClearScreen(Engine& e);
 // and asks for a repaint of it.
 void FillBox(Engine& e, int left, int top, int right, int bottom, uint32_t colorref);
 
+// The back buffer, which the message window, the animations and the menus
+// draw into as well; the message window's save-under picture.
+Surface& BackBuffer(Engine& e);
+Surface& WindowSaveUnder(Engine& e);
+
+// The game font the text is drawn in: the message window makes it and
+// hands it over (0: none).
+void SetGameFont(Engine& e, int32_t font);
+
 // Draws Shift-JIS text with a one-pixel shadow at (x + 1, y + 1), first into
 // the back buffer, then onto `surface`, in the game font. Trailing colons
 // and line ends are not drawn; the first byte always is. Colours 0xBBGGRR.
 void DrawShadowText(Engine& e, Surface& surface, int x, int y, std::string_view text, uint32_t colorref,
                     uint32_t shadow_colorref);
-
-// As DrawShadowText, but on `surface` the text stands on a black box as
-// wide and high as its cells and shadow (the debug texts' opaque
-// background); the back buffer gets the text alone.
-void DrawShadowTextOnBlack(Engine& e, Surface& surface, int x, int y, std::string_view text, uint32_t colorref,
-                           uint32_t shadow_colorref);
 
 // A one-pixel frame: light on the top and left, dark on the bottom and right.
 void DrawBevelFrame(Surface& surface, int left, int top, int right, int bottom, uint32_t light_colorref,

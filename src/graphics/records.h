@@ -45,6 +45,7 @@ struct GraphicsState {
   std::vector<uint8_t> palette;    // the game palette's colours (red, green, blue), kept as data
   Surface hbmpParts01;             // the message window's parts picture
   Surface hbmpParts02;             // its save-under picture
+  int32_t GameFont = 0;            // the story text's font, the platform's handle; 0 when none
   SlotRecord slots[kScriptSlots] = {};
   int32_t PictureChanged = 0;
   int32_t DrawSw = 1;  // the next repaint's transition: 0 none, 1 the dissolve, 2 the sweep

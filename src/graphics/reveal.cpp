@@ -22,7 +22,7 @@ void Begin(Engine& e, const BlitRecord& sprite, uint32_t period) {
   r.row = 0;
   // Timer 5 stands in the step timer's place until the last row.
   StopStepTimer(e);
-  e.script.ActiveTimer = e.platform.SetTimer(timer::kReveal, period) ? static_cast<int32_t>(timer::kReveal) : 0;
+  SetActiveStepTimer(e, e.platform.SetTimer(timer::kReveal, period) ? static_cast<int32_t>(timer::kReveal) : 0);
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void RevealStep(Engine& e) {
   r.row = r.pass + r.k;
   if (r.row >= r.height || r.pass >= 2) {
     e.platform.KillTimer(timer::kReveal);
-    e.script.ActiveTimer = 0;
+    SetActiveStepTimer(e, 0);
     RestartStepTimer(e, e.script.StepPeriod);
   }
 }

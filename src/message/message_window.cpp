@@ -25,9 +25,9 @@ void ShadowCells(Engine& e, Surface& target, int x0, int y, std::string_view lin
   for (size_t i = 0, cell = 0; i < line.size(); i += 2, ++cell) {
     std::string_view bytes = line.substr(i, 2);
     int32_t x = Wrapping(x0 + int64_t{step} * static_cast<int64_t>(cell));
-    e.platform.DrawText(target, e.text.GameFont, Wrapping(int64_t{x} + 1), Wrapping(int64_t{y} + 1), bytes,
+    e.platform.DrawText(target, e.graphics.GameFont, Wrapping(int64_t{x} + 1), Wrapping(int64_t{y} + 1), bytes,
                         FromColorRef(w.TextShadowColor));
-    e.platform.DrawText(target, e.text.GameFont, x, y, bytes, FromColorRef(e.text.TextColor));
+    e.platform.DrawText(target, e.graphics.GameFont, x, y, bytes, FromColorRef(e.text.TextColor));
   }
 }
 
@@ -94,31 +94,33 @@ void LOCATE(Engine& e, const ScanResult&) {
 }
 
 void DrawMessageWindow(Engine& e, Surface& surface, int left, int top, int right, int bottom) {
-  GraphicsState& g = e.graphics;
+  const GraphicsState& g = e.graphics;
+  Surface& back = BackBuffer(e);
   if (e.window.FrameMode == 0) {
-    FillRect(g.hbmp, left, top, right - left, bottom - top, 0);
+    FillRect(back, left, top, right - left, bottom - top, 0);
     FillRect(surface, left, top, right - left, bottom - top, 0);
     return;
   }
   int x = e.window.FrameOrigin.x, y = e.window.FrameOrigin.y;
   int w = WindowWidth(e), q = WindowHeight(e), h = g.hbmpParts01.height;
-  Blit(g.hbmpParts02, 0, h / 2, g.hbmp, x, y, w, q);
-  Blit(g.hbmp, x, y, g.hbmpParts01, 0, q, w, q, BlitOp::And);
-  Blit(g.hbmp, x, y, g.hbmpParts01, 0, 0, w, q, BlitOp::Or);
+  Blit(WindowSaveUnder(e), 0, h / 2, g.hbmp, x, y, w, q);
+  Blit(back, x, y, g.hbmpParts01, 0, q, w, q, BlitOp::And);
+  Blit(back, x, y, g.hbmpParts01, 0, 0, w, q, BlitOp::Or);
   Blit(surface, x, y, g.hbmp, x, y, w, q);
 }
 
 void RedrawWindowOverSprite(Engine& e, int x, int y, int width, int height) {
   if (e.text.TextFlg != 1) return;
-  GraphicsState& g = e.graphics;
+  const GraphicsState& g = e.graphics;
+  Surface& back = BackBuffer(e);
   int fx = e.window.FrameOrigin.x, fy = e.window.FrameOrigin.y, w = WindowWidth(e), q = WindowHeight(e);
   // Strict on all four sides: the rectangles share at least one pixel.
   if (!(int64_t{fx} - width < x && x < int64_t{fx} + w && int64_t{fy} - height < y && y < int64_t{fy} + q)) return;
-  Blit(g.hbmp, fx, fy, g.hbmpParts01, 0, q, w, q, BlitOp::And);
-  Blit(g.hbmp, fx, fy, g.hbmpParts01, 0, 0, w, q, BlitOp::Or);
+  Blit(back, fx, fy, g.hbmpParts01, 0, q, w, q, BlitOp::And);
+  Blit(back, fx, fy, g.hbmpParts01, 0, 0, w, q, BlitOp::Or);
   int line_y = e.window.RedrawTextOrigin.y;
   for (int i = 0; i < e.text.PageLineCount && i < kPageLineCapacity; ++i) {
-    ShadowCells(e, g.hbmp, e.window.RedrawTextOrigin.x, line_y, FieldText(e.text.PageLines[i]));
+    ShadowCells(e, back, e.window.RedrawTextOrigin.x, line_y, FieldText(e.text.PageLines[i]));
     line_y = Wrapping(int64_t{line_y} + e.window.LineGap + e.text.CharSize);
   }
 }

@@ -36,7 +36,6 @@ struct TextState {
   int32_t WindowShown = 0;
   uint32_t TextColor = 0xFFFFFF;  // 0xBBGGRR
   int32_t CharSize = 16;
-  int32_t GameFont = 0;                       // the platform's font handle; 0 when none
   char HeroName[kHeroNameSize] = "\x8B\xC5";  // 暁, the name the name input gives when none is entered
   char PageLines[kPageLineCapacity][kPageLineSize] = {};
   int32_t PageLineCount = 0;

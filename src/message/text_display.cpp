@@ -27,8 +27,8 @@ bool StartsWith(const char* line, const char* prefix) { return std::strncmp(line
 // weight, fixed pitch.
 void SetPageFont(Engine& e, int32_t n) {
   e.text.CharSize = n;
-  if (e.text.GameFont != 0) e.platform.DeleteFont(e.text.GameFont);
-  e.text.GameFont = e.platform.CreateFont(FontSpec{n, n / 2, 400, true, texts::kGameFontFace});
+  if (e.graphics.GameFont != 0) e.platform.DeleteFont(e.graphics.GameFont);
+  SetGameFont(e, e.platform.CreateFont(FontSpec{n, n / 2, 400, true, texts::kGameFontFace}));
 }
 
 // One text line: its cells of two bytes (the last may be one), each with
@@ -68,7 +68,7 @@ std::string ReplaceNameMarker(std::string_view line, std::string_view hero_name)
 }
 
 bool ShowTextPage(Engine& e) {
-  ScriptState& s = e.script;
+  const ScriptState& s = e.script;
   TextState& t = e.text;
   if (e.window.CustumPending) ApplyWindowLayout(e);
   t.WindowShown = 1;
@@ -109,11 +109,11 @@ bool ShowTextPage(Engine& e) {
 }
 
 void ClearText(Engine& e) {
-  GraphicsState& g = e.graphics;
+  const GraphicsState& g = e.graphics;
   if (!g.hbmpParts02.empty()) {
     int x = e.window.FrameOrigin.x, y = e.window.FrameOrigin.y;
     int w = WindowWidth(e), q = WindowHeight(e), h = g.hbmpParts01.height;
-    Blit(g.hbmp, x, y, g.hbmpParts02, 0, h / 2, w, q);
+    Blit(BackBuffer(e), x, y, g.hbmpParts02, 0, h / 2, w, q);
     Blit(e.platform.WindowSurface(), x, y, g.hbmp, x, y, w, q);
   }
   e.text.TextFlg = 0;
@@ -156,6 +156,20 @@ void SetTextColor(Engine& e, uint32_t colorref) { e.text.TextColor = colorref; }
 void ForgetTextPage(Engine& e) { e.text.TextFlg = 0; }
 
 void SetFontColor(Engine& e, const ScanResult& a) { e.text.TextColor = ColorFromRgb(a.Hex(0)); }
+
+void DrawShadowTextOnBlack(Engine& e, Surface& surface, int x, int y, std::string_view text, uint32_t colorref,
+                           uint32_t shadow_colorref) {
+  size_t n = text.size();
+  while (n > 1 && (text[n - 1] == ':' || text[n - 1] == '\r' || text[n - 1] == '\n')) --n;
+  if (n == 0) return;
+  // A byte is half a character cell wide.
+  int64_t cell = e.text.CharSize > 0 ? e.text.CharSize : 16;
+  int64_t w = static_cast<int64_t>(n) * (cell / 2) + 1, h = cell + 1;
+  if (w > kScreenWidth + 1) w = kScreenWidth + 1;
+  if (h > kScreenHeight + 1) h = kScreenHeight + 1;
+  if (&surface != &BackBuffer(e)) FillRect(surface, x, y, static_cast<int>(w), static_cast<int>(h), 0);
+  DrawShadowText(e, surface, x, y, text, colorref, shadow_colorref);
+}
 
 void ShowDebugFlags(Engine& e, Surface& surface) {
   if (e.core.DebugMode != 1) return;

@@ -32,6 +32,12 @@ void ToggleWindowShown(Engine& e);
 // hidden by Space.
 bool PageHiddenBySpace(const Engine& e);
 
+// As DrawShadowText, but on `surface` the text stands on a black box as
+// wide and high as its cells (the text size) and shadow (the debug texts'
+// opaque background); the back buffer gets the text alone.
+void DrawShadowTextOnBlack(Engine& e, Surface& surface, int x, int y, std::string_view text, uint32_t colorref,
+                           uint32_t shadow_colorref);
+
 // Removes the page and the framed window from the screen.
 void ClearText(Engine& e);
 

@@ -14,6 +14,8 @@ void StartStepTimer(Engine& e, int32_t period) {
 
 void SetStepPeriod(Engine& e, int32_t period) { e.script.StepPeriod = period; }
 
+void SetActiveStepTimer(Engine& e, int32_t timer_id) { e.script.ActiveTimer = timer_id; }
+
 void StopStepTimer(Engine& e) {
   if (e.script.ActiveTimer != 0) e.platform.KillTimer(static_cast<uint32_t>(e.script.ActiveTimer));
   e.script.ActiveTimer = 0;

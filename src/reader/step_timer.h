@@ -12,6 +12,9 @@ namespace quillo {
 void StartStepTimer(Engine& e, int32_t period);
 // The step period the script's Wait sets; the step timer itself is not touched.
 void SetStepPeriod(Engine& e, int32_t period);
+// Records `timer_id` as the running step timer without starting it: the line
+// reveal's timer 5 while it stands in, 0 when none runs.
+void SetActiveStepTimer(Engine& e, int32_t timer_id);
 // Stops the step timer (1, or 5 during a line reveal) and forgets its id.
 void StopStepTimer(Engine& e);
 // Stops the running step timer, if any, and starts timer 1 with `period`.

@@ -156,7 +156,7 @@ void StaffRollStep(Engine& e) {
     std::string_view text = FieldText(line.text);
     int64_t width = int64_t{half_width} * static_cast<int64_t>(text.size());
     FillRect(s.roll, line.x, line.y, static_cast<int>(std::min<int64_t>(width, kRollWidth)), height, 0);
-    e.platform.DrawText(s.roll, e.text.GameFont, line.x, line.y, text, 0xFFFFFF);
+    e.platform.DrawText(s.roll, e.graphics.GameFont, line.x, line.y, text, 0xFFFFFF);
     line.y = Wrapping(int64_t{line.y} - kPixelsPerTick);
     if (line.y < 0) reuse = i;
   }

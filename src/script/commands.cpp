@@ -8,6 +8,7 @@
 #include "graphics/reveal.h"
 #include "message/message_window.h"
 #include "message/text_display.h"
+#include "reader/dispatcher.h"
 #include "reader/step_timer.h"
 #include "save/save_slots.h"
 #include "screens/choice_menu.h"
@@ -113,8 +114,8 @@ const CommandSet& ScriptCommands() { return kScriptCommands; }
 const Command* FindCommand(std::string_view line) { return FindCommand(CommandTable(), line); }
 
 void StoryText(Engine& e) {
-  ScriptState& s = e.script;
-  if (s.LoadingFlag == 0) s.ResumeOffset = s.LineStart;
+  const ScriptState& s = e.script;
+  if (s.LoadingFlag == 0) SetResumeOffset(e, s.LineStart);
   if (s.LineBuf[0] == '\r') return;
   if (e.text.TextFlg != 0) ClearText(e);
   if (ShowTextPage(e)) StartTalkTime(e);

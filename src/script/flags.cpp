@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "graphics/draw.h"
 #include "graphics/picture_commands.h"
+#include "message/text_display.h"
 #include "reader/labels.h"
 #include "reader/script_file.h"
 #include "reader/step_timer.h"

@@ -70,14 +70,14 @@ RECORD_FIELDS(ShellState, EventBusy, CursorStep, KeyTrail, PopupTable, settingCh
               settingsNotKeptSaid)
 RECORD_FIELDS(PopupEntry, count, texts, checks)
 // graphics
-RECORD_FIELDS(GraphicsState, hbmp, hbmpBak, hGPal, palette, hbmpParts01, hbmpParts02, slots, PictureChanged, DrawSw,
-              DrawSpeed, Calibrated, grid, reveal)
+RECORD_FIELDS(GraphicsState, hbmp, hbmpBak, hGPal, palette, hbmpParts01, hbmpParts02, GameFont, slots, PictureChanged,
+              DrawSw, DrawSpeed, Calibrated, grid, reveal)
 RECORD_FIELDS(SlotRecord, name, placed, paletteMode, destX, destY, srcX, srcY, width, height)
 // message
 RECORD_FIELDS(MessageWindowState, WindowName, Custum, CustumPending, PageOrigin, FrameOrigin, PageTextOrigin,
               RedrawTextOrigin, Columns, Rows, CharGap, LineGap, FrameMode, TextShadowColor)
 RECORD_FIELDS(Point16, x, y)
-RECORD_FIELDS(TextState, TextFlg, WindowShown, TextColor, CharSize, GameFont, HeroName, PageLines, PageLineCount)
+RECORD_FIELDS(TextState, TextFlg, WindowShown, TextColor, CharSize, HeroName, PageLines, PageLineCount)
 RECORD_FIELDS(HistoryState, pages, voicesSeen, standing)
 // screens
 RECORD_FIELDS(ChoiceState, MenuCount, MenuLit, MeshMenuActive, MeshNoCount, ReplayLimit, HighlightColor,
@@ -131,13 +131,13 @@ constexpr LeftOut kLeftOut[] = {
     {"graphics.palette", "a picture's colours"},
     {"graphics.hbmpParts01", "pictures"},
     {"graphics.hbmpParts02", "pictures"},
+    {"graphics.GameFont", "a font handle"},
     {"graphics.reveal", "a line reveal's progress"},
     {"window.Custum", "kept for a save, shown by the origins"},
     {"window.Columns", "the layout MesWindowCustum gave"},
     {"window.Rows", "the layout MesWindowCustum gave"},
     {"window.CharGap", "the layout MesWindowCustum gave"},
     {"window.LineGap", "the layout MesWindowCustum gave"},
-    {"text.GameFont", "a font handle"},
     {"history.voicesSeen", "a voice count"},
     {"history.standing", "a page still in the window"},
     {"cursor.icons", "pictures"},
