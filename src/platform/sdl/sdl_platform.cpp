@@ -87,6 +87,14 @@ bool SdlPlatform::Open(std::string& error) {
     return false;
   }
   m.start = SDL_GetTicks64();
+  StartOwnEvents();
+  return true;
+}
+
+// The program's own events and who sends them: the close signals, new
+// input devices, MIDI pieces' ends and later copies' raise requests.
+void SdlPlatform::StartOwnEvents() {
+  Impl& m = *impl_;
   m.raise_event = SDL_RegisterEvents(4);
   m.music_event = m.raise_event + 1;
   m.device_event = m.raise_event + 2;
@@ -117,7 +125,6 @@ bool SdlPlatform::Open(std::string& error) {
       SDL_PushEvent(&event);
     });
   }
-  return true;
 }
 
 uint64_t SdlPlatform::Now() const { return SDL_GetTicks64() - impl_->start; }

@@ -76,6 +76,8 @@ class SdlPlatform final : public Backend {
 
  private:
   struct Impl;
+  // Registers the program's own events and starts what sends them.
+  void StartOwnEvents();
   void CreateSdlWindow(const WindowSpec& spec);
   void CreateRenderer();
   void Layout();
@@ -128,6 +130,7 @@ class SdlPlatform final : public Backend {
   // Draws a frame: the game (uploaded first when `upload`), the menu bar and
   // any dialog.
   void Render(bool upload);
+  void DrawUi();
   bool SurfaceChanged();
   // The rectangle of the window surface that differs from what the texture
   // holds (empty when nothing does); the texture's copy is brought up to date.

@@ -102,6 +102,21 @@ void SdlPlatform::Render(bool upload) {
   }
   SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.game);
 
+  DrawUi();
+  ImGui::Render();
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  SDL_RenderPresent(m.renderer);
+  m.framed = true;
+  if (m.settle > 0) --m.settle;
+  // While a menu is open it is drawn frame after frame, so it takes its
+  // items' size at once and follows the pointer from title to title.
+  if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) m.settle = std::max(m.settle, 1);
+}
+
+// The menu bar, the note, the auto-advance mark and the open views, drawn
+// with Dear ImGui.
+void SdlPlatform::DrawUi() {
+  Impl& m = *impl_;
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   if (m.pointer_known) ImGui::GetIO().MousePos = m.pointer;
@@ -128,14 +143,6 @@ void SdlPlatform::Render(bool upload) {
   if (m.settings_ui) DrawSettings(*m.settings_ui);
   if (m.box) DrawMessageBox(*m.box);
   if (m.popup) DrawPopup(*m.popup);
-  ImGui::Render();
-  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-  SDL_RenderPresent(m.renderer);
-  m.framed = true;
-  if (m.settle > 0) --m.settle;
-  // While a menu is open it is drawn frame after frame, so it takes its
-  // items' size at once and follows the pointer from title to title.
-  if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) m.settle = std::max(m.settle, 1);
 }
 
 void SdlPlatform::PresentIfChanged() {
