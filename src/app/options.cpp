@@ -29,6 +29,37 @@ struct Grammar {
   std::string positional;
 
   explicit Grammar(ProgramOptions& o) {
+    General();
+    Playing(o);
+    Settings(o);
+    Headless(o);
+    Authors(o);
+    TakenEachTime();
+  }
+
+ private:
+  static constexpr const char* kPlay = "Playing";
+  static constexpr const char* kSettings = "Settings (kept for the next start)";
+  static constexpr const char* kHeadless = "Without a window";
+  static constexpr const char* kAuthors = "For authors";
+
+  void Text(const char* name, std::string& into, const char* type, const char* what, const char* group) {
+    app.add_option(name, into, what)->type_name(type)->group(group);
+  }
+  void Flag(const char* name, bool& into, const char* what, const char* group) {
+    app.add_flag(name, into, what)->group(group);
+  }
+  // A whole number from `lo` to `hi`, handed to `store`.
+  template <typename Store>
+  void Whole(const char* name, int lo, int hi, std::string refusal, const char* what, const char* group, Store store) {
+    app.add_option_function<std::string>(
+           name, [=](const std::string& v) { store(Number(v, lo, hi, refusal)); }, what)
+        ->type_name("N")
+        ->group(group);
+  }
+
+  // Help, version, the footer and the one argument.
+  void General() {
     app.set_help_flag("-h,--help", "show this text and leave");
     app.set_version_flag("--version", VersionText(), "show the program's version and leave");
     app.allow_extras();  // extra words are told apart below, in our own words
@@ -39,27 +70,12 @@ struct Grammar {
         "Settings given here are kept for the next start, beside config.qlx; F1 changes them too.\n"
         "Keys, the game controller and the files: man quillo, or the README.");
     app.add_option("ARGUMENT", positional, "a folder prefix, or / and the voice folder")->type_name("");
+  }
 
-    auto text = [&](const char* name, std::string& into, const char* type, const char* what, const char* group) {
-      app.add_option(name, into, what)->type_name(type)->group(group);
-    };
-    auto flag = [&](const char* name, bool& into, const char* what, const char* group) {
-      app.add_flag(name, into, what)->group(group);
-    };
-    auto number = [&](const char* name, int lo, int hi, std::string refusal, const char* what, const char* group,
-                      auto store) {
-      app.add_option_function<std::string>(
-             name, [=](const std::string& v) { store(Number(v, lo, hi, refusal)); }, what)
-          ->type_name("N")
-          ->group(group);
-    };
-    const char* kPlay = "Playing";
-    const char* kSettings = "Settings (kept for the next start)";
-    const char* kHeadless = "Without a window";
-    const char* kAuthors = "For authors";
-
-    text("--game", o.game_dir, "DIR", "play the game in DIR (it becomes the current folder)", kPlay);
-    text("--soundfont", o.soundfont, "FILE", "the General MIDI soundfont for MIDI music", kPlay);
+  // --font belongs to the settings group; it is added here, in its old place.
+  void Playing(ProgramOptions& o) {
+    Text("--game", o.game_dir, "DIR", "play the game in DIR (it becomes the current folder)", kPlay);
+    Text("--soundfont", o.soundfont, "FILE", "the General MIDI soundfont for MIDI music", kPlay);
     app.add_option_function<std::string>(
            "--renderer",
            [&o](const std::string& v) {
@@ -74,15 +90,17 @@ struct Grammar {
            "draw the text in the font FILE (default: the installed Japanese gothic)")
         ->type_name("FILE")
         ->group(kSettings);
-    flag("--verbose", o.verbose, "say how the window is presented and which font draws the text", kPlay);
-    text("--trace", o.run.trace_file, "FILE", "write every platform call as JSON lines (docs/trace.md)", kPlay);
+    Flag("--verbose", o.verbose, "say how the window is presented and which font draws the text", kPlay);
+    Text("--trace", o.run.trace_file, "FILE", "write every platform call as JSON lines (docs/trace.md)", kPlay);
+  }
 
+  void Settings(ProgramOptions& o) {
     SettingChanges& s = o.run.settings;
-    number("--scale", 1, 16, "--scale needs a whole number from 1 to 16",
-           "the window shows the picture N times its size (default: as large as fits)", kSettings, [&o](int n) {
-             o.scale = n;
-             o.run.settings.window_scale = n;
-           });
+    Whole("--scale", 1, 16, "--scale needs a whole number from 1 to 16",
+          "the window shows the picture N times its size (default: as large as fits)", kSettings, [&o](int n) {
+            o.scale = n;
+            o.run.settings.window_scale = n;
+          });
     app.add_flag_callback(
            "--fullscreen",
            [&o] {
@@ -94,26 +112,28 @@ struct Grammar {
     app.add_flag_callback(
            "--windowed", [&o] { o.run.settings.fullscreen = false; }, "play in a window")
         ->group(kSettings);
-    number("--music-volume", 0, 100, "--music-volume needs a whole number from 0 to 100",
-           "the music's volume in percent", kSettings, [&s](int n) { s.music_volume = n; });
-    number("--voice-volume", 0, 100, "--voice-volume needs a whole number from 0 to 100",
-           "the voices' volume in percent", kSettings, [&s](int n) { s.voice_volume = n; });
-    number("--effects-volume", 0, 100, "--effects-volume needs a whole number from 0 to 100",
-           "the sound effects' volume in percent", kSettings, [&s](int n) { s.effects_volume = n; });
-    number("--history", kMinHistoryPages, kMaxHistoryPages,
-           "--history needs a whole number of pages from " + std::to_string(kMinHistoryPages) + " to " +
-               std::to_string(kMaxHistoryPages),
-           "pages the text history keeps (mouse wheel up shows it)", kSettings, [&s](int n) { s.history_pages = n; });
-    number("--auto-speed", kMinAutoSpeed, kMaxAutoSpeed, "--auto-speed needs a whole number from 1 to 10",
-           "how soon auto-advance turns the page, 1 slow to 10 fast", kSettings, [&s](int n) { s.auto_speed = n; });
+    Whole("--music-volume", 0, 100, "--music-volume needs a whole number from 0 to 100",
+          "the music's volume in percent", kSettings, [&s](int n) { s.music_volume = n; });
+    Whole("--voice-volume", 0, 100, "--voice-volume needs a whole number from 0 to 100",
+          "the voices' volume in percent", kSettings, [&s](int n) { s.voice_volume = n; });
+    Whole("--effects-volume", 0, 100, "--effects-volume needs a whole number from 0 to 100",
+          "the sound effects' volume in percent", kSettings, [&s](int n) { s.effects_volume = n; });
+    Whole("--history", kMinHistoryPages, kMaxHistoryPages,
+          "--history needs a whole number of pages from " + std::to_string(kMinHistoryPages) + " to " +
+              std::to_string(kMaxHistoryPages),
+          "pages the text history keeps (mouse wheel up shows it)", kSettings, [&s](int n) { s.history_pages = n; });
+    Whole("--auto-speed", kMinAutoSpeed, kMaxAutoSpeed, "--auto-speed needs a whole number from 1 to 10",
+          "how soon auto-advance turns the page, 1 slow to 10 fast", kSettings, [&s](int n) { s.auto_speed = n; });
+  }
 
-    flag("--headless", o.headless, "run without a window, on a virtual clock", kHeadless);
-    text("--input", o.run.input_file, "FILE", "the input script to play (docs/input-script.md)", kHeadless);
-    flag("--autoplay", o.run.autoplay, "when the input script is done, play on by itself (afresh, in a scratch folder)",
+  void Headless(ProgramOptions& o) {
+    Flag("--headless", o.headless, "run without a window, on a virtual clock", kHeadless);
+    Text("--input", o.run.input_file, "FILE", "the input script to play (docs/input-script.md)", kHeadless);
+    Flag("--autoplay", o.run.autoplay, "when the input script is done, play on by itself (afresh, in a scratch folder)",
          kHeadless);
-    flag("--autoplay-loop", o.run.autoplay_loop,
+    Flag("--autoplay-loop", o.run.autoplay_loop,
          "autoplay that starts every scenario again once all are finished, to the time limit", kHeadless);
-    text("--state", o.run.state_file, "FILE", "write the engine's records at the end (docs/state.md)", kHeadless);
+    Text("--state", o.run.state_file, "FILE", "write the engine's records at the end (docs/state.md)", kHeadless);
     app.add_option_function<std::string>(
            "--max-ms",
            [&o](const std::string& v) {
@@ -125,12 +145,16 @@ struct Grammar {
            "stop after N virtual milliseconds (default 600000)")
         ->type_name("N")
         ->group(kHeadless);
+  }
 
-    text("--lint", o.lint_dir, "DIR",
+  void Authors(ProgramOptions& o) {
+    Text("--lint", o.lint_dir, "DIR",
          "check the game in DIR for lines the engine would read otherwise\n"
          "                          than meant: FILE:LINE: reason for each; exit code 1 when any",
          kAuthors);
+  }
 
+  void TakenEachTime() {
     // An option given more than once is taken as often as it is given, in the
     // line's order, each value checked: the last one wins, for a pair of
     // opposites (--fullscreen, --windowed) as well.

@@ -75,6 +75,153 @@ std::string EscapedForTerminal(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// One line's action: its words read into `a`, or `error` said.
+class ActionParser {
+ public:
+  ActionParser(const std::vector<std::string_view>& words, int number, InputAction& a, std::string& error)
+      : w_(words), number_(number), a_(a), error_(error) {}
+
+  // False once the line is found wrong (the error says how).
+  bool Parse() {
+    std::string_view verb = w_[0];
+    if (verb == "wait") return Wait();
+    if (verb == "move" || verb == "click" || verb == "rclick") return Pointer();
+    if (verb == "key" || verb == "keydown" || verb == "keyup") return Key();
+    if (verb == "answer") return Answer();
+    if (verb == "choose") return Choose();
+    if (verb == "command") return Command();
+    if (verb == "focus") return Focus();
+    if (verb == "wheel") return Wheel();
+    if (verb == "screenshot") return Screenshot();
+    struct Bare {
+      const char* verb;
+      InputAction::Kind kind;
+    };
+    static constexpr Bare kBare[] = {{"music-end", InputAction::Kind::MusicEnd},
+                                     {"until-idle", InputAction::Kind::UntilIdle},
+                                     {"memory", InputAction::Kind::Memory},
+                                     {"quit", InputAction::Kind::Quit}};
+    for (const Bare& b : kBare) {
+      if (verb != b.verb) continue;
+      if (!Args(0, 0)) return false;
+      a_.kind = b.kind;
+      return true;
+    }
+    Fail("unknown action \"" + EscapedForTerminal(verb) + "\"");
+    return false;
+  }
+
+ private:
+  void Fail(std::string_view why) {
+    std::ostringstream ss;
+    ss << "input script line " << number_ << ": " << why;
+    error_ = ss.str();
+  }
+  // Fails unless `lo` to `hi` words follow the verb.
+  bool Args(size_t lo, size_t hi) {
+    if (w_.size() - 1 < lo || w_.size() - 1 > hi) {
+      Fail("wrong number of words after \"" + EscapedForTerminal(w_[0]) + "\"");
+      return false;
+    }
+    return true;
+  }
+  // Fails with `expected` unless the words are right (a wrong number of them
+  // says so itself).
+  bool Check(bool right, std::string_view expected) {
+    if (!right && error_.empty()) Fail(expected);
+    return right;
+  }
+  // The milliseconds the `i`th word may give.
+  bool Hold(size_t i) {
+    if (w_.size() > i && !Number(w_[i], a_.ms)) {
+      Fail("expected a number of milliseconds");
+      return false;
+    }
+    return true;
+  }
+
+  bool Wait() {
+    a_.kind = InputAction::Kind::Wait;
+    return Check(Args(1, 1) && Number(w_[1], a_.ms), "expected: wait MS");
+  }
+  bool Pointer() {
+    std::string_view verb = w_[0];
+    a_.kind = verb == "move"    ? InputAction::Kind::Move
+              : verb == "click" ? InputAction::Kind::Click
+                                : InputAction::Kind::RClick;
+    return Check(Args(2, 2) && Number(w_[1], a_.x) && Number(w_[2], a_.y), "expected two numbers X Y");
+  }
+  bool Key() {
+    std::string_view verb = w_[0];
+    if (!Args(1, 1)) return false;
+    a_.key = KeyCodeForName(w_[1]);
+    if (a_.key == 0) {
+      Fail("unknown key name \"" + EscapedForTerminal(w_[1]) + "\"");
+      return false;
+    }
+    a_.kind = verb == "key"       ? InputAction::Kind::Key
+              : verb == "keydown" ? InputAction::Kind::KeyDown
+                                  : InputAction::Kind::KeyUp;
+    return true;
+  }
+  bool Answer() {
+    if (!Args(1, 2) || !Hold(2)) return false;
+    if (w_[1] == "yes")
+      a_.answer = mb::kIdYes;
+    else if (w_[1] == "no")
+      a_.answer = mb::kIdNo;
+    else if (w_[1] == "ok")
+      a_.answer = mb::kIdOk;
+    else
+      return Check(false, "expected: answer yes|no|ok [MS]");
+    a_.kind = InputAction::Kind::Answer;
+    return true;
+  }
+  bool Choose() {
+    if (!Args(1, 2) || !Hold(2)) return false;
+    uint32_t id = 0;
+    if (w_[1] == "none")
+      a_.choice = std::nullopt;
+    else if (Number(w_[1], id))
+      a_.choice = id;
+    else
+      return Check(false, "expected: choose ID|none [MS]");
+    a_.kind = InputAction::Kind::Choose;
+    return true;
+  }
+  bool Command() {
+    a_.kind = InputAction::Kind::Command;
+    return Check(Args(1, 1) && Number(w_[1], a_.command), "expected: command ID");
+  }
+  bool Focus() {
+    if (!Check(Args(1, 1) && (w_[1] == "on" || w_[1] == "off"), "expected: focus on|off")) return false;
+    a_.on = w_[1] == "on";
+    a_.kind = InputAction::Kind::Focus;
+    return true;
+  }
+  bool Wheel() {
+    if (!Check(Args(1, 1) && (w_[1] == "up" || w_[1] == "down"), "expected: wheel up|down")) return false;
+    a_.delta = w_[1] == "up" ? 1 : -1;
+    a_.kind = InputAction::Kind::Wheel;
+    return true;
+  }
+  bool Screenshot() {
+    if (!Args(1, 1)) return false;
+    a_.file = std::string(w_[1]);
+    a_.kind = InputAction::Kind::Screenshot;
+    return true;
+  }
+
+  const std::vector<std::string_view>& w_;
+  int number_;
+  InputAction& a_;
+  std::string& error_;
+};
+
+}  // namespace
+
 InputScript ParseInputScript(std::string_view text) {
   InputScript script;
   int number = 0;
@@ -96,119 +243,7 @@ InputScript ParseInputScript(std::string_view text) {
     if (w.empty()) continue;
     InputAction a;
     a.line = number;
-    std::string_view verb = w[0];
-    auto fail = [&](std::string_view why) {
-      std::ostringstream ss;
-      ss << "input script line " << number << ": " << why;
-      script.error = ss.str();
-    };
-    auto args = [&](size_t lo, size_t hi) {
-      if (w.size() - 1 < lo || w.size() - 1 > hi) {
-        fail("wrong number of words after \"" + EscapedForTerminal(verb) + "\"");
-        return false;
-      }
-      return true;
-    };
-    auto point = [&]() {
-      if (!args(2, 2) || !Number(w[1], a.x) || !Number(w[2], a.y)) {
-        if (script.error.empty()) fail("expected two numbers X Y");
-        return false;
-      }
-      return true;
-    };
-    auto hold = [&](size_t i) {
-      if (w.size() > i && !Number(w[i], a.ms)) {
-        fail("expected a number of milliseconds");
-        return false;
-      }
-      return true;
-    };
-    if (verb == "wait") {
-      if (!args(1, 1) || !Number(w[1], a.ms)) {
-        if (script.error.empty()) fail("expected: wait MS");
-        break;
-      }
-      a.kind = InputAction::Kind::Wait;
-    } else if (verb == "move" || verb == "click" || verb == "rclick") {
-      if (!point()) break;
-      a.kind = verb == "move"    ? InputAction::Kind::Move
-               : verb == "click" ? InputAction::Kind::Click
-                                 : InputAction::Kind::RClick;
-    } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
-      if (!args(1, 1)) break;
-      a.key = KeyCodeForName(w[1]);
-      if (a.key == 0) {
-        fail("unknown key name \"" + EscapedForTerminal(w[1]) + "\"");
-        break;
-      }
-      a.kind = verb == "key"       ? InputAction::Kind::Key
-               : verb == "keydown" ? InputAction::Kind::KeyDown
-                                   : InputAction::Kind::KeyUp;
-    } else if (verb == "answer") {
-      if (!args(1, 2) || !hold(2)) break;
-      if (w[1] == "yes")
-        a.answer = mb::kIdYes;
-      else if (w[1] == "no")
-        a.answer = mb::kIdNo;
-      else if (w[1] == "ok")
-        a.answer = mb::kIdOk;
-      else {
-        fail("expected: answer yes|no|ok [MS]");
-        break;
-      }
-      a.kind = InputAction::Kind::Answer;
-    } else if (verb == "choose") {
-      if (!args(1, 2) || !hold(2)) break;
-      uint32_t id = 0;
-      if (w[1] == "none")
-        a.choice = std::nullopt;
-      else if (Number(w[1], id))
-        a.choice = id;
-      else {
-        fail("expected: choose ID|none [MS]");
-        break;
-      }
-      a.kind = InputAction::Kind::Choose;
-    } else if (verb == "command") {
-      if (!args(1, 1) || !Number(w[1], a.command)) {
-        if (script.error.empty()) fail("expected: command ID");
-        break;
-      }
-      a.kind = InputAction::Kind::Command;
-    } else if (verb == "focus") {
-      if (!args(1, 1) || (w[1] != "on" && w[1] != "off")) {
-        if (script.error.empty()) fail("expected: focus on|off");
-        break;
-      }
-      a.on = w[1] == "on";
-      a.kind = InputAction::Kind::Focus;
-    } else if (verb == "wheel") {
-      if (!args(1, 1) || (w[1] != "up" && w[1] != "down")) {
-        if (script.error.empty()) fail("expected: wheel up|down");
-        break;
-      }
-      a.delta = w[1] == "up" ? 1 : -1;
-      a.kind = InputAction::Kind::Wheel;
-    } else if (verb == "music-end") {
-      if (!args(0, 0)) break;
-      a.kind = InputAction::Kind::MusicEnd;
-    } else if (verb == "screenshot") {
-      if (!args(1, 1)) break;
-      a.file = std::string(w[1]);
-      a.kind = InputAction::Kind::Screenshot;
-    } else if (verb == "until-idle") {
-      if (!args(0, 0)) break;
-      a.kind = InputAction::Kind::UntilIdle;
-    } else if (verb == "memory") {
-      if (!args(0, 0)) break;
-      a.kind = InputAction::Kind::Memory;
-    } else if (verb == "quit") {
-      if (!args(0, 0)) break;
-      a.kind = InputAction::Kind::Quit;
-    } else {
-      fail("unknown action \"" + EscapedForTerminal(verb) + "\"");
-      break;
-    }
+    if (!ActionParser(w, number, a, script.error).Parse()) break;
     script.actions.push_back(std::move(a));
   }
   return script;

@@ -76,16 +76,42 @@ class SdlPlatform final : public Backend {
 
  private:
   struct Impl;
+  // Registers the program's own events and starts what sends them.
+  void StartOwnEvents();
   void CreateSdlWindow(const WindowSpec& spec);
   void CreateRenderer();
   void Layout();
+  // ---- Input (sdl_input.cpp). Each event goes to one handler; a key goes
+  // to the open view KeyViewFor picks, after the window's own keys.
+  enum class KeyView { kGame, kMessageBox, kSettings, kPopup, kHistory };
   void HandleEvent(const SDL_Event& event);
-  // The text history's input while it is open.
-  void HandleHistoryEvent(const SDL_Event& event);
+  // The program's own events: a close signal, a MIDI piece's end, a later
+  // copy's raise request, a new input device; false for any other.
+  bool HandleOwnEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_Event& event);
+  bool UiWantsMouse() const;
+  void HandleMouseMotion(const SDL_Event& event);
+  void HandleMouseWheel(const SDL_Event& event);
+  void HandleMouseButton(const SDL_Event& event);
+  void HandleKey(const SDL_Event& event);
+  KeyView KeyViewFor(const SDL_Event& event) const;
+  // Full screen and the screenshot; true when the key is one of theirs.
+  bool WindowKey(const SDL_Event& event);
+  void HistoryKey(const SDL_Event& event);
+  void MessageBoxKey(const SDL_Event& event);
+  void SettingsKey(const SDL_Event& event);
+  void PopupKey(const SDL_Event& event);
+  void GameKey(const SDL_Event& event);
+  // The text history's mouse while it is open.
+  void HistoryPointer(const SDL_Event& event);
   // ---- Game controllers: A a left click (Enter in a message box), B Esc,
   // the left stick and the d-pad move the pointer, Start the pop-up menu,
   // the shoulder buttons the wheel, the right trigger Ctrl, Y auto-advance.
   void HandleControllerEvent(const SDL_Event& event);
+  void ControllerAdded(const SDL_Event& event);
+  void ControllerRemoved(const SDL_Event& event);
+  void ControllerAxis(const SDL_Event& event);
+  void ControllerButton(const SDL_Event& event);
   // Reads the controllers (SDL does not while the loop sleeps); true when it did.
   bool UpdateControllers();
   // The pointer moved by the stick and the d-pad since the last time.
@@ -104,6 +130,7 @@ class SdlPlatform final : public Backend {
   // Draws a frame: the game (uploaded first when `upload`), the menu bar and
   // any dialog.
   void Render(bool upload);
+  void DrawUi();
   bool SurfaceChanged();
   // The rectangle of the window surface that differs from what the texture
   // holds (empty when nothing does); the texture's copy is brought up to date.

@@ -1,0 +1,136 @@
+#pragma once
+// What the files of the SDL backend share and no one else sees: the
+// backend's state (SdlPlatform::Impl) and its constants. The files split the
+// backend by concern: sdl_platform.cpp opens it, holds the clock and the
+// sound; sdl_window.cpp creates and sizes the window and holds the pointer;
+// sdl_input.cpp takes the events, routes the keys to the open view and reads
+// the game controllers; sdl_present.cpp draws, presents and saves
+// screenshots; sdl_modal.cpp runs the loops of the message box, the pop-up
+// menu, the history and the settings panel.
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/close_signals.h"
+#include "platform/history_view.h"
+#include "platform/sdl/device_watch.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_ui.h"
+
+namespace quillo {
+
+// The caption's height as window managers usually draw it; SDL cannot tell
+// it before a window exists.
+inline constexpr int kCaptionHeight = 28;
+// How long the loop keeps drawing after UI input, so menus settle.
+inline constexpr int kSettleFrames = 2;
+
+// Game controllers: how often they are read while one is connected, how
+// long after a device appears the loop looks for it, the stick's dead zone,
+// and the pointer's speed in picture heights a second (full stick, d-pad).
+inline constexpr int kControllerMillis = 50;
+inline constexpr int kControllerMovingMillis = 16;
+inline constexpr uint64_t kHotplugMillis = 3000;
+inline constexpr int kStickDeadZone = 8000;
+inline constexpr double kStickSpeed = 0.9;
+inline constexpr double kPadSpeed = 0.45;
+inline constexpr int kTriggerDown = 24000;
+inline constexpr int kTriggerUp = 8000;
+inline constexpr uint64_t kCtrlRepeatMillis = 200;
+// While a transition step or a sound played through holds the program, it
+// looks this often for a close request, and sleeps no longer at a time.
+inline constexpr uint64_t kCloseCheckMicros = 5000;
+inline constexpr uint32_t kWaitSliceMillis = 10;
+
+// The text history while it is open.
+struct HistoryUi {
+  explicit HistoryUi(const std::vector<HistoryPage>& pages) : view(pages) {}
+  HistoryView view;
+  bool closed = false;
+  const char* how = "default";
+};
+
+struct SdlPlatform::Impl {
+  SdlOptions options;
+  bool sdl_ready = false;
+  bool imgui_ready = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  SDL_Cursor* arrow = nullptr;
+  bool hide_pointer = false;    // the engine draws its own pointer
+  bool pointer_hidden = false;  // the system pointer is hidden now
+  uint64_t start = 0;
+  uint32_t raise_event = 0;
+  std::string font_path;
+  bool font_said = false;  // --verbose has named the font
+  UiFont font;
+  // The window surface as the texture last received it, to tell whether a
+  // frame changed; not kept up to date while a transition presents every
+  // step (each step changes the picture anyway).
+  std::vector<uint32_t> shown;
+  bool shown_valid = false;
+  // SDL's software renderer draws into the window's own surface, which keeps
+  // its pixels from one frame to the next.
+  bool software = false;
+  bool framed = false;  // a whole frame (menu bar and all) has been drawn
+  int settle = kSettleFrames;
+  bool menu = false;
+  int menu_height = 0;
+  SDL_Rect game{0, 0, kScreenWidth, kScreenHeight};
+  MessageBoxUi* box = nullptr;
+  PopupUi* popup = nullptr;
+  bool close_menu = false;      // Esc: the open drop-down of the menu bar closes
+  bool swallow_esc_up = false;  // the release of an Esc that closed a menu stays with the menu
+  // The pointer in window coordinates as its last event gave it: the menus
+  // follow it (the global pointer state SDL polls can lag behind).
+  bool pointer_known = false;
+  ImVec2 pointer;
+  uint64_t pace_target = 0;  // microseconds: when the current transition step ends
+  uint64_t pace_last = 0;    // when the previous step was paced
+  uint64_t last_present = 0;
+  uint64_t close_checked = 0;     // when a held program last looked for a close request
+  std::string title;              // the window's title, UTF-8
+  uint64_t title_note_until = 0;  // the title shows a note until then (ms)
+  std::string note;               // the same note, shown in the window itself meanwhile
+  std::string screenshot_prefix;
+  int screenshot_number = 0;
+  uint32_t music_event = 0;
+  uint32_t device_event = 0;
+  uint32_t signal_event = 0;
+  std::unique_ptr<CloseSignalWatch> signal_watch;  // wakes the loop when a close signal comes
+  std::unique_ptr<SdlAudio> audio;
+  // The text history, the settings panel and the auto-advance mark.
+  HistoryUi* history = nullptr;
+  int history_font = 0;
+  Surface overlay;  // the history over the dimmed picture, as last drawn
+  SettingsUi* settings_ui = nullptr;
+  bool auto_mark = false;
+  int applied_scale = 0;  // the window scale last applied; 0: as large as fits
+  // Game controllers, by instance id, and what their sticks and buttons hold.
+  std::map<int32_t, SDL_GameController*> controllers;
+  bool controllers_ready = false;
+  DeviceWatch device_watch;
+  uint64_t hotplug_until = 0;
+  int stick_x = 0, stick_y = 0;
+  bool dpad[4] = {};  // up, down, left, right
+  bool trigger_held = false;
+  uint64_t ctrl_repeat_at = 0;
+  double move_fx = 0, move_fy = 0;
+  uint64_t move_last = 0;
+  // Where the controller has put the pointer (window pixels): warps reach
+  // SDL's own idea of the pointer only with their motion events.
+  bool moving = false;
+  int move_x = 0, move_y = 0;
+
+  // Whether a drop-down of the menu bar or a pop-up menu is open.
+  bool MenuOpen() const;
+};
+
+}  // namespace quillo
