@@ -24,6 +24,7 @@
 #include "platform/png.h"
 #include "reader/script_file.h"
 #include "shell/entry.h"
+#include "shell/lifecycle.h"
 #include "shell/state_dump.h"
 
 namespace quillo {
@@ -95,10 +96,6 @@ std::string ReadInputScript(const std::string& path, std::string& text) {
   text.assign(bytes.begin(), bytes.end());
   return {};
 }
-
-// Whether the program's argument names a folder prefix (rather than nothing,
-// or "/" and the voice folder).
-bool NamesFolderPrefix(const std::string& command_line) { return !command_line.empty() && command_line[0] != '/'; }
 
 // A private folder of its own under $TMPDIR (or /tmp), removed with all it
 // holds when the run ends.

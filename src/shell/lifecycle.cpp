@@ -44,6 +44,8 @@ void FirstRunSoundCheck(Engine& e) {
 
 }  // namespace
 
+bool NamesFolderPrefix(std::string_view command_line) { return !command_line.empty() && command_line[0] != '/'; }
+
 void ApplyCommandLine(Engine& e, std::string_view command_line, std::string_view base_dir) {
   Settings& s = e.settings;
   if (!command_line.empty() && command_line[0] == '/') {

@@ -13,8 +13,9 @@ constexpr char kStartScript[] = "quill.plt";
 // The command line rule: the whole line is the folder prefix BaseDir, unless
 // it starts with "/": then the rest is the voice folder VoiceDir and BaseDir
 // stays empty.
-// `base_dir`, when not empty, is the folder prefix in place of the command
-// line's (a scratch folder).
+bool NamesFolderPrefix(std::string_view command_line);
+// Applies that rule; `base_dir`, when not empty, is the folder prefix in
+// place of the command line's (a scratch folder).
 void ApplyCommandLine(Engine& e, std::string_view command_line, std::string_view base_dir = {});
 
 void InitializeEngine(Engine& e);
