@@ -12,7 +12,7 @@ cd "$src" || exit 2
 declare -A floor=(
   [platform]=0 [platform/headless]=1 [platform/sdl]=1
   [resources]=2 [core]=3 [reader]=4 [graphics]=5 [sound]=5
-  [message]=6 [anim]=7 [screens]=8 [save]=9 [script]=10 [shell]=11 [app]=12
+  [message]=6 [anim]=7 [screens]=8 [save]=9 [reading]=9 [script]=10 [rollback]=11 [shell]=12 [app]=13
 )
 folder_of() {  # the folder a path or include names: platform/sdl, core, ...
   case $1 in
@@ -57,8 +57,8 @@ target_floor() {
     quillo_codec|quillo_x256|quillo_imgui_sdl) echo -1 ;;  # leaf libraries with no engine code
     quillo_platform) echo 0 ;;
     quillo_headless|quillo_sdl) echo 1 ;;
-    quillo_runner) echo 12 ;;
-    quillo_window) echo 13 ;;
+    quillo_runner) echo 13 ;;
+    quillo_window) echo 14 ;;
     quillo_*) local f=${1#quillo_}; [ -n "${floor[$f]+x}" ] && echo "${floor[$f]}" ;;
   esac
 }

@@ -57,19 +57,29 @@ using WindowProcFn = std::function<std::optional<int32_t>(const Message&)>;
 // Virtual-key codes of the keys the engine knows.
 namespace vk {
 constexpr uint32_t kBack = 0x08;  // Backspace
+constexpr uint32_t kTab = 0x09;
 constexpr uint32_t kReturn = 0x0D;
 constexpr uint32_t kControl = 0x11;
 constexpr uint32_t kEscape = 0x1B;
 constexpr uint32_t kSpace = 0x20;
+constexpr uint32_t kPrior = 0x21;  // PageUp
+constexpr uint32_t kNext = 0x22;   // PageDown
 constexpr uint32_t kLeft = 0x25;
 constexpr uint32_t kUp = 0x26;
 constexpr uint32_t kRight = 0x27;
 constexpr uint32_t kDown = 0x28;
 constexpr uint32_t kNumpad0 = 0x60;
 constexpr uint32_t kF1 = 0x70;
+constexpr uint32_t kF2 = 0x71;
+constexpr uint32_t kF3 = 0x72;
+constexpr uint32_t kF5 = 0x74;
+constexpr uint32_t kF9 = 0x78;
 constexpr uint32_t kF11 = 0x7A;
 constexpr uint32_t kF12 = 0x7B;
-constexpr uint32_t kGamepadY = 0xC6;  // a game controller's Y button, as later versions of the platform name it
+// A game controller's buttons, as later versions of the platform name them.
+constexpr uint32_t kGamepadY = 0xC6;
+constexpr uint32_t kGamepadLeftTrigger = 0xC9;  // held down past half way
+constexpr uint32_t kGamepadView = 0xD0;         // the small button left of the middle (Back, Select)
 }  // namespace vk
 
 }  // namespace quillo

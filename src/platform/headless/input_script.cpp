@@ -41,10 +41,28 @@ uint32_t KeyCodeForName(std::string_view name) {
     uint32_t code;
   };
   static constexpr Named kNames[] = {
-      {"enter", vk::kReturn},   {"esc", vk::kEscape}, {"space", vk::kSpace}, {"ctrl", vk::kControl},
-      {"left", vk::kLeft},      {"up", vk::kUp},      {"right", vk::kRight}, {"down", vk::kDown},
-      {"f1", vk::kF1},          {"f11", vk::kF11},    {"f12", vk::kF12},     {"pad-y", vk::kGamepadY},
+      {"enter", vk::kReturn},
+      {"esc", vk::kEscape},
+      {"space", vk::kSpace},
+      {"ctrl", vk::kControl},
+      {"left", vk::kLeft},
+      {"up", vk::kUp},
+      {"right", vk::kRight},
+      {"down", vk::kDown},
+      {"f1", vk::kF1},
+      {"f11", vk::kF11},
+      {"f12", vk::kF12},
+      {"pad-y", vk::kGamepadY},
       {"backspace", vk::kBack},
+      {"tab", vk::kTab},
+      {"pageup", vk::kPrior},
+      {"pagedown", vk::kNext},
+      {"f2", vk::kF2},
+      {"f3", vk::kF3},
+      {"f5", vk::kF5},
+      {"f9", vk::kF9},
+      {"pad-lt", vk::kGamepadLeftTrigger},
+      {"pad-view", vk::kGamepadView},
   };
   for (const Named& n : kNames) {
     if (name == n.name) return n.code;

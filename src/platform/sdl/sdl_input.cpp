@@ -387,6 +387,8 @@ void SdlPlatform::ControllerRemoved(const SDL_Event& ev) {
   for (bool& d : m.dpad) d = false;
   if (m.trigger_held) PostInput(Message{MsgKind::KeyUp, 0x11, 0xC0000001u});
   m.trigger_held = false;
+  if (m.left_trigger_held) PostInput(Message{MsgKind::KeyUp, vk::kGamepadLeftTrigger, 0xC0000001u});
+  m.left_trigger_held = false;
 }
 
 void SdlPlatform::ControllerAxis(const SDL_Event& ev) {
@@ -404,6 +406,16 @@ void SdlPlatform::ControllerAxis(const SDL_Event& ev) {
     } else if (m.trigger_held && v <= kTriggerUp) {
       m.trigger_held = false;
       PostInput(Message{MsgKind::KeyUp, 0x11, 0xC0000001u});
+    }
+  }
+  if (ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+    // The left trigger comes as a key of its own, down while it is held.
+    if (!m.left_trigger_held && v >= kTriggerDown) {
+      m.left_trigger_held = true;
+      PostInput(Message{MsgKind::KeyDown, vk::kGamepadLeftTrigger, 1});
+    } else if (m.left_trigger_held && v <= kTriggerUp) {
+      m.left_trigger_held = false;
+      PostInput(Message{MsgKind::KeyUp, vk::kGamepadLeftTrigger, 0xC0000001u});
     }
   }
 }
@@ -440,6 +452,10 @@ void SdlPlatform::ControllerButton(const SDL_Event& ev) {
       } else if (!modal) {
         PostInput(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, vk::kGamepadY, down ? 1u : 0xC0000001u});
       }
+      break;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      if (!modal)
+        PostInput(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, vk::kGamepadView, down ? 1u : 0xC0000001u});
       break;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
       if (down) PushWheel(1);

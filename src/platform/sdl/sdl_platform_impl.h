@@ -121,6 +121,7 @@ struct SdlPlatform::Impl {
   int stick_x = 0, stick_y = 0;
   bool dpad[4] = {};  // up, down, left, right
   bool trigger_held = false;
+  bool left_trigger_held = false;
   uint64_t ctrl_repeat_at = 0;
   double move_fx = 0, move_fy = 0;
   uint64_t move_last = 0;
