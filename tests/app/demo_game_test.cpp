@@ -3,6 +3,7 @@
 // to the staff roll, and the README shows the picture the build makes of it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -89,8 +90,8 @@ class DemoRun : public ::testing::Test {
   void Play(const std::string& input) {
     fs::path game = DemoFolder();
     ASSERT_FALSE(game.empty()) << "the tests are run by CTest, which names the demo folder";
-    dir_ = fs::temp_directory_path() /
-           ("quillo-demo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = fs::temp_directory_path() / ("quillo-demo-" + std::to_string(::getpid()) + "-" +
+                                        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     HeadlessOptions o;

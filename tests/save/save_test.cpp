@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -627,7 +628,7 @@ TEST(LoadSlot, ADamagedFileIsRefusedWithTheGameUnchanged) {
 // damaged too: refused before anything changes, on a game folder on disk.
 TEST(LoadSlot, ASaveNamingWhatCannotBePlayedIsDamaged) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "quillo-save-names";
+  const fs::path dir = fs::temp_directory_path() / ("quillo-save-names-" + std::to_string(::getpid()));
   const int32_t script_size = static_cast<int32_t>(SceneScript().size());
   struct Case {
     const char* what;

@@ -1,6 +1,7 @@
 // The x256 tool: PNG to X256 and back, quantising, and the command line.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -80,8 +81,8 @@ class X256Command : public ::testing::Test {
  protected:
   void SetUp() override {
     // One folder per test: CTest runs them side by side.
-    dir_ = fs::temp_directory_path() /
-           ("quillo-x256-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = fs::temp_directory_path() / ("quillo-x256-" + std::to_string(::getpid()) + "-" +
+                                        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir_);
     tool_ = QUILLO_X256_TOOL;
   }
