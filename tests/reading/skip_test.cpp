@@ -1,0 +1,177 @@
+// Skipping read text: Tab and the controller's left trigger, where it
+// stops by itself, and Ctrl, which now also ends a page that waits.
+
+#include "reading/skip.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reading/reading_fixture.h"
+#include "shell/state_dump.h"
+#include "support/harness.h"
+
+namespace quillo {
+namespace {
+
+using test::Harness;
+using test::JsonField;
+
+// Pages, a choice that waits, and a page after it.
+const std::vector<std::string> kStory = [] {
+  std::vector<std::string> lines = test::Pages({"いち", "に", "さん", "し"});
+  for (const char* l : {"menu(0000FF,000000,FF0000,000000)", "     100,100 - 200,150  AFTER___ one", "}", "AFTER___",
+                        "あと", "", "WaitClick"}) {
+    lines.push_back(l);
+  }
+  return lines;
+}();
+
+// The marks of a run that read the first `pages` pages of kStory.
+std::optional<std::string> MarksOfFirst(int pages) {
+  Harness h;
+  test::PlayStory(h, kStory);
+  return test::ReadAndClose(h, pages);
+}
+
+std::string LastSkip(const Harness& h, std::string_view key) {
+  std::vector<std::string> notes = h.Calls("Skip");
+  return notes.empty() ? "" : JsonField(notes.back(), key);
+}
+
+TEST(Skip, TabDuringAReadPagesWaitEndsItAndSkippingStopsAtTheFirstUnreadPage) {
+  Harness h;
+  test::PlayStory(h, kStory, MarksOfFirst(2));
+  test::UntilWaiting(h);
+  ASSERT_EQ(h.e.core.ClickWaiting, 1);
+  h.Key(vk::kTab);
+  EXPECT_EQ(h.e.core.ClickWaiting, 0) << "the read page's wait ended at once";
+  EXPECT_TRUE(h.e.reading.skipping);
+  EXPECT_EQ(JsonField(h.Calls("SkipMark").back(), "shown"), "true");
+  test::UntilWaiting(h);
+  // The second page went by without its wait; the third, unread, waits.
+  EXPECT_EQ(h.Pages().size(), 3u);
+  EXPECT_EQ(h.e.core.ClickWaiting, 1);
+  EXPECT_FALSE(h.e.reading.skipping);
+  EXPECT_EQ(LastSkip(h, "why"), "\"unread page\"");
+  EXPECT_EQ(JsonField(h.Calls("SkipMark").back(), "shown"), "false");
+}
+
+TEST(Skip, NeverPassesAChoiceReadOrNot) {
+  struct Case {
+    const char* what;
+    bool skip_unread;
+    int read;
+  };
+  const Case kCases[] = {{"every page read", false, 4}, {"skip_unread, nothing read", true, 0}};
+  for (const Case& c : kCases) {
+    Harness h;
+    test::PlayStory(h, kStory, c.read ? MarksOfFirst(c.read) : std::nullopt);
+    h.e.settings.player.skip_unread = c.skip_unread;
+    test::UntilWaiting(h);
+    h.Key(vk::kTab);
+    h.Run(60000);
+    EXPECT_NE(h.e.choice.MenuCount, 0) << c.what << ": the choice waits";
+    EXPECT_EQ(h.Pages().size(), 4u) << c.what << ": every page before it went by";
+    EXPECT_FALSE(h.e.reading.skipping) << c.what;
+    EXPECT_EQ(LastSkip(h, "why"), "\"choice\"") << c.what;
+  }
+}
+
+TEST(Skip, TurnedOnWhileAnUnreadPageWaitsItStopsThereAtOnce) {
+  Harness h;
+  test::PlayStory(h, kStory);
+  test::UntilWaiting(h);
+  h.Key(vk::kTab);
+  EXPECT_EQ(h.e.core.ClickWaiting, 1);
+  EXPECT_FALSE(h.e.reading.skipping);
+  EXPECT_EQ(LastSkip(h, "on"), "false");
+  EXPECT_EQ(LastSkip(h, "why"), "\"unread page\"");
+}
+
+TEST(Skip, TabAgainStopsIt) {
+  Harness h;
+  test::PlayStory(h, kStory);
+  h.e.settings.player.skip_unread = true;
+  h.Key(vk::kTab);
+  EXPECT_TRUE(h.e.reading.skipping);
+  h.Key(vk::kTab);
+  EXPECT_FALSE(h.e.reading.skipping);
+  EXPECT_EQ(LastSkip(h, "why"), "\"tab\"");
+}
+
+TEST(Skip, TheLeftTriggerSkipsWhileItIsHeld) {
+  Harness h;
+  test::PlayStory(h, kStory, MarksOfFirst(4));
+  test::UntilWaiting(h);
+  h.Input(MsgKind::KeyDown, vk::kGamepadLeftTrigger, 1);
+  EXPECT_TRUE(h.e.reading.skipping);
+  EXPECT_EQ(h.e.core.ClickWaiting, 0);
+  h.Steps(2);
+  h.Input(MsgKind::KeyUp, vk::kGamepadLeftTrigger, 0xC0000001u);
+  EXPECT_FALSE(h.e.reading.skipping);
+  EXPECT_EQ(LastSkip(h, "why"), "\"trigger released\"");
+  test::UntilWaiting(h);
+  EXPECT_EQ(h.e.core.ClickWaiting, 1) << "a read page waits again once the trigger is let go";
+  EXPECT_LT(h.Pages().size(), 4u);
+}
+
+TEST(Skip, SkipUnreadPassesUnreadPages) {
+  Harness h;
+  test::PlayStory(h, kStory);
+  h.e.settings.player.skip_unread = true;
+  test::UntilWaiting(h);
+  h.Key(vk::kTab);
+  EXPECT_EQ(h.e.core.ClickWaiting, 0);
+  test::UntilWaiting(h);
+  EXPECT_EQ(h.Pages().size(), 4u);
+  EXPECT_NE(h.e.choice.MenuCount, 0);
+}
+
+TEST(Skip, OnlyOneOfSkippingAndAutoAdvanceRuns) {
+  Harness h;
+  test::PlayStory(h, kStory);
+  h.e.settings.player.skip_unread = true;
+  h.Key(vk::kGamepadY);
+  ASSERT_EQ(h.e.core.AutoAdvance, 1);
+  h.Key(vk::kTab);
+  EXPECT_TRUE(h.e.reading.skipping);
+  EXPECT_EQ(h.e.core.AutoAdvance, 0) << "skipping turned auto-advance off";
+  h.Key(vk::kGamepadY);
+  EXPECT_EQ(h.e.core.AutoAdvance, 1);
+  EXPECT_FALSE(h.e.reading.skipping) << "auto-advance turned skipping off";
+  EXPECT_EQ(LastSkip(h, "why"), "\"auto-advance\"");
+}
+
+TEST(Skip, CtrlPressedWhileAPageWaitsEndsTheWait) {
+  Harness h;
+  test::PlayStory(h, test::Pages({"いち", "に", "さん", "し", "ご", "ろく", "なな", "はち"}));
+  test::UntilWaiting(h);
+  ASSERT_EQ(h.e.core.ClickWaiting, 1);
+  h.Input(MsgKind::KeyDown, vk::kControl, 1);
+  EXPECT_EQ(h.e.core.ClickWaiting, 0);
+  h.Steps(6);
+  EXPECT_GE(h.Pages().size(), 3u) << "held, Ctrl skips on as before";
+  ASSERT_LT(h.Pages().size(), 8u);
+  h.Input(MsgKind::KeyUp, vk::kControl, 0xC0000001u);
+  EXPECT_EQ(h.e.core.CtrlSkip, 0);
+  test::UntilWaiting(h);
+  EXPECT_EQ(h.e.core.ClickWaiting, 1);
+}
+
+TEST(Skip, TheStateDumpShowsTheMarksAndTheSwitch) {
+  Harness h;
+  test::PlayStory(h, kStory, MarksOfFirst(2));
+  test::UntilWaiting(h);
+  h.Key(vk::kTab);
+  nlohmann::json dump = nlohmann::json::parse(DumpState(h.e));
+  EXPECT_EQ(dump["ReadMarks"], 2);
+  EXPECT_EQ(dump["Skip"], true);
+  EXPECT_EQ(dump["PlayerSettings"]["skip_unread"], false);
+}
+
+}  // namespace
+}  // namespace quillo
