@@ -116,6 +116,7 @@ std::optional<std::vector<uint64_t>> DecodeReadMarks(std::span<const uint8_t> by
       uint8_t b = bytes[at++];
       delta |= uint64_t{b & 0x7Fu} << (7 * g);
       more = (b & 0x80) != 0;
+      if (!more && g > 0 && b == 0) return std::nullopt;  // a group too many: not as written
     }
     // Strictly ascending, each below 2^48.
     if ((i > 0 && delta == 0) || delta >= kReadMarkLimit - last) return std::nullopt;

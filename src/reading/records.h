@@ -17,7 +17,7 @@ struct ReadingState {
   bool notKeptSaid = false;      // the player was told the file cannot be written
 
   bool skipping = false;   // skipping read text is on
-  bool held = false;       // it is on because the controller's left trigger is held
+  bool held = false;       // the controller's left trigger is held: skipping goes on after each stop
   uint32_t boxesSeen = 0;  // the message boxes shown (core.MessageBoxes) when skipping began
 };
 

@@ -28,33 +28,30 @@ bool Passes(const Engine& e) {
   return mark && IsRead(e, *mark);
 }
 
-void Set(Engine& e, bool on, bool held, std::string_view why) {
+void Set(Engine& e, bool on, std::string_view why) {
   ReadingState& r = e.reading;
   r.skipping = on;
-  r.held = on && held;
+  r.boxesSeen = e.core.MessageBoxes;
+  if (on) SetAutoAdvance(e, false);
   e.platform.ShowSkipMark(on);
   e.platform.Note("Skip", {Bool("on", on), Utf8("why", why)});
 }
 
-void Start(Engine& e, bool held, std::string_view why) {
+void Start(Engine& e, std::string_view why) {
   ReadingState& r = e.reading;
-  if (r.skipping) {
-    r.held = r.held && held;
-    return;
-  }
+  if (r.skipping) return;
   r.boxesSeen = e.core.MessageBoxes;
   if (const char* reason = StopReason(e)) {
     e.platform.Note("Skip", {Bool("on", false), Utf8("why", reason)});
     return;
   }
-  SetAutoAdvance(e, false);
   // A page that waits now: skipping passes it at once, or stops there.
   bool waits = e.core.ClickWaiting != 0 && e.core.EngineMode != mode::kPopup;
   if (waits && !Passes(e)) {
     e.platform.Note("Skip", {Bool("on", false), Utf8("why", "unread page")});
     return;
   }
-  Set(e, true, held, why);
+  Set(e, true, why);
   if (waits) {
     EndClickWait(e, true);
     RemovePageAfterClick(e);
@@ -67,24 +64,33 @@ void ToggleSkip(Engine& e) {
   if (e.reading.skipping)
     StopSkip(e, "tab");
   else
-    Start(e, false, "tab");
+    Start(e, "tab");
 }
 
 void HoldSkip(Engine& e, bool down) {
+  if (down == e.reading.held) return;
+  e.reading.held = down;
   if (down)
-    Start(e, true, "trigger");
-  else if (e.reading.held)
+    Start(e, "trigger");
+  else
     StopSkip(e, "trigger released");
 }
 
 void StopSkip(Engine& e, std::string_view why) {
-  if (e.reading.skipping) Set(e, false, false, why);
+  if (e.reading.skipping) Set(e, false, why);
 }
 
 bool SkipPassesWait(Engine& e) {
   std::optional<uint64_t> mark = StandingPageMark(e);
   SetStandingPageReadBefore(e, mark && ReadBeforeThisRun(e, *mark));
-  if (!e.reading.skipping) return false;
+  ReadingState& r = e.reading;
+  if (!r.skipping) {
+    // While the trigger is held, skipping goes on at the next page it
+    // passes, after a choice or an unread page has waited for the player.
+    if (!r.held || StopReason(e) || !Passes(e)) return false;
+    Set(e, true, "trigger");
+    return true;
+  }
   if (Passes(e)) return true;
   StopSkip(e, "unread page");
   return false;

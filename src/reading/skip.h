@@ -15,7 +15,9 @@ namespace quillo {
 // Tab: skipping on or off. Turned on while a page it passes waits, that
 // wait ends at once, as a click ends it.
 void ToggleSkip(Engine& e);
-// The controller's left trigger: skipping while it is held.
+// The controller's left trigger: skipping while it is held. Where it stops
+// by itself (a choice, an unread page) it goes on at the next page it
+// passes, as long as the trigger is held.
 void HoldSkip(Engine& e, bool down);
 // Skipping stops, for `why` (noted in the trace); nothing when it is off.
 void StopSkip(Engine& e, std::string_view why);

@@ -88,6 +88,7 @@ TEST(ReadMarksFile, ADamagedTruncatedOrForeignFileGivesNoMarks) {
       {"more marks than bytes", WithChecksum(std::string("QRDM\x01\0\0\0\x05\0\0\0", 12) + "\x01\x01")},
       {"a mark of more than seven groups",
        WithChecksum(std::string("QRDM\x01\0\0\0\x01\0\0\0", 12) + "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x01")},
+      {"a mark with a group too many", WithChecksum(std::string("QRDM\x01\0\0\0\x01\0\0\0", 12) + "\x85\x00")},
       {"a mark cut", WithChecksum(std::string("QRDM\x01\0\0\0\x01\0\0\0", 12) + "\xFF")},
   };
   for (const Case& c : kCases) {

@@ -119,6 +119,43 @@ TEST(Skip, TheLeftTriggerSkipsWhileItIsHeld) {
   EXPECT_LT(h.Pages().size(), 4u);
 }
 
+TEST(Skip, HeldTheTriggerSkipsOnAfterTheChoiceHasWaited) {
+  std::vector<std::string> story = test::Pages({"いち", "に"});
+  for (const char* l : {"menu(0000FF,000000,FF0000,000000)", "     100,100 - 200,150  AFTER___ one", "}", "AFTER___"}) {
+    story.push_back(l);
+  }
+  for (const std::string& l : test::Pages({"さん", "し"})) story.push_back(l);
+  // The menus' point of the pointer is 15 right and 8 down of the system's.
+  auto take_the_choice = [](Harness& h) {
+    h.Click(150 - 15, 125 - 8);
+    test::UntilWaiting(h);
+  };
+  Harness first;
+  test::PlayStory(first, story);
+  test::UntilWaiting(first);
+  first.Click(320, 240);
+  test::UntilWaiting(first);
+  first.Click(320, 240);
+  test::UntilWaiting(first);
+  ASSERT_NE(first.e.choice.MenuCount, 0);
+  take_the_choice(first);
+  std::optional<std::string> marks = test::ReadAndClose(first, 2);
+
+  Harness h;
+  test::PlayStory(h, story, marks);
+  test::UntilWaiting(h);
+  h.Input(MsgKind::KeyDown, vk::kGamepadLeftTrigger, 1);
+  test::UntilWaiting(h);
+  EXPECT_NE(h.e.choice.MenuCount, 0) << "the choice waits";
+  EXPECT_EQ(LastSkip(h, "why"), "\"choice\"");
+  take_the_choice(h);
+  // The two pages after it went by without a click, to the script's last line.
+  EXPECT_EQ(h.Pages().size(), 5u);
+  EXPECT_TRUE(h.e.reading.skipping);
+  EXPECT_EQ(LastSkip(h, "why"), "\"trigger\"");
+  EXPECT_EQ(h.Count("Skip"), 3) << "on, off at the choice, on again after it";
+}
+
 TEST(Skip, SkipUnreadPassesUnreadPages) {
   Harness h;
   test::PlayStory(h, kStory);

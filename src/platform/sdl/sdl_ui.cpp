@@ -213,7 +213,7 @@ constexpr const char* kFullscreen = "全画面";
 constexpr const char* kHistoryPages = "履歴のページ数";
 constexpr const char* kAutoAdvance = "オート (自動で読み進む)";
 constexpr const char* kAutoSpeed = "オートの速さ";
-constexpr const char* kSkipUnread = "未読の文も飛ばす";
+constexpr const char* kSkipUnread = "未読も飛ばす";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -268,8 +268,10 @@ void DrawSettings(SettingsUi& ui) {
   ImGui::Separator();
   Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
   ImGui::Checkbox(kAutoAdvance, &s.auto_advance);
-  Slider(kAutoSpeed, "##auto-speed", s.auto_speed, kMinAutoSpeed, kMaxAutoSpeed, "%d");
+  // Skipping's setting on the same row, so the panel keeps its size.
+  ImGui::SameLine(240);
   ImGui::Checkbox(kSkipUnread, &s.skip_unread);
+  Slider(kAutoSpeed, "##auto-speed", s.auto_speed, kMinAutoSpeed, kMaxAutoSpeed, "%d");
   ImGui::Separator();
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
   if (ImGui::Button(kClose, ImVec2(96, 0))) ui.close = true;
