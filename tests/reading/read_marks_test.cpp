@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/glyphs.h"
+#include "platform/history_view.h"
 #include "reading/reading_fixture.h"
 #include "support/harness.h"
 
@@ -104,6 +106,28 @@ TEST(PageFingerprint, TheScriptsNameInAnyCaseTheOffsetAndTheBytesMakeIt) {
   EXPECT_NE(PageFingerprint("trap.plt", 100, Bytes(page)), mark);
   EXPECT_NE(PageFingerprint("quill.plt", 101, Bytes(page)), mark);
   EXPECT_NE(PageFingerprint("quill.plt", 100, Bytes("texT\r\n\r\nWaitClick\r\n")), mark);
+}
+
+TEST(ReadMarks, TheHistoryMarksThePagesReadInAnEarlierRun) {
+  std::vector<HistoryPage> pages(2);
+  pages[0].lines = {"read before"};
+  pages[0].read_before = true;
+  pages[1].lines = {"new"};
+  HistoryView view(pages);
+  GlyphRenderer glyphs;
+  int font = glyphs.AddFont(FontSpec{16, 8, 400, true, {}});
+  Surface scene(640, 480), shown(640, 480);
+  view.Draw(scene, shown, glyphs, font);
+  auto marked = [&](int page) {
+    const HistoryView::Placed& p = view.placed()[static_cast<size_t>(page)];
+    int lit = 0;
+    for (int y = p.top; y < p.bottom; ++y) {
+      for (int x = HistoryView::kPanel.left + 20; x < HistoryView::kTextLeft; ++x) lit += shown.row(y)[x] == 0x5A9A6Au;
+    }
+    return lit;
+  };
+  EXPECT_GT(marked(0), 0);
+  EXPECT_EQ(marked(1), 0);
 }
 
 TEST(ReadMarks, AFreshEngineReadsWhatTheLastOneWrote) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/x256.h"
 #include "reading/reading_fixture.h"
 #include "shell/state_dump.h"
 #include "support/harness.h"
@@ -79,6 +80,38 @@ TEST(Skip, NeverPassesAChoiceReadOrNot) {
     EXPECT_FALSE(h.e.reading.skipping) << c.what;
     EXPECT_EQ(LastSkip(h, "why"), "\"choice\"") << c.what;
   }
+}
+
+TEST(Skip, AMessageBoxStopsIt) {
+  Harness h;
+  test::PlayStory(h, test::Pages({"いち", "に", "さん", "し", "ご", "ろく", "なな", "はち"}));
+  h.e.settings.player.skip_unread = true;
+  test::UntilWaiting(h);
+  h.Key(vk::kTab);
+  ASSERT_TRUE(h.e.reading.skipping);
+  // The debug word's question, typed while the pages go by.
+  for (char c : std::string("KWYXH")) h.Key(static_cast<uint32_t>(c));
+  ASSERT_EQ(h.Count("MessageBox"), 1);
+  h.Steps(1);
+  EXPECT_FALSE(h.e.reading.skipping);
+  EXPECT_EQ(LastSkip(h, "why"), "\"message box\"");
+}
+
+TEST(Skip, ItDoesNotStartOnTheTitleScreens) {
+  Harness h;
+  for (const char* name : {"mmenu1.bmp", "mmenu2.bmp", "mmenu3.bmp", "mmenu4.bmp", "mmenu5.bmp"}) {
+    std::vector<uint8_t> picture = EncodeX256(640, 480, {0x10, 0x20, 0x30}, std::vector<uint8_t>(640 * 480, 0), true);
+    h.files.Put(name, std::string(picture.begin(), picture.end()));
+  }
+  h.Script("quill.plt", {"SetMode( MMENU )", "MainMenu"});
+  h.Start();
+  h.Steps(5);
+  ASSERT_EQ(h.e.core.EngineMode, mode::kMainMenu);
+  h.Key(vk::kTab);
+  EXPECT_FALSE(h.e.reading.skipping);
+  EXPECT_EQ(LastSkip(h, "on"), "false");
+  EXPECT_EQ(LastSkip(h, "why"), "\"title\"");
+  EXPECT_EQ(h.Count("SkipMark"), 0);
 }
 
 TEST(Skip, TurnedOnWhileAnUnreadPageWaitsItStopsThereAtOnce) {
