@@ -18,6 +18,7 @@
 #   save           the saves (a first byte 1: the fuzzer takes the rest whole)
 #   config         config.qlx, and with a road through the title screens
 #   settings       quillo-settings.json
+#   read_marks     quillo-read.dat of both runs
 #   input          the input script of this run and the demo's screenshot script
 # Every seed stays small (at most a few KiB); run it again after the demo
 # changes and commit what changed.
@@ -140,6 +141,8 @@ if [[ -f $run/finished/config.qlx ]]; then
   put config demo-finished-bonus.qlx "$run/config"
 fi
 [[ -f $run/finished/quillo-settings.json ]] && put settings demo-settings.json "$run/finished/quillo-settings.json"
+[[ -f $run/saves/quillo-read.dat ]] && put read_marks demo-read-start.dat "$run/saves/quillo-read.dat"
+[[ -f $run/finished/quillo-read.dat ]] && put read_marks demo-read-finished.dat "$run/finished/quillo-read.dat"
 put input demo-run.txt "$run/input.txt"
 put input demo-screenshot.txt "$here/demo/screenshot.txt"
 echo "refresh_corpus.sh: seeds from the demo game in $corpus"

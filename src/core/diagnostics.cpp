@@ -5,6 +5,7 @@
 namespace quillo {
 
 int ShowMessage(Engine& e, std::string_view text, std::string_view caption, uint32_t style) {
+  ++e.core.MessageBoxes;
   return e.platform.MessageBox(text, caption, style);
 }
 

@@ -11,6 +11,7 @@
 #include "message/records.h"
 #include "platform/platform.h"
 #include "reader/records.h"
+#include "reading/records.h"
 #include "save/records.h"
 #include "screens/records.h"
 #include "script/records.h"
@@ -43,6 +44,7 @@ struct Engine {
   AnimState anim;
   SoundState sound;
   SaveState save;
+  ReadingState reading;
 };
 
 }  // namespace quillo

@@ -48,6 +48,8 @@ struct CoreState {
   int32_t DebugMode = 0;
   int32_t DebugLog = 0;     // the open debug log's file handle; 0 when none
   int32_t AutoAdvance = 0;  // 1: click waits end by themselves (screens/click_wait.cpp)
+  // The message boxes shown so far: skipping stops at one.
+  uint32_t MessageBoxes = 0;
   MenuBarState MenuBar;
 };
 

@@ -34,6 +34,11 @@ void HistoryPageGoes(Engine& e) {
   h.standing = false;
 }
 
+void SetStandingPageReadBefore(Engine& e, bool read_before) {
+  HistoryState& h = e.history;
+  if (h.standing && !h.pages.empty()) h.pages.back().read_before = read_before;
+}
+
 void TrimHistory(Engine& e) {
   std::vector<HistoryPage>& pages = e.history.pages;
   size_t most = static_cast<size_t>(std::clamp(e.settings.player.history_pages, kMinHistoryPages, kMaxHistoryPages));

@@ -22,6 +22,10 @@ void KeepHistoryPage(Engine& e, const std::vector<std::string>& lines, const std
 // with one already.
 void HistoryPageGoes(Engine& e);
 
+// The page that stands waits for its click: whether the player had read
+// it in an earlier run (the history shows a mark beside it).
+void SetStandingPageReadBefore(Engine& e, bool read_before);
+
 // Drops the oldest pages past the history's length.
 void TrimHistory(Engine& e);
 

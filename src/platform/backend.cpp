@@ -158,6 +158,7 @@ void Backend::ApplySettings(const PlayerSettings& s) {
 }
 
 void Backend::ShowAutoAdvanceMark(bool shown) { trace_.Write(Now(), "AutoAdvanceMark", {Bool("shown", shown)}); }
+void Backend::ShowSkipMark(bool shown) { trace_.Write(Now(), "SkipMark", {Bool("shown", shown)}); }
 
 void Backend::PostClose() {
   trace_.Write(Now(), "Close", {Utf8("how", "posted")});

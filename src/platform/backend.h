@@ -82,6 +82,7 @@ class Backend : public Platform {
   void MediaCommand(std::string_view command) override;
   void ApplySettings(const PlayerSettings& settings) override;
   void ShowAutoAdvanceMark(bool shown) override;
+  void ShowSkipMark(bool shown) override;
   std::string CurrentDirectory() override { return files_.Root(); }
 
   // The piece of music that plays now, if any (its key).

@@ -36,6 +36,11 @@ void VoiceMark(Surface& s, int x, int y, uint32_t colour) {
   }
 }
 
+// The read mark, beside the voice mark's column: a small square, for a page
+// the player had read in an earlier run.
+constexpr uint32_t kReadMark = 0x5A9A6A;
+void ReadMark(Surface& s, int x, int y) { Fill(s, x, y, x + 5, y + 5, kReadMark); }
+
 }  // namespace
 
 HistoryView::HistoryView(const std::vector<HistoryPage>& pages) : pages_(pages) {
@@ -145,6 +150,7 @@ void HistoryView::Draw(const Surface& scene, Surface& target, GlyphRenderer& gly
       }
     }
     if (!page.voice.empty()) VoiceMark(target, kPanel.left + 12, p.top + 3, lit ? kVoiceMarkLit : kVoiceMark);
+    if (page.read_before) ReadMark(target, kPanel.left + 22, p.top + 6);
     int y = p.top;
     for (size_t l = 0; l < page.lines.size(); ++l) {
       uint32_t colour = l < page.colours.size() ? page.colours[l] : 0xFFFFFF;

@@ -2,7 +2,8 @@
 // The text history as both backends show it: where each page stands, how
 // the wheel scrolls it, what a click means, and (in the window) its picture:
 // the pages in the game font on an opaque panel over the dimmed scene, the newest at
-// the bottom, a mark before each page that has a voice.
+// the bottom, a mark before each page that has a voice and beside each page
+// read in an earlier run.
 
 #include <cstdint>
 #include <optional>

@@ -120,6 +120,7 @@ struct PlayerSettings {
   int auto_speed = 5;                    // auto-advance: 1 waits longest, 10 shortest
   bool auto_advance = false;             // auto-advance is on (for this run: never kept)
   std::string font;                      // the font file text is drawn in; empty: the installed Japanese gothic
+  bool skip_unread = false;              // skipping passes pages not read yet too
   bool operator==(const PlayerSettings&) const = default;
 };
 
@@ -129,6 +130,7 @@ struct HistoryPage {
   std::vector<uint32_t> colours;   // each line's colour, XRGB
   uint32_t shadow = 0;             // the shadow's colour, XRGB
   std::string voice;               // the voice played with the page, as the wave service was given it; empty: none
+  bool read_before = false;        // the player had read the page in an earlier run
 };
 
 class Platform {
@@ -269,6 +271,8 @@ class Platform {
   virtual void ApplySettings(const PlayerSettings& settings) = 0;
   // Shows (or hides) the small mark in a corner of the window that says auto-advance is on.
   virtual void ShowAutoAdvanceMark(bool shown) = 0;
+  // Shows (or hides) the small mark in a corner of the window that says skipping runs.
+  virtual void ShowSkipMark(bool shown) = 0;
   // Milliseconds left of the wave sound that plays on (kAsync); nothing when none plays.
   virtual std::optional<uint32_t> WaveRemaining() = 0;
 

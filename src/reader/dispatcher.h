@@ -21,10 +21,12 @@ struct Command {
 };
 
 // The program's commands in dispatch order, and what a line that names none
-// of them is: story text. Installed once at start-up.
+// of them is: story text; and what the floors above the screens do when a
+// click wait ends (the read mark). Installed once at start-up.
 struct CommandSet {
   std::span<const Command> table;
   void (*story_text)(Engine&) = nullptr;
+  void (*click_wait_ends)(Engine&) = nullptr;
 };
 
 void InstallCommands(Engine& e, const CommandSet& commands);

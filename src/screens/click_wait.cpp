@@ -6,6 +6,7 @@
 #include "core/menu_bar.h"
 #include "message/history.h"
 #include "message/text_display.h"
+#include "reader/dispatcher.h"
 #include "reader/step_timer.h"
 #include "screens/pointer.h"
 #include "sound/wave.h"
@@ -52,6 +53,7 @@ bool MayEnd(const Engine& e) {
 
 void EndClickWait(Engine& e, bool resume) {
   if (!e.core.ClickWaiting) return;
+  if (e.script.commands && e.script.commands->click_wait_ends) e.script.commands->click_wait_ends(e);
   e.core.ClickWaiting = 0;
   StopAutoAdvanceTimer(e);
   HistoryPageGoes(e);

@@ -10,6 +10,7 @@
 #include "message/text_display.h"
 #include "reader/dispatcher.h"
 #include "reader/step_timer.h"
+#include "reading/read_marks.h"
 #include "save/save_slots.h"
 #include "screens/choice_menu.h"
 #include "screens/name_input.h"
@@ -104,7 +105,7 @@ constexpr Command kCommands[] = {
     {"}", 1, nullptr, LoopBrace},
 };
 
-constexpr CommandSet kScriptCommands{kCommands, StoryText};
+constexpr CommandSet kScriptCommands{kCommands, StoryText, MarkStandingPageRead};
 
 }  // namespace
 

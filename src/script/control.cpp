@@ -14,6 +14,7 @@
 #include "reader/labels.h"
 #include "reader/script_file.h"
 #include "reader/step_timer.h"
+#include "reading/skip.h"
 #include "resources/texts.h"
 #include "screens/click_wait.h"
 #include "screens/pointer.h"
@@ -30,7 +31,8 @@ void Wait(Engine& e, const ScanResult& a) {
 }
 
 void WaitClick(Engine& e, const ScanResult&) {
-  if (e.core.CtrlSkip == 1 || e.settings.MsgWait == 0) {
+  bool skipped = SkipPassesWait(e);
+  if (e.core.CtrlSkip == 1 || e.settings.MsgWait == 0 || skipped) {
     // No wait: the page goes and the script runs on at the next tick.
     HistoryPageGoes(e);
     StopPageVoice(e);

@@ -7,6 +7,7 @@
 #include "message/history.h"
 #include "message/text_display.h"
 #include "reader/step_timer.h"
+#include "reading/skip.h"
 #include "save/save_slots.h"
 #include "screens/choice_menu.h"
 #include "screens/click_wait.h"
@@ -110,6 +111,7 @@ void OnKeyDown(Engine& e, uint32_t key) {
     SetAutoAdvance(e, c.AutoAdvance == 0);
   else if (key != vk::kF1)
     SetAutoAdvance(e, false);
+  if (c.AutoAdvance) StopSkip(e, "auto-advance");
   Point p = e.platform.PointerPos();
   switch (key) {
     case vk::kReturn: OnLeftButtonDown(e, 0, PackPoint(p.x, p.y)); return;
@@ -117,7 +119,13 @@ void OnKeyDown(Engine& e, uint32_t key) {
     case vk::kBack:
       if (c.EngineMode == mode::kNameInput) NameInputDeleteLast(e);
       break;
-    case vk::kControl: c.CtrlSkip = c.EngineMode == mode::kPlay ? 1 : 0; break;
+    case vk::kControl:
+      c.CtrlSkip = c.EngineMode == mode::kPlay ? 1 : 0;
+      // Our own: a page that already waits goes too, as a click ends it.
+      if (c.CtrlSkip && c.ClickWaiting && e.choice.MenuCount == 0) GeneralClick(e);
+      break;
+    case vk::kTab: ToggleSkip(e); break;
+    case vk::kGamepadLeftTrigger: HoldSkip(e, true); break;
     case vk::kSpace:
       // A page Space has hidden has TextFlg 0 and still waits for its click:
       // the second Space brings it back.
@@ -159,6 +167,7 @@ void OnMouseWheel(Engine& e, int32_t notches, uint32_t) {
 
 void OnKeyUp(Engine& e, uint32_t key) {
   if (key == vk::kControl) e.core.CtrlSkip = 0;
+  if (key == vk::kGamepadLeftTrigger) HoldSkip(e, false);
   if (key == vk::kEscape) {
     Point p = e.platform.PointerPos();
     OnRightButtonUp(e, 0, PackPoint(p.x, p.y));

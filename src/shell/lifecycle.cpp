@@ -15,6 +15,7 @@
 #include "reader/labels.h"
 #include "reader/script_file.h"
 #include "reader/step_timer.h"
+#include "reading/read_marks.h"
 #include "resources/menu.h"
 #include "resources/texts.h"
 #include "save/save_slots.h"
@@ -64,6 +65,7 @@ void InitializeEngine(Engine& e) {
   e.settings.ScreenHeight = kScreenHeight;
   if (!ReadConfig(e) && e.settings.SoundOn == 1) FirstRunSoundCheck(e);
   LoadPlayerSettings(e);
+  LoadReadMarks(e);
 
   for (int32_t& f : e.flag.flags) f = 0;
   for (int32_t& f : e.flag.flags2) f = 0;
@@ -108,6 +110,7 @@ void ShutdownEngine(Engine& e) {
   KillStaffRollTimerAtShutdown(e);
   KillPointerTimersAtShutdown(e);
   KillAutoAdvanceTimerAtShutdown(e);
+  WriteReadMarks(e);
 
   if (!WriteConfig(e)) {
     std::string path = std::string(FieldText(e.settings.BaseDir)) + kConfigName;

@@ -8,6 +8,7 @@
 #include "message/history.h"
 #include "platform/codec.h"
 #include "platform/json_text.h"
+#include "reading/skip.h"
 #include "screens/click_wait.h"
 
 namespace quillo {
@@ -32,6 +33,8 @@ constexpr char kFullscreenKey[] = "fullscreen";
 // reads and writes as before.
 constexpr char kFontKey[] = "font";
 constexpr size_t kMaxFontPath = 4096;
+// Skipping passes unread pages too: kept only when on, likewise.
+constexpr char kSkipUnreadKey[] = "skip_unread";
 
 std::string SettingsPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kSettingsFileName; }
 
@@ -60,6 +63,7 @@ void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
   if (platform_changed) e.platform.ApplySettings(now);
   TrimHistory(e);
   SetAutoAdvance(e, auto_on);
+  if (auto_on) StopSkip(e, "auto-advance");
 }
 
 bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
@@ -84,6 +88,7 @@ PlayerSettings ParsePlayerSettings(std::string_view text) {
     std::string font = it->get<std::string>();
     if (font.size() <= kMaxFontPath && font.find('\0') == std::string::npos) s.font = font;
   }
+  if (auto it = j.find(kSkipUnreadKey); it != j.end() && it->is_boolean()) s.skip_unread = it->get<bool>();
   return s;
 }
 
@@ -94,6 +99,7 @@ std::string FormatPlayerSettings(const PlayerSettings& s) {
     if (k.field == &PlayerSettings::window_scale) j[kFullscreenKey] = s.fullscreen;
   }
   if (!s.font.empty()) j[kFontKey] = s.font;
+  if (s.skip_unread) j[kSkipUnreadKey] = true;
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

@@ -64,7 +64,8 @@ void CoreRecords(const Engine& e, Json& j) {
                                       {"window_scale", p.window_scale},
                                       {"fullscreen", p.fullscreen},
                                       {"history_pages", p.history_pages},
-                                      {"auto_advance_speed", p.auto_speed}});
+                                      {"auto_advance_speed", p.auto_speed},
+                                      {"skip_unread", p.skip_unread}});
 
   const FlagState& f = e.flag;
   j["flags"] = IntArray(f.flags, kFlagCount);
@@ -315,6 +316,16 @@ void SaveRecords(const Engine& e, Json& j) {
   j["LastMissingSlot"] = e.save.LastMissingSlot;
 }
 
+// reading: the read marks and skipping.
+void ReadingRecords(const Engine& e, Json& j) {
+  const ReadingState& r = e.reading;
+  j["ReadMarks"] = r.before.size() + r.added.size();
+  j["ReadMarksNew"] = r.added.size();
+  j["ReadMarksUnwritten"] = r.unwritten;
+  j["Skip"] = r.skipping;
+  j["SkipHeld"] = r.held;
+}
+
 }  // namespace
 
 std::string DumpState(const Engine& e) {
@@ -329,6 +340,7 @@ std::string DumpState(const Engine& e) {
   AnimRecords(e, j);
   SoundRecords(e, j);
   SaveRecords(e, j);
+  ReadingRecords(e, j);
   return JsonText(j);
 }
 

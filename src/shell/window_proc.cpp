@@ -1,6 +1,7 @@
 #include "shell/window_proc.h"
 
 #include "graphics/repaint.h"
+#include "reading/skip.h"
 #include "shell/input.h"
 #include "shell/lifecycle.h"
 #include "shell/menus.h"
@@ -25,6 +26,7 @@ void OnTimer(Engine& e, uint32_t id) {
   if (e.shell.EventBusy) return;
   e.shell.EventBusy = 1;
   RunTimer(e, id);
+  ReadingWatch(e);
   e.shell.EventBusy = 0;
 }
 

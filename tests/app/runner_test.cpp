@@ -555,7 +555,7 @@ TEST_F(Runner, AutoplayWithoutAPrefixLeavesThePlayersFilesAlone) {
   ASSERT_NE(game, nullptr) << "the tests are run by CTest, which names the demo folder";
   fs::path copy = dir_ / "game";
   fs::copy(game, copy, fs::copy_options::recursive);
-  // The player's own files: a finished game's configuration and a save.
+  // The player's own files: a finished game's configuration, a save and its read marks.
   fs::path player = dir_ / "player";
   fs::create_directories(player);
   {
@@ -566,7 +566,7 @@ TEST_F(Runner, AutoplayWithoutAPrefixLeavesThePlayersFilesAlone) {
     std::ostringstream out, err;
     ASSERT_EQ(RunHeadless(o, out, err).exit_code, 0) << err.str();
   }
-  for (const char* name : {"config.qlx", "savedata.000", "quillo-settings.json"}) {
+  for (const char* name : {"config.qlx", "savedata.000", "quillo-settings.json", "quillo-read.dat"}) {
     if (!fs::exists(player / name)) Put("player/" + std::string(name), std::string("the player's ") + name);
     fs::copy_file(player / name, copy / name, fs::copy_options::overwrite_existing);
   }
@@ -604,6 +604,8 @@ TEST_F(Runner, AutoplayWithoutAPrefixLeavesThePlayersFilesAlone) {
   ASSERT_NE(write, std::string::npos) << "the configuration went to the scratch folder";
   std::string line = trace.substr(write, trace.find('\n', write) - write);
   EXPECT_NE(line.find("\"ok\":true"), std::string::npos) << "and was written there: " << line;
+  EXPECT_NE(trace.find("\"call\":\"ReadMarksWritten\""), std::string::npos)
+      << "the run's own read marks were kept there";
 }
 
 // A saved game whose DrawSpeed reads 65535 makes the next dissolve about

@@ -34,6 +34,16 @@ TEST(SettingsFile, RoundTripsEveryValue) {
             "  \"auto_advance_speed\": 5\n}\n");
 }
 
+TEST(SettingsFile, SkipUnreadIsKeptOnlyWhenOn) {
+  PlayerSettings on;
+  on.skip_unread = true;
+  std::string text = FormatPlayerSettings(on);
+  EXPECT_NE(text.find("\"skip_unread\": true"), std::string::npos) << text;
+  EXPECT_EQ(ParsePlayerSettings(text), on);
+  EXPECT_EQ(FormatPlayerSettings(PlayerSettings{}).find("skip_unread"), std::string::npos);
+  EXPECT_FALSE(ParsePlayerSettings("{\"skip_unread\": 1}").skip_unread) << "a value of the wrong kind";
+}
+
 TEST(SettingsFile, ADamagedFileFallsBackToTheDefaults) {
   struct Case {
     const char* text;

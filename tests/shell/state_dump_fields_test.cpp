@@ -49,14 +49,14 @@ std::vector<std::string> SplitNames(std::string_view list) {
   }
 
 RECORD_FIELDS(Engine, platform, core, settings, flag, script, control, shell, graphics, window, text, history, choice,
-              cursor, autoAdvance, nameInput, staff, anim, sound, save)
+              cursor, autoAdvance, nameInput, staff, anim, sound, save, reading)
 // core
 RECORD_FIELDS(CoreState, EngineMode, SavedMode, ScenarioNo, ClickWaiting, CtrlSkip, AutoDelay, RefreshOnly, DebugMode,
-              DebugLog, AutoAdvance, MenuBar)
+              DebugLog, AutoAdvance, MessageBoxes, MenuBar)
 RECORD_FIELDS(MenuBarState, grayed, checked)
 RECORD_FIELDS(Settings, BaseDir, VoiceDir, MusicOn, MsgWait, SoundOn, ScreenWidth, ScreenHeight, player)
 RECORD_FIELDS(PlayerSettings, music_volume, voice_volume, effects_volume, window_scale, fullscreen, history_pages,
-              auto_speed, auto_advance, font)
+              auto_speed, auto_advance, font, skip_unread)
 RECORD_FIELDS(FlagState, flags, flags2, FlagBase, EndFlags, LookFlags, ReplayFlg, CheckMode, RandSeed)
 // reader
 RECORD_FIELDS(ScriptState, file, LineBuf, CurrentScript, RequestedScript, tagtbl, tagcount, menutbl, MenuHover,
@@ -101,6 +101,8 @@ RECORD_FIELDS(MepatiRecord, Timer, blinkX, blinkY, blinkCellX, blinkCellY, blink
 RECORD_FIELDS(SoundState, MusicName, MusicOpen, LastVoiceSize, LastVoice, VoiceCount)
 // save
 RECORD_FIELDS(SaveState, SlotMissing, LastMissingSlot)
+// reading
+RECORD_FIELDS(ReadingState, before, added, unwritten, notKeptSaid, skipping, held, boxesSeen)
 
 #undef RECORD_FIELDS
 
@@ -112,6 +114,7 @@ struct LeftOut {
 constexpr LeftOut kLeftOut[] = {
     {"platform", "the backend, not a record"},
     {"core.DebugLog", "a file handle"},
+    {"core.MessageBoxes", "a count of message boxes shown, which skipping compares"},
     {"settings.ScreenWidth", "fixed at 640"},
     {"settings.ScreenHeight", "fixed at 480"},
     {"settings.player.auto_advance", "dumped as AutoAdvance, from the engine's own switch"},
@@ -148,6 +151,8 @@ constexpr LeftOut kLeftOut[] = {
     {"sound.LastVoiceSize", "a file size"},
     {"sound.LastVoice", "a file name given to the wave service"},
     {"sound.VoiceCount", "a count of voices played"},
+    {"reading.notKeptSaid", "whether a message was shown once"},
+    {"reading.boxesSeen", "a count of message boxes shown"},
 };
 
 template <typename T>

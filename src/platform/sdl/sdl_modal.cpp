@@ -102,6 +102,12 @@ void SdlPlatform::ShowAutoAdvanceMark(bool shown) {
   impl_->settle = kSettleFrames;
 }
 
+void SdlPlatform::ShowSkipMark(bool shown) {
+  Backend::ShowSkipMark(shown);
+  impl_->skip_mark = shown;
+  impl_->settle = kSettleFrames;
+}
+
 void SdlPlatform::TrackPopupMenu(const std::vector<MenuItem>& items, int x, int y) {
   Impl& m = *impl_;
   PopupUi popup;

@@ -65,6 +65,7 @@ class SdlPlatform final : public Backend {
   void SettingsPanel(PlayerSettings& settings) override;
   void ApplySettings(const PlayerSettings& settings) override;
   void ShowAutoAdvanceMark(bool shown) override;
+  void ShowSkipMark(bool shown) override;
 
  protected:
   uint64_t Now() const override;

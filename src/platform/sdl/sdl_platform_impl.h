@@ -112,6 +112,7 @@ struct SdlPlatform::Impl {
   Surface overlay;  // the history over the dimmed picture, as last drawn
   SettingsUi* settings_ui = nullptr;
   bool auto_mark = false;
+  bool skip_mark = false;
   int applied_scale = 0;  // the window scale last applied; 0: as large as fits
   // Game controllers, by instance id, and what their sticks and buttons hold.
   std::map<int32_t, SDL_GameController*> controllers;

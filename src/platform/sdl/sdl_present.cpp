@@ -140,6 +140,10 @@ void SdlPlatform::DrawUi() {
     DrawAutoAdvanceMark(ImVec2(static_cast<float>(m.game.x), static_cast<float>(m.game.y)),
                         ImVec2(static_cast<float>(m.game.x + m.game.w), static_cast<float>(m.game.y + m.game.h)));
   }
+  if (m.skip_mark && !m.history) {
+    DrawSkipMark(ImVec2(static_cast<float>(m.game.x), static_cast<float>(m.game.y)),
+                 ImVec2(static_cast<float>(m.game.x + m.game.w), static_cast<float>(m.game.y + m.game.h)));
+  }
   if (m.settings_ui) DrawSettings(*m.settings_ui);
   if (m.box) DrawMessageBox(*m.box);
   if (m.popup) DrawPopup(*m.popup);
@@ -157,8 +161,8 @@ void SdlPlatform::PresentIfChanged() {
 
 void SdlPlatform::Present() {
   Impl& m = *impl_;
-  if (m.software && m.framed && !m.box && !m.popup && !m.history && !m.settings_ui && !m.auto_mark && m.note.empty() &&
-      m.settle == 0 && !m.font.dirty()) {
+  if (m.software && m.framed && !m.box && !m.popup && !m.history && !m.settings_ui && !m.auto_mark && !m.skip_mark &&
+      m.note.empty() && m.settle == 0 && !m.font.dirty()) {
     // A transition's step: only the picture changes. The software renderer's
     // surface still holds the menu bar as last drawn (no input reaches it
     // while a step runs), so the picture alone is copied and shown.

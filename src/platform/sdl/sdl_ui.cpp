@@ -213,6 +213,7 @@ constexpr const char* kFullscreen = "全画面";
 constexpr const char* kHistoryPages = "履歴のページ数";
 constexpr const char* kAutoAdvance = "オート (自動で読み進む)";
 constexpr const char* kAutoSpeed = "オートの速さ";
+constexpr const char* kSkipUnread = "未読も飛ばす";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -238,7 +239,7 @@ bool Percent(const char* label, int& value) {
 std::string SettingsText() {
   std::string all;
   for (const char* t : {kSettingsTitle, kMusicVolume, kVoiceVolume, kEffectsVolume, kWindowScale, kFitScale, kTimes,
-                        kFullscreen, kHistoryPages, kAutoAdvance, kAutoSpeed, kClose}) {
+                        kFullscreen, kHistoryPages, kAutoAdvance, kAutoSpeed, kSkipUnread, kClose}) {
     all += t;
   }
   return all;
@@ -267,6 +268,9 @@ void DrawSettings(SettingsUi& ui) {
   ImGui::Separator();
   Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
   ImGui::Checkbox(kAutoAdvance, &s.auto_advance);
+  // Skipping's setting on the same row, so the panel keeps its size.
+  ImGui::SameLine(240);
+  ImGui::Checkbox(kSkipUnread, &s.skip_unread);
   Slider(kAutoSpeed, "##auto-speed", s.auto_speed, kMinAutoSpeed, kMaxAutoSpeed, "%d");
   ImGui::Separator();
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
@@ -287,6 +291,21 @@ void DrawAutoAdvanceMark(const ImVec2& game_min, const ImVec2& game_max) {
     draw->AddTriangleFilled(ImVec2(x, y), ImVec2(x, y + 10 * scale), ImVec2(x + 10 * scale, y + 5 * scale),
                             IM_COL32(255, 224, 128, 255));
   }
+}
+
+void DrawSkipMark(const ImVec2& game_min, const ImVec2& game_max) {
+  ImDrawList* draw = ImGui::GetForegroundDrawList();
+  float scale = std::max(1.0f, (game_max.y - game_min.y) / kScreenHeight);
+  float w = 50 * scale, h = 18 * scale, pad = 6 * scale;
+  ImVec2 at(game_min.x + pad, game_min.y + pad);
+  draw->AddRectFilled(at, ImVec2(at.x + w, at.y + h), IM_COL32(20, 30, 60, 200), 4 * scale);
+  // Two triangles and a bar, as on a skip button.
+  ImU32 ink = IM_COL32(160, 224, 255, 255);
+  for (int k = 0; k < 2; ++k) {
+    float x = at.x + (8 + 12 * k) * scale, y = at.y + 4 * scale;
+    draw->AddTriangleFilled(ImVec2(x, y), ImVec2(x, y + 10 * scale), ImVec2(x + 10 * scale, y + 5 * scale), ink);
+  }
+  draw->AddRectFilled(ImVec2(at.x + 32 * scale, at.y + 4 * scale), ImVec2(at.x + 35 * scale, at.y + 14 * scale), ink);
 }
 
 void DrawNote(const std::string& note, const ImVec2& right_top, float bar_height) {

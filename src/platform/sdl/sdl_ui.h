@@ -75,6 +75,8 @@ std::string SettingsText();
 void DrawSettings(SettingsUi& ui);
 // The auto-advance mark in the top right corner of `game` (window pixels).
 void DrawAutoAdvanceMark(const ImVec2& game_min, const ImVec2& game_max);
+// The mark that says skipping runs, in the picture's top left corner.
+void DrawSkipMark(const ImVec2& game_min, const ImVec2& game_max);
 
 // The height the menu bar takes above the game.
 float MenuBarHeight();
