@@ -132,6 +132,7 @@ void SdlPlatform::HandleKey(const SDL_Event& ev) {
     case KeyView::kHistory: HistoryKey(ev); break;
     case KeyView::kMessageBox: MessageBoxKey(ev); break;
     case KeyView::kSettings: SettingsKey(ev); break;
+    case KeyView::kSlots: SlotsKey(ev); break;
     case KeyView::kPopup: PopupKey(ev); break;
     case KeyView::kGame: GameKey(ev); break;
   }
@@ -148,6 +149,7 @@ SdlPlatform::KeyView SdlPlatform::KeyViewFor(const SDL_Event& ev) const {
   if (m.history && down && key != SDLK_F11 && key != SDLK_F12 && key != SDLK_RETURN) return KeyView::kHistory;
   if (m.box) return KeyView::kMessageBox;
   if (m.settings_ui) return KeyView::kSettings;
+  if (m.slots_ui) return KeyView::kSlots;
   if (m.popup || m.MenuOpen() || (key == SDLK_ESCAPE && !down && m.swallow_esc_up)) return KeyView::kPopup;
   return KeyView::kGame;
 }
@@ -425,6 +427,10 @@ void SdlPlatform::ControllerButton(const SDL_Event& ev) {
   bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
   bool modal = modal_depth_ > 0;
   m.settle = kSettleFrames;
+  if (m.slots_ui && !m.box) {
+    SlotsButton(ev);
+    return;
+  }
   switch (ev.cbutton.button) {
     case SDL_CONTROLLER_BUTTON_A:
       if (m.box) {
