@@ -21,18 +21,18 @@ constexpr const char* kPage = "ページ";
 constexpr const char* kEmpty = "（空き）";
 constexpr const char* kDamaged = "（壊れています）";
 constexpr const char* kNoDetails = "（詳細なし）";
-constexpr const char* kHint =
-    "矢印: 選ぶ  PageUp/PageDown: ページ  Enter: 決定  Delete: 削除  Tab: セーブ/ロード  Esc: 閉じる";
+constexpr const char* kHint = "矢印: 選ぶ  PageUp/PageDown: ページ  Enter: 決定";
+constexpr const char* kHint2 = "Delete: 削除  Tab: セーブ/ロード  Esc: 閉じる";
 
-constexpr float kCellWidth = 300, kCellHeight = 68;
-constexpr float kThumbWidth = 80, kThumbHeight = 60;
+constexpr float kCellWidth = 296, kCellHeight = 58;
+constexpr float kThumbWidth = 64, kThumbHeight = 48;
 
 }  // namespace
 
 std::string SlotScreenText(const std::vector<SlotListing>& slots) {
   std::string all;
   for (const char* t : {kScreenTitle, kSaveMode, kLoadMode, kSave, kLoad, kDelete, kClose, kPage, kEmpty, kDamaged,
-                        kNoDetails, kHint}) {
+                        kNoDetails, kHint, kHint2}) {
     all += t;
   }
   for (const SlotListing& s : slots) all += SjisToUtf8(s.title) + SjisToUtf8(s.first_line);
@@ -74,19 +74,19 @@ void DrawSlotCell(SlotsUi& ui, SDL_Renderer* renderer, int i) {
   }
   float tx = at.x + kThumbWidth + 12;
   ImVec4 clip(tx, at.y, at.x + kCellWidth - 4, at.y + kCellHeight);
-  ImU32 white = IM_COL32(255, 255, 255, 255), grey = IM_COL32(190, 190, 200, 255);
+  ImU32 white = ImGui::GetColorU32(ImGuiCol_Text), grey = ImGui::GetColorU32(ImGuiCol_TextDisabled);
   auto line = [&](float dy, const std::string& text, ImU32 colour) {
     draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(tx, at.y + dy), colour, text.c_str(), nullptr, 0,
                   &clip);
   };
-  line(2, Heading(s), white);
+  line(1, Heading(s), white);
   if (s.state == SlotListing::State::kEmpty) {
-    line(22, kEmpty, grey);
+    line(20, kEmpty, grey);
   } else if (s.state == SlotListing::State::kDamaged) {
-    line(22, kDamaged, IM_COL32(255, 140, 120, 255));
+    line(20, kDamaged, IM_COL32(200, 40, 30, 255));
   } else {
-    line(22, SjisToUtf8(s.title), white);
-    line(42, s.first_line.empty() ? std::string(kNoDetails) : SjisToUtf8(s.first_line), grey);
+    line(20, SjisToUtf8(s.title), white);
+    line(39, s.first_line.empty() ? std::string(kNoDetails) : SjisToUtf8(s.first_line), grey);
   }
 }
 
@@ -147,6 +147,7 @@ void SdlPlatform::DrawSlots() {
   ImGui::SameLine();
   if (ImGui::Button(kClose, ImVec2(96, 0))) ui.chosen = view.Press(SlotView::Key::kClose);
   ImGui::TextDisabled("%s", kHint);
+  ImGui::TextDisabled("%s", kHint2);
   ImGui::End();
 }
 
