@@ -210,8 +210,8 @@ TEST_F(Runner, TheDemoSavesAndLoadsThroughTheQuickSlotAndTheSlotScreen) {
   ASSERT_EQ(pages.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(pages.begin() + 1, pages.end()),
             (std::vector<std::string>{welcome, second, welcome, second}));
-  EXPECT_EQ(screens, (std::vector<std::string>{"\"save\" 7 []", "\"load\" 7 [7]", "\"delete\" 7 [7]",
-                                               "\"close\" -1 []"}))
+  EXPECT_EQ(screens,
+            (std::vector<std::string>{"\"save\" 7 []", "\"load\" 7 [7]", "\"delete\" 7 [7]", "\"close\" -1 []"}))
       << "after the deletion the screen opens again";
   EXPECT_EQ(fs::file_size(dir_ / "quillo-saves" / "quicksave"), 6042u);
   EXPECT_FALSE(fs::exists(dir_ / "quillo-saves" / "savedata.007"));
