@@ -39,6 +39,18 @@ std::string Hex(uint64_t v) {
   return text;
 }
 
+// Cuts Shift-JIS text to at most `most` bytes, never inside a two-byte character.
+std::string CutSjis(std::string_view text, size_t most) {
+  size_t end = 0;
+  while (end < text.size()) {
+    auto lead = static_cast<unsigned char>(text[end]);
+    size_t width = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
+    if (end + width > most || end + width > text.size()) break;
+    end += width;
+  }
+  return std::string(text.substr(0, end));
+}
+
 // The first line of the page that stands: as the history keeps it (the
 // hero's name in place), else as the page holds it.
 std::string FirstLineOfPage(const Engine& e) {
@@ -48,11 +60,10 @@ std::string FirstLineOfPage(const Engine& e) {
   } else if (e.text.PageLineCount > 0) {
     line = std::string(FieldText(e.text.PageLines[0]));
   }
-  if (line.size() > kFirstLineMost) line.resize(kFirstLineMost);
   for (char& c : line) {
     if (c == '\n' || c == '\r') c = ' ';
   }
-  return line;
+  return CutSjis(line, kFirstLineMost);
 }
 
 std::string Now(Engine& e) {
@@ -93,7 +104,7 @@ std::optional<Details> DecodeDetails(const std::vector<uint8_t>& file) {
     if (key == "bytes") d.bytes = value;
     if (key == "picture") d.picture = value;
     if (key == "when") d.when = value.substr(0, 16);
-    if (key == "line") d.line = value.substr(0, kFirstLineMost);
+    if (key == "line") d.line = CutSjis(value, kFirstLineMost);
   }
   if (!marked || d.bytes.size() != 16) return std::nullopt;
   return d;

@@ -331,6 +331,22 @@ TEST(SlotScreen, ASavedSlotHasItsTimeTitleLineAndThumbnail) {
   EXPECT_EQ(s.thumbnail->pixels, Thumbnail(picture).pixels);
 }
 
+// A line longer than a page line's field is cut before a character, never
+// inside one.
+TEST(SlotScreen, ALongFirstLineIsCutBetweenCharacters) {
+  Harness h;
+  PlayScene(h);
+  OpenScreen(h, SlotChoice::Kind::kSave, 50);
+  std::string info = *h.files.Get("quillo-saves/savedata.050.info");
+  size_t line = info.find("\nline ");
+  ASSERT_NE(line, std::string::npos);
+  info = info.substr(0, line) + "\nline " + std::string(79, 'a') + Sjis("頁") + "\n";
+  h.files.Put("quillo-saves/savedata.050.info", info);
+  std::vector<SlotListing> slots = ListSlots(h.e);
+  EXPECT_EQ(Listing(slots, 50).first_line, std::string(79, 'a'));
+  EXPECT_EQ(Listing(slots, 50).when, "2001-01-01 00:00") << "the rest of the details stands";
+}
+
 TEST(SlotScreen, AThumbnailPixelIsTheMeanOfItsBlock) {
   Surface picture(640, 480);
   for (int y = 0; y < 4; ++y) {
