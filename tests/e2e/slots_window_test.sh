@@ -2,8 +2,8 @@
 # The quick slot and the save and load screen in the real window under
 # Xvfb: F5 saves with the notice, F2 opens the screen drawn over the game,
 # Esc leaves it, PageDown and Enter save into the first slot of the second
-# page with its thumbnail, and Tab and Enter load it again (the load's
-# question answered by Enter). Checked through the trace, the files and a
+# page with its thumbnail, Tab and Enter load it again (the load's
+# question answered by Enter), and the wheel turns the pages. Checked through the trace, the files and a
 # screenshot (slots.png is left in the work folder). Run by CTest inside
 # xvfb-run:
 #   slots_window_test.sh QUILLO SJISTOOL WORKDIR
@@ -93,6 +93,14 @@ xdotool key Return  # the load's question, Yes
 expect_count '"call":"Page","lines":\["最初の頁です。"\]' 2 "the first page stands again"
 grep -q '"call":"MessageBox","text":"シナリオ名：小さな罠\\nセーブファイル１１から' "$trace" &&
   pass "the load asked its question" || fail "no load question"
+
+wait_count "$waits" 3 || fail "the loaded page did not wait"
+xdotool key F2
+sleep 0.3
+xdotool mousemove --window "$window" 320 $((menu + 240)) click 5 click 5
+sleep 0.2
+xdotool key Return
+expect_trace '"call":"SlotScreen".*"choice":"save","slot":20' "the wheel turns two pages and Enter saves into slot 21"
 
 kill -TERM "$pid"
 wait "$pid" || true

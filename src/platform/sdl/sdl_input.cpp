@@ -101,6 +101,11 @@ void SdlPlatform::HandleMouseMotion(const SDL_Event& ev) {
 
 void SdlPlatform::HandleMouseWheel(const SDL_Event& ev) {
   int notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+  // On the save and load screen the wheel turns its pages.
+  if (impl_->slots_ui && notches != 0 && !impl_->box) {
+    impl_->slots_ui->view.Press(notches > 0 ? SlotView::Key::kPageUp : SlotView::Key::kPageDown);
+    return;
+  }
   int x, y, wx = 0, wy = 0;
   SDL_GetMouseState(&wx, &wy);
   if (notches == 0 || modal_depth_ > 0 || UiWantsMouse() || !ToClient(wx, wy, x, y)) return;
