@@ -60,6 +60,10 @@ void DrawSlotCell(SlotsUi& ui, SDL_Renderer* renderer, int i) {
     view.Select(i);
     if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) ui.chosen = view.Press(SlotView::Key::kEnter);
   }
+  // The slot the keys have chosen is framed, whatever the pointer lights.
+  if (i == view.selected()) {
+    draw->AddRect(at, ImVec2(at.x + kCellWidth, at.y + kCellHeight), IM_COL32(20, 60, 160, 255), 0, 0, 2);
+  }
   ImVec2 thumb_min(at.x + 4, at.y + 4), thumb_max(at.x + 4 + kThumbWidth, at.y + 4 + kThumbHeight);
   if (s.thumbnail && !ui.thumbnails.count(i)) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, s.thumbnail->width,
