@@ -2,8 +2,9 @@
 # The quick slot and the save and load screen in the real window under
 # Xvfb: F5 saves with the notice, F2 opens the screen drawn over the game,
 # Esc leaves it, PageDown and Enter save into the first slot of the second
-# page with its thumbnail, Tab and Enter load it again (the load's
-# question answered by Enter), and the wheel turns the pages. Checked through the trace, the files and a
+# page with its thumbnail, the screen opens there again and Tab and Enter
+# load it (the load's question answered by Enter), and the wheel turns the
+# pages. Checked through the trace, the files and a
 # screenshot (slots.png is left in the work folder). Run by CTest inside
 # xvfb-run:
 #   slots_window_test.sh QUILLO SJISTOOL WORKDIR
@@ -80,14 +81,12 @@ wait_trace '"call":"Write","path":"quillo-saves/savedata.010.info"' || true
 
 xdotool mousemove --window "$window" 320 $((menu + 200)) click 1
 wait_count "$waits" 2 || fail "the second page did not wait"
-xdotool key F2
+xdotool key F2  # opens at the slot chosen last
 sleep 0.3
-xdotool key Next
-sleep 0.1
 xdotool key Tab
 sleep 0.1
 xdotool key Return
-expect_trace '"call":"SlotScreen".*"choice":"load","slot":10' "Tab turns to loading and Enter loads slot 11"
+expect_trace '"call":"SlotScreen".*"choice":"load","slot":10' "it opens at slot 11 again, Tab turns to loading and Enter loads it"
 sleep 0.5
 xdotool key Return  # the load's question, Yes
 expect_count '"call":"Page","lines":\["最初の頁です。"\]' 2 "the first page stands again"
@@ -100,7 +99,7 @@ sleep 0.3
 xdotool mousemove --window "$window" 320 $((menu + 240)) click 5 click 5
 sleep 0.2
 xdotool key Return
-expect_trace '"call":"SlotScreen".*"choice":"save","slot":20' "the wheel turns two pages and Enter saves into slot 21"
+expect_trace '"call":"SlotScreen".*"choice":"save","slot":30' "the wheel turns two pages and Enter saves into slot 31"
 
 kill -TERM "$pid"
 wait "$pid" || true

@@ -101,8 +101,11 @@ SlotChoice SdlPlatform::SlotScreen(const std::vector<SlotListing>& slots, bool c
   SlotsUi ui(slots, can_save, can_load);
   if (m.imgui_ready && m.window && !m.slots_ui) {
     m.font.Require(SlotScreenText(slots));
+    // It opens where the player left it last (after a deletion it opens again).
+    ui.view.Select(m.slots_selected);
     m.slots_ui = &ui;
     ModalLoop([&] { return ui.chosen.has_value(); });
+    m.slots_selected = ui.view.selected();
     FreeThumbnails();
     m.slots_ui = nullptr;
   }

@@ -125,6 +125,7 @@ struct SdlPlatform::Impl {
   Surface overlay;  // the history over the dimmed picture, as last drawn
   SettingsUi* settings_ui = nullptr;
   SlotsUi* slots_ui = nullptr;
+  int slots_selected = 0;  // the slot chosen when the screen last closed
   bool auto_mark = false;
   int applied_scale = 0;  // the window scale last applied; 0: as large as fits
   // Game controllers, by instance id, and what their sticks and buttons hold.
