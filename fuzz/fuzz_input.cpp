@@ -21,8 +21,9 @@ using K = InputAction::Kind;
 std::string KeyName(uint32_t key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
   for (const char* name :
-       {"enter",     "esc",  "space", "ctrl", "left", "up",   "right", "down", "f1",   "f11",  "f12", "pad-y",
-        "backspace", "num0", "num1",  "num2", "num3", "num4", "num5",  "num6", "num7", "num8", "num9"}) {
+       {"enter", "esc",       "space",  "ctrl",     "left", "up",   "right", "down", "f1",     "f11",     "f12",
+        "pad-y", "backspace", "num0",   "num1",     "num2", "num3", "num4",  "num5", "num6",   "num7",    "num8",
+        "num9",  "tab",       "pageup", "pagedown", "f2",   "f3",   "f5",    "f9",   "pad-lt", "pad-view"}) {
     if (quillo::KeyCodeForName(name) == key) return name;
   }
   return "?";
@@ -54,13 +55,18 @@ std::string Line(const InputAction& a) {
     case K::Quit: return "quit";
     case K::Memory: return "memory";
     case K::Wheel: return std::string("wheel ") + (a.delta > 0 ? "up" : "down");
+    case K::Slots: {
+      static const char* const kVerbs[] = {"close", "save", "load", "delete"};
+      return std::string("slots ") + kVerbs[a.slot_action & 3] + (a.slot_action ? " " + std::to_string(a.slot) : "");
+    }
   }
   return "?";
 }
 
 bool Same(const InputAction& a, const InputAction& b) {
   return a.kind == b.kind && a.ms == b.ms && a.x == b.x && a.y == b.y && a.delta == b.delta && a.key == b.key &&
-         a.answer == b.answer && a.choice == b.choice && a.command == b.command && a.on == b.on && a.file == b.file;
+         a.answer == b.answer && a.choice == b.choice && a.command == b.command && a.on == b.on && a.file == b.file &&
+         a.slot_action == b.slot_action && a.slot == b.slot;
 }
 
 }  // namespace
@@ -83,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (a.answer != 0) {
       __builtin_trap();
     }
+    if (a.kind == K::Slots ? (a.slot_action > 3 || (a.slot_action != 0) != (a.slot >= 0)) : a.slot != -1)
+      __builtin_trap();
     if (a.kind == K::Screenshot) {
       if (a.file.empty() || a.file.find_first_of(" \t\n#") != std::string::npos) __builtin_trap();
     } else if (!a.file.empty()) {

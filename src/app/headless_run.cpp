@@ -196,6 +196,9 @@ class Run {
       case K::KeyUp: input(MsgKind::KeyUp, a.key, 0xC0000001u); break;
       case K::Answer: platform_.QueueAnswer(a.answer, a.ms); return;
       case K::Choose: platform_.QueueChoice(a.choice, a.ms); return;
+      case K::Slots:
+        platform_.QueueSlotChoice(SlotChoice{static_cast<SlotChoice::Kind>(a.slot_action), a.slot});
+        return;
       case K::Command: platform_.ChooseMenuBarItem(a.command); break;
       case K::Focus: input(a.on ? MsgKind::SetFocus : MsgKind::KillFocus, 0, 0); break;
       case K::MusicEnd: platform_.MusicReachedEnd(); break;

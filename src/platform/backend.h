@@ -75,6 +75,8 @@ class Backend : public Platform {
   bool ReadFileStart(std::string_view name, std::string_view mode, size_t most, std::vector<uint8_t>& out) override;
   ReplaceResult ReplaceFile(std::string_view name, const void* data, size_t size) override;
   std::optional<uint64_t> FileSize(std::string_view name) override;
+  bool MakeFolder(std::string_view name) override;
+  bool RemoveFile(std::string_view name) override;
   Surface& WindowSurface() override { return surface_; }
   void Invalidate(const Rect* rect) override;
   void Note(std::string_view call, NoteFields fields) override { trace_.Write(Now(), call, fields); }
@@ -83,6 +85,7 @@ class Backend : public Platform {
   void ApplySettings(const PlayerSettings& settings) override;
   void ShowAutoAdvanceMark(bool shown) override;
   void ShowSkipMark(bool shown) override;
+  void ShowNotice(std::string_view text) override;
   std::string CurrentDirectory() override { return files_.Root(); }
 
   // The piece of music that plays now, if any (its key).
@@ -127,6 +130,9 @@ class Backend : public Platform {
   // The release of a button or of Esc whose press closed a modal view goes
   // no further (a later press of it cancels this).
   void SwallowRelease(MsgKind kind, uint32_t key = 0);
+  // The trace line of the save and load screen: what it listed and what the player chose.
+  void TraceSlotScreen(const std::vector<SlotListing>& slots, bool can_save, bool can_load, const SlotChoice& choice,
+                       bool by_default);
   // What a modal view's input did to the history, with its trace line.
   void TraceHistory(bool open, size_t pages, std::string_view how, int offset);
   GlyphRenderer& glyphs() { return glyphs_; }

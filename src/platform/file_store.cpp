@@ -412,6 +412,18 @@ bool DiskFileStore::Append(const std::string& host, const void* data, size_t siz
   return ok;
 }
 
+bool DiskFileStore::MakeFolder(const std::string& host) {
+  if (host.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(host, ec);
+  return std::filesystem::is_directory(host, ec);
+}
+
+bool DiskFileStore::RemoveFile(const std::string& host) {
+  if (host.empty()) return false;
+  return ::unlink(host.c_str()) == 0 || errno == ENOENT;
+}
+
 std::string DiskFileStore::Root() const {
   std::error_code ec;
   std::filesystem::path p = std::filesystem::absolute(root_.empty() ? "." : root_, ec);
@@ -444,6 +456,12 @@ std::optional<std::string> MemoryFileStore::Get(std::string_view name) const {
 }
 
 void MemoryFileStore::Remove(std::string_view name) { files_.erase(Key(name)); }
+
+bool MemoryFileStore::RemoveFile(const std::string& host) {
+  if (host.empty()) return false;
+  files_.erase(Key(host));
+  return true;
+}
 
 std::string MemoryFileStore::Resolve(std::string_view name) {
   std::optional<PlacedName> placed = PlaceName(name, player_folders_);

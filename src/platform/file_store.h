@@ -55,6 +55,10 @@ class FileStore {
   virtual std::optional<uint64_t> Size(const std::string& host) = 0;
   // Adds bytes at the end of a file, creating it.
   virtual bool Append(const std::string& host, const void* data, size_t size) = 0;
+  // Makes a folder, and the folders above it that are missing; true when it stands.
+  virtual bool MakeFolder(const std::string& host) = 0;
+  // Removes a file; true when none stands at the name afterwards.
+  virtual bool RemoveFile(const std::string& host) = 0;
   // The folder relative names start at, as the host names it.
   virtual std::string Root() const = 0;
 
@@ -79,6 +83,8 @@ class DiskFileStore final : public FileStore {
   ReplaceResult Replace(const std::string& host, const void* data, size_t size) override;
   std::optional<uint64_t> Size(const std::string& host) override;
   bool Append(const std::string& host, const void* data, size_t size) override;
+  bool MakeFolder(const std::string& host) override;
+  bool RemoveFile(const std::string& host) override;
   std::string Root() const override;
 
  private:
@@ -111,6 +117,8 @@ class MemoryFileStore final : public FileStore {
   ReplaceResult Replace(const std::string& host, const void* data, size_t size) override;
   std::optional<uint64_t> Size(const std::string& host) override;
   bool Append(const std::string& host, const void* data, size_t size) override;
+  bool MakeFolder(const std::string& host) override { return !host.empty(); }
+  bool RemoveFile(const std::string& host) override;
   std::string Root() const override { return "."; }
 
  private:

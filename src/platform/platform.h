@@ -133,6 +133,24 @@ struct HistoryPage {
   bool read_before = false;        // the player had read the page in an earlier run
 };
 
+// A slot as the save and load screen lists it; texts are Shift-JIS.
+struct SlotListing {
+  enum class State : uint8_t { kEmpty, kGame, kDamaged };
+  int number = 0;  // 0-4: the five slots of the menus; 5 and on: the slots beside them
+  State state = State::kEmpty;
+  std::string when;                  // the date and time it was saved ("2026-12-19 08:31"); empty: not known
+  std::string title;                 // the scenario's title
+  std::string first_line;            // the first line of the page it was saved at; empty: not known
+  std::optional<Surface> thumbnail;  // the picture when it was saved, scaled down; none: not known
+};
+
+// What the player did on the save and load screen.
+struct SlotChoice {
+  enum class Kind : uint8_t { kClose, kSave, kLoad, kDelete };
+  Kind kind = Kind::kClose;
+  int slot = -1;  // a listed slot's number
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -273,6 +291,19 @@ class Platform {
   virtual void ShowAutoAdvanceMark(bool shown) = 0;
   // Shows (or hides) the small mark in a corner of the window that says skipping runs.
   virtual void ShowSkipMark(bool shown) = 0;
+  // The save and load screen over the picture, modal like a message box,
+  // listing `slots`; saving is offered when `can_save`, loading when
+  // `can_load`. Returns the first thing the player chose (closing it:
+  // kClose); what follows (a question, the save) is the caller's.
+  virtual SlotChoice SlotScreen(const std::vector<SlotListing>& slots, bool can_save, bool can_load) = 0;
+  // A short notice in the window (Shift-JIS), shown for about two seconds
+  // while the game goes on.
+  virtual void ShowNotice(std::string_view text) = 0;
+  // Makes a folder for the engine's own files, and those above it that are
+  // missing; true when it stands.
+  virtual bool MakeFolder(std::string_view name) = 0;
+  // Removes a file; true when none stands at the name afterwards.
+  virtual bool RemoveFile(std::string_view name) = 0;
   // Milliseconds left of the wave sound that plays on (kAsync); nothing when none plays.
   virtual std::optional<uint32_t> WaveRemaining() = 0;
 

@@ -16,6 +16,10 @@ constexpr uint32_t kMusicOff = 40012;
 constexpr uint32_t kWaitOn = 40013;
 constexpr uint32_t kWaitOff = 40014;
 constexpr uint32_t kExit = 40016;
+// Our own, after the old items: the save and load screen (from the save
+// menu, from the load menu, and from the pop-up menu).
+constexpr uint32_t kSlotScreen = 40017;
+constexpr uint32_t kSlotScreenFromLoad = 40018;
 }  // namespace cmd
 
 // The menu bar as the resource defines it: nothing grayed, nothing checked.

@@ -240,15 +240,15 @@ void Tell(Engine& e, std::string_view text, uint32_t icon) { ShowMessage(e, text
 
 // ---- save
 
-void WriteSlot(Engine& e, int slot) {
-  std::string name = SlotFileName(e, slot);
+bool WriteFile(Engine& e, const std::string& name) {
   std::vector<uint8_t> bytes = EncodeSave(e);
   // Written through a temporary file beside the slot: a failure anywhere
   // leaves the old slot as it was.
   ReplaceResult result = e.platform.ReplaceFile(name, bytes.data(), bytes.size());
-  if (result == ReplaceResult::kReplaced) return;
+  if (result == ReplaceResult::kReplaced) return true;
   const char* format = result == ReplaceResult::kNotCreated ? texts::kSaveCantOpenFmt : texts::kSaveCantWriteFmt;
   ShowMessage(e, Fill(format, {name}), texts::kCaptionError, mb::kOk | mb::kIconWarning);
+  return false;
 }
 
 // ---- load
@@ -265,9 +265,9 @@ void MissingSlot(Engine& e, int slot) {
   s.LastMissingSlot = static_cast<int16_t>(slot);
 }
 
-void DamagedSlot(Engine& e, int slot) {
+void DamagedSlot(Engine& e, std::string_view label) {
   RestoreMode(e);
-  Tell(e, Fill(texts::kSlotDamagedFmt, {kSlotLabels[slot]}), mb::kIconWarning);
+  Tell(e, Fill(texts::kSlotDamagedFmt, {label}), mb::kIconWarning);
 }
 
 // Whether the game a decoded file names can be played here: its script a
@@ -345,6 +345,62 @@ void ApplySave(Engine& e, const SaveImage& img) {
 
 }  // namespace
 
+bool LoadSaveBytes(Engine& e, const std::vector<uint8_t>& bytes, std::string_view label, bool ask) {
+  int32_t scenario = ScenarioOf(bytes);
+  std::string_view title = ScenarioTitle(scenario);
+  if (title.empty()) {  // no scenario to name in the question
+    DamagedSlot(e, label);
+    return false;
+  }
+  if (ask) {
+    std::string question = Fill(texts::kLoadQuestionFmt, {title, label});
+    if (ShowMessage(e, question, texts::kTitle, mb::kYesNo) != mb::kIdYes) {
+      RestoreMode(e);
+      return false;
+    }
+  }
+  std::optional<SaveImage> img = DecodeSave(bytes);
+  if (!img || !Playable(e, *img)) {
+    DamagedSlot(e, label);
+    return false;
+  }
+  ApplySave(e, *img);
+  return true;
+}
+
+bool LoadSaveFile(Engine& e, const std::string& name, std::string_view label, bool ask) {
+  std::vector<uint8_t> bytes;
+  if (!e.platform.ReadFileStart(name, "rb", kSaveFileSize + 1, bytes)) {
+    RestoreMode(e);
+    Tell(e, Fill(texts::kSlotMissingFmt, {label}), mb::kIconInformation);
+    return false;
+  }
+  return LoadSaveBytes(e, bytes, label, ask);
+}
+
+bool WriteSaveFile(Engine& e, const std::string& name) { return WriteFile(e, name); }
+
+std::vector<uint8_t> SaveFileBytes(const Engine& e) { return EncodeSave(e); }
+
+std::optional<SaveSummary> SummarizeSave(const std::vector<uint8_t>& bytes) {
+  std::optional<SaveImage> img = DecodeSave(bytes);
+  if (!img) return std::nullopt;
+  return SaveSummary{img->ScenarioNo, img->ResumeOffset, std::string(FieldText(img->CurrentScript))};
+}
+
+std::string SlotLabel(int slot) {
+  if (slot >= 0 && slot < kSaveSlots) return kSlotLabels[slot];
+  // Beyond the five, the number in the same full-width digits.
+  std::string label;
+  for (char c : std::to_string(slot + 1)) {
+    label += static_cast<char>(0x82);
+    label += static_cast<char>(0x4F + (c - '0'));
+  }
+  return label;
+}
+
+std::string FillText(std::string_view format, std::string_view arg) { return Fill(format, {arg}); }
+
 void ClearSlotMarks(Engine& e) {
   for (int32_t& m : e.save.SlotMissing) m = 0;
   e.save.LastMissingSlot = -1;
@@ -382,34 +438,20 @@ void SaveCommand(Engine& e, int slot) {
     return;
   }
   // The pop-up's mode (7) lasts until the next click.
-  WriteSlot(e, slot);
+  WriteFile(e, SlotFileName(e, slot));
 }
 
-void LoadSlot(Engine& e, int slot) {
-  if (!SlotOk(e, "LoadSlot", slot)) return;
+void LoadSlot(Engine& e, int slot) { LoadFromSlot(e, slot); }
+
+bool LoadFromSlot(Engine& e, int slot) {
+  if (!SlotOk(e, "LoadSlot", slot)) return false;
   std::vector<uint8_t> bytes;
   // One byte past the layout tells a longer file from a whole one.
   if (!e.platform.ReadFileStart(SlotFileName(e, slot), "rb", kSaveFileSize + 1, bytes)) {
     MissingSlot(e, slot);
-    return;
+    return false;
   }
-  int32_t scenario = ScenarioOf(bytes);
-  std::string_view title = ScenarioTitle(scenario);
-  if (title.empty()) {  // no scenario to name in the question
-    DamagedSlot(e, slot);
-    return;
-  }
-  std::string question = Fill(texts::kLoadQuestionFmt, {title, kSlotLabels[slot]});
-  if (ShowMessage(e, question, texts::kTitle, mb::kYesNo) != mb::kIdYes) {
-    RestoreMode(e);
-    return;
-  }
-  std::optional<SaveImage> img = DecodeSave(bytes);
-  if (!img || !Playable(e, *img)) {
-    DamagedSlot(e, slot);
-    return;
-  }
-  ApplySave(e, *img);
+  return LoadSaveBytes(e, bytes, kSlotLabels[slot], true);
 }
 
 void LoadScreenSlot(Engine& e, int slot) {

@@ -8,6 +8,8 @@
 #include "message/text_display.h"
 #include "reader/step_timer.h"
 #include "reading/skip.h"
+#include "resources/menu.h"
+#include "save/quick_save.h"
 #include "save/save_slots.h"
 #include "screens/choice_menu.h"
 #include "screens/click_wait.h"
@@ -151,8 +153,12 @@ void OnKeyDown(Engine& e, uint32_t key) {
   e.platform.SetPointerPos(p.x, p.y);
   s.CursorStep = 16;
   // F1 (which has counted toward the typed letters above, as every key did)
-  // opens the settings panel.
+  // opens the settings panel; F2 the save and load screen, F5 and F9 save
+  // and load the quick slot.
   if (key == vk::kF1) OpenSettingsPanel(e);
+  if (key == vk::kF2 && c.EngineMode != mode::kPopup) MenuCommand(e, cmd::kSlotScreen);
+  if (key == vk::kF5 && c.EngineMode != mode::kPopup) QuickSave(e);
+  if (key == vk::kF9 && c.EngineMode != mode::kPopup) QuickLoad(e);
 }
 
 void OnMouseWheel(Engine& e, int32_t notches, uint32_t) {

@@ -11,6 +11,7 @@
 #include "resources/menu.h"
 #include "resources/texts.h"
 #include "save/save_slots.h"
+#include "save/slot_screen.h"
 #include "screens/click_wait.h"
 #include "sound/music.h"
 
@@ -34,6 +35,20 @@ void MessageWaitOff(Engine& e) {
     EnableSaveItems(e, false);
   }
   e.settings.MsgWait = 0;
+}
+
+// The save and load screen, again after a deletion, until the player
+// leaves it or something is saved or loaded.
+void OpenSlotScreen(Engine& e) {
+  for (;;) {
+    SlotOffer offer = OfferSlots(e);
+    // Nothing of the script runs while it is open, as while a message box is.
+    uint8_t busy = e.shell.EventBusy;
+    e.shell.EventBusy = 1;
+    SlotChoice choice = e.platform.SlotScreen(offer.slots, offer.can_save, offer.can_load);
+    e.shell.EventBusy = busy;
+    if (!e.platform.WindowAlive() || !CarryOutSlotChoice(e, choice, offer)) return;
+  }
 }
 
 }  // namespace
@@ -92,7 +107,10 @@ std::vector<MenuItem> PopupMenuItems(const Engine& e) {
 
 void PopupMenu(Engine& e, int x, int y) {
   FillPopupTable(e, e.shell.PopupTable);
-  e.platform.TrackPopupMenu(PopupMenuItems(e, e.shell.PopupTable), x, y);
+  std::vector<MenuItem> items = PopupMenuItems(e, e.shell.PopupTable);
+  // Our own, after the old items: the save and load screen, where either is allowed.
+  items.push_back(MenuItem{cmd::kSlotScreen, texts::kMenuSlotScreen, {}, e.core.SavedMode == mode::kBonus, false});
+  e.platform.TrackPopupMenu(items, x, y);
 }
 
 void MenuCommand(Engine& e, uint32_t id) {
@@ -119,6 +137,9 @@ void MenuCommand(Engine& e, uint32_t id) {
   } else if (id == cmd::kWaitOff) {
     CheckPair(e, cmd::kWaitOff, cmd::kWaitOn);
     MessageWaitOff(e);
+    RestoreMode(e);
+  } else if (id == cmd::kSlotScreen || id == cmd::kSlotScreenFromLoad) {
+    OpenSlotScreen(e);
     RestoreMode(e);
   } else if (id == cmd::kExit) {
     bool yes = ShowMessage(e, texts::kExitQuestion, texts::kTitle, mb::kYesNo) == mb::kIdYes;

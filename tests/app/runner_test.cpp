@@ -172,6 +172,54 @@ TEST_F(Runner, TheDemoSavesAndLoadsThroughEveryMenu) {
   EXPECT_NE(state.find("\"ClickWaiting\":1"), std::string::npos);
 }
 
+// The quick slot and the save and load screen, through the keys and the
+// input script's slots actions, in the demo's first tale.
+TEST_F(Runner, TheDemoSavesAndLoadsThroughTheQuickSlotAndTheSlotScreen) {
+  const char* game = std::getenv("QUILLO_DEMO_GAME");
+  ASSERT_NE(game, nullptr);
+  Put("play.txt",
+      "until-idle\nclick 320 240\n"  // the logo's click
+      "until-idle\nclick 320 127\n"  // start
+      "until-idle\nclick 320 159\n"  // the first scenario
+      "until-idle\nkey f5\n"         // the first page into the quick slot
+      "click 320 240\nuntil-idle\n"
+      "slots save 7\nkey f2\n"            // the second page into slot 8
+      "answer yes\nkey f9\nuntil-idle\n"  // the first page again, asked
+      "slots load 7\nanswer yes\nkey f2\nuntil-idle\n"
+      "slots delete 7\nanswer yes\nkey f2\n"
+      "quit\n");
+  HeadlessOptions o;
+  o.command_line = fs::relative(dir_, game).string() + "/";
+  o.input_file = (dir_ / "play.txt").string();
+  HeadlessResult r = RunIn(game, o);
+  EXPECT_EQ(r.ended, "quit") << errors_;
+  std::vector<std::string> pages;
+  std::vector<std::string> screens;
+  std::istringstream lines(Trace());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("\"call\":\"Page\"") != std::string::npos) pages.push_back(test::JsonField(line, "lines"));
+    if (line.find("\"call\":\"SlotScreen\"") != std::string::npos) {
+      screens.push_back(test::JsonField(line, "choice") + " " + test::JsonField(line, "slot") + " " +
+                        test::JsonField(line, "games"));
+    }
+  }
+  const std::string welcome =
+      "[\"クイロの見本ゲームへようこそ。\",\"この短い物語は、エンジンの働きを\",\"見せるために書かれました。\"]";
+  const std::string second =
+      "[\"クリックを待っている間なら、右クリックか\",\"Ｅｓｃで開くメニューや上のメニューから、\","
+      "\"いつでもセーブできます。\"]";
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(pages.begin() + 1, pages.end()),
+            (std::vector<std::string>{welcome, second, welcome, second}));
+  EXPECT_EQ(screens,
+            (std::vector<std::string>{"\"save\" 7 []", "\"load\" 7 [7]", "\"delete\" 7 [7]", "\"close\" -1 []"}))
+      << "after the deletion the screen opens again";
+  EXPECT_EQ(fs::file_size(dir_ / "quillo-saves" / "quicksave"), 6042u);
+  EXPECT_FALSE(fs::exists(dir_ / "quillo-saves" / "savedata.007"));
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(fs::exists(dir_ / ("savedata.00" + std::to_string(i))));
+  EXPECT_NE(Trace().find("\"call\":\"Notice\",\"text\":\"saved\""), std::string::npos);
+}
+
 TEST_F(Runner, EveryLineOfTheTraceIsAnObjectWithTimeAndCall) {
   Put("quill.plt", test::ScriptText({"SetFlag( 1 )", "a page", "", "Pop"}));
   RunIn(dir_);

@@ -6,7 +6,9 @@
 #             bonus part to the staff roll and out through the exit;
 #   menus     a save and a load through the menu bar, the text history, the
 #             settings panel and a setting from the command line (so the
-#             settings file is written), then --autoplay to the end.
+#             settings file is written), the quick slot and the save and
+#             load screen (a save with its thumbnail, a load), then
+#             --autoplay to the end.
 # Every run must play the game to its end and leave no byte lost: for
 # valgrind neither definitely, indirectly nor possibly lost (memory still
 # reachable at exit, the system libraries' caches, is not a leak).
@@ -75,6 +77,16 @@ wheel down
 wheel down
 key f1
 until-idle
+key f5            # the quick slot
+slots save 9      # slot 10 of the save and load screen
+key f2
+until-idle
+key f9
+until-idle
+slots load 9
+answer yes
+key f2
+until-idle
 EOF
 
 # run NAME [QUILLO OPTIONS...]: plays the demo under the checker; its
@@ -131,4 +143,6 @@ run autoplay
 run menus --input "$work/menus.txt" --history 300
 [ -s "$work/menus/savedata.001" ] || fail "menus: the save to slot 2 was not written"
 [ -s "$work/menus/quillo-settings.json" ] || fail "menus: the settings file was not written"
+[ -s "$work/menus/quillo-saves/quicksave" ] || fail "menus: the quick slot was not written"
+[ -s "$work/menus/quillo-saves/savedata.009.png" ] || fail "menus: slot 10 of the save screen has no thumbnail"
 exit $((failures > 0))

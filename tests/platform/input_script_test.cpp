@@ -110,6 +110,36 @@ TEST(InputScript, ALineOfMoreThan4KiBIsRefused) {
   EXPECT_EQ(last.error, "input script line 1: longer than 4096 bytes");
 }
 
+// What the next save and load screen does: the action, then the slot.
+TEST(InputScript, TheSaveScreensActions) {
+  struct Case {
+    const char* text;
+    uint8_t action;  // SlotChoice::Kind
+    int slot;
+    const char* error;
+  };
+  const Case kCases[] = {
+      {"slots save 7\n", 1, 7, ""},
+      {"slots load 0\n", 2, 0, ""},
+      {"slots delete 99\n", 3, 99, ""},
+      {"slots close\n", 0, -1, ""},
+      {"slots\n", 0, -1, "input script line 1: wrong number of words after \"slots\""},
+      {"slots save\n", 0, -1, "input script line 1: expected: slots save|load|delete N, or slots close"},
+      {"slots save -1\n", 0, -1, "input script line 1: expected: slots save|load|delete N, or slots close"},
+      {"slots keep 3\n", 0, -1, "input script line 1: expected: slots save|load|delete N, or slots close"},
+      {"slots close 3\n", 0, -1, "input script line 1: expected: slots save|load|delete N, or slots close"},
+  };
+  for (const Case& c : kCases) {
+    InputScript s = ParseInputScript(c.text);
+    EXPECT_EQ(s.error, c.error) << c.text;
+    if (*c.error != '\0') continue;
+    ASSERT_EQ(s.actions.size(), 1u) << c.text;
+    EXPECT_EQ(s.actions[0].kind, K::Slots) << c.text;
+    EXPECT_EQ(s.actions[0].slot_action, c.action) << c.text;
+    EXPECT_EQ(s.actions[0].slot, c.slot) << c.text;
+  }
+}
+
 TEST(InputScript, KeyNames) {
   EXPECT_EQ(KeyCodeForName("enter"), 0x0Du);
   EXPECT_EQ(KeyCodeForName("esc"), 0x1Bu);

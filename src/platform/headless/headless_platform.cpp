@@ -191,6 +191,22 @@ void HeadlessPlatform::SettingsPanel(PlayerSettings& settings) {
        Int("auto_speed", settings.auto_speed), Bool("auto_advance", settings.auto_advance)});
 }
 
+SlotChoice HeadlessPlatform::SlotScreen(const std::vector<SlotListing>& slots, bool can_save, bool can_load) {
+  bool queued = !slot_choices_.empty();
+  SlotChoice choice;
+  if (queued) {
+    choice = slot_choices_.front();
+    slot_choices_.pop_front();
+  }
+  // Only what the screen offers can be chosen, and only a listed slot.
+  bool listed = std::any_of(slots.begin(), slots.end(), [&](const SlotListing& s) { return s.number == choice.slot; });
+  bool offered =
+      (choice.kind != SlotChoice::Kind::kSave || can_save) && (choice.kind != SlotChoice::Kind::kLoad || can_load);
+  if (!listed || !offered) choice = SlotChoice{};
+  TraceSlotScreen(slots, can_save, can_load, choice, !queued);
+  return choice;
+}
+
 // A step takes its time on the run's clock, so a transition, however long
 // its steps, ends its time at the run's limit; after a close signal the rest
 // of it goes by at once.

@@ -42,6 +42,8 @@ class HeadlessPlatform final : public Backend {
   }
   // The settings the next settings panel closes with (none queued: it closes as it opened).
   void QueueSettings(const PlayerSettings& s) { settings_.push_back(s); }
+  // What the next save and load screen does (none queued: it closes as it opened).
+  void QueueSlotChoice(const SlotChoice& c) { slot_choices_.push_back(c); }
   // Where a modal view (the text history) takes its input from once none is
   // queued: the runner's next action; false when it has none left, and the
   // view then closes by itself.
@@ -81,6 +83,7 @@ class HeadlessPlatform final : public Backend {
   std::optional<uint32_t> WaveRemaining() override;
   void ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) override;
   void SettingsPanel(PlayerSettings& settings) override;
+  SlotChoice SlotScreen(const std::vector<SlotListing>& slots, bool can_save, bool can_load) override;
   // Every transition step costs this many virtual ms instead of its paced time.
   void SetStepCost(std::optional<uint64_t> ms) { step_cost_ = ms; }
   int steps() const { return steps_; }
@@ -99,6 +102,7 @@ class HeadlessPlatform final : public Backend {
   std::deque<Held<int>> answers_;
   std::deque<Held<std::optional<uint32_t>>> choices_;
   std::deque<PlayerSettings> settings_;
+  std::deque<SlotChoice> slot_choices_;
   std::function<bool()> modal_input_;
   std::optional<uint64_t> wave_end_;       // when the wave sound playing on ends
   DisplayMetrics display_{1024 - 23, 23};  // a 1024-line screen with a 23-pixel caption

@@ -113,6 +113,7 @@ class ActionParser {
     if (verb == "focus") return Focus();
     if (verb == "wheel") return Wheel();
     if (verb == "screenshot") return Screenshot();
+    if (verb == "slots") return Slots();
     struct Bare {
       const char* verb;
       InputAction::Kind kind;
@@ -230,6 +231,18 @@ class ActionParser {
     a_.file = std::string(w_[1]);
     a_.kind = InputAction::Kind::Screenshot;
     return true;
+  }
+
+  bool Slots() {
+    constexpr std::string_view kExpected = "expected: slots save|load|delete N, or slots close";
+    if (!Args(1, 2)) return false;
+    a_.kind = InputAction::Kind::Slots;
+    if (w_[1] == "close") return Check(w_.size() == 2, kExpected);
+    const std::string_view kVerbs[] = {"close", "save", "load", "delete"};
+    for (uint8_t k = 1; k < 4; ++k) {
+      if (w_[1] == kVerbs[k]) a_.slot_action = k;
+    }
+    return Check(a_.slot_action != 0 && w_.size() == 3 && Number(w_[2], a_.slot) && a_.slot >= 0, kExpected);
   }
 
   const std::vector<std::string_view>& w_;

@@ -29,7 +29,8 @@ struct InputAction {
     Quit,
     Command,
     Wheel,
-    Memory
+    Memory,
+    Slots
   };
   Kind kind = Kind::Wait;
   int line = 0;                    // where it stands in the script
@@ -42,6 +43,8 @@ struct InputAction {
   uint32_t command = 0;            // a menu bar item's id
   bool on = false;                 // focus
   std::string file;                // screenshot
+  uint8_t slot_action = 0;         // slots: what the next save and load screen does (SlotChoice::Kind)
+  int slot = -1;                   // slots: the slot it does it to
 };
 
 struct InputScript {

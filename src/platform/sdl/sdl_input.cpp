@@ -101,6 +101,11 @@ void SdlPlatform::HandleMouseMotion(const SDL_Event& ev) {
 
 void SdlPlatform::HandleMouseWheel(const SDL_Event& ev) {
   int notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+  // On the save and load screen the wheel turns its pages.
+  if (impl_->slots_ui && notches != 0 && !impl_->box) {
+    impl_->slots_ui->view.Press(notches > 0 ? SlotView::Key::kPageUp : SlotView::Key::kPageDown);
+    return;
+  }
   int x, y, wx = 0, wy = 0;
   SDL_GetMouseState(&wx, &wy);
   if (notches == 0 || modal_depth_ > 0 || UiWantsMouse() || !ToClient(wx, wy, x, y)) return;
@@ -132,6 +137,7 @@ void SdlPlatform::HandleKey(const SDL_Event& ev) {
     case KeyView::kHistory: HistoryKey(ev); break;
     case KeyView::kMessageBox: MessageBoxKey(ev); break;
     case KeyView::kSettings: SettingsKey(ev); break;
+    case KeyView::kSlots: SlotsKey(ev); break;
     case KeyView::kPopup: PopupKey(ev); break;
     case KeyView::kGame: GameKey(ev); break;
   }
@@ -148,6 +154,7 @@ SdlPlatform::KeyView SdlPlatform::KeyViewFor(const SDL_Event& ev) const {
   if (m.history && down && key != SDLK_F11 && key != SDLK_F12 && key != SDLK_RETURN) return KeyView::kHistory;
   if (m.box) return KeyView::kMessageBox;
   if (m.settings_ui) return KeyView::kSettings;
+  if (m.slots_ui) return KeyView::kSlots;
   if (m.popup || m.MenuOpen() || (key == SDLK_ESCAPE && !down && m.swallow_esc_up)) return KeyView::kPopup;
   return KeyView::kGame;
 }
@@ -425,6 +432,10 @@ void SdlPlatform::ControllerButton(const SDL_Event& ev) {
   bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
   bool modal = modal_depth_ > 0;
   m.settle = kSettleFrames;
+  if (m.slots_ui && !m.box) {
+    SlotsButton(ev);
+    return;
+  }
   switch (ev.cbutton.button) {
     case SDL_CONTROLLER_BUTTON_A:
       if (m.box) {

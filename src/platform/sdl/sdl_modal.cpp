@@ -96,6 +96,25 @@ void SdlPlatform::SettingsPanel(PlayerSettings& settings) {
         Int("auto_speed", settings.auto_speed), Bool("auto_advance", settings.auto_advance)});
 }
 
+SlotChoice SdlPlatform::SlotScreen(const std::vector<SlotListing>& slots, bool can_save, bool can_load) {
+  Impl& m = *impl_;
+  SlotsUi ui(slots, can_save, can_load);
+  if (m.imgui_ready && m.window && !m.slots_ui) {
+    m.font.Require(SlotScreenText(slots));
+    // It opens where the player left it last (after a deletion it opens again).
+    ui.view.Select(m.slots_selected);
+    m.slots_ui = &ui;
+    ModalLoop([&] { return ui.chosen.has_value(); });
+    m.slots_selected = ui.view.selected();
+    FreeThumbnails();
+    m.slots_ui = nullptr;
+  }
+  bool by_default = !ui.chosen;
+  SlotChoice choice = ui.chosen.value_or(SlotChoice{});
+  TraceSlotScreen(slots, can_save, can_load, choice, by_default);
+  return choice;
+}
+
 void SdlPlatform::ShowAutoAdvanceMark(bool shown) {
   Backend::ShowAutoAdvanceMark(shown);
   impl_->auto_mark = shown;

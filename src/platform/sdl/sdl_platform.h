@@ -63,6 +63,8 @@ class SdlPlatform final : public Backend {
   std::optional<uint32_t> WaveRemaining() override;
   void ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) override;
   void SettingsPanel(PlayerSettings& settings) override;
+  SlotChoice SlotScreen(const std::vector<SlotListing>& slots, bool can_save, bool can_load) override;
+  void ShowNotice(std::string_view text) override;
   void ApplySettings(const PlayerSettings& settings) override;
   void ShowAutoAdvanceMark(bool shown) override;
   void ShowSkipMark(bool shown) override;
@@ -84,7 +86,7 @@ class SdlPlatform final : public Backend {
   void Layout();
   // ---- Input (sdl_input.cpp). Each event goes to one handler; a key goes
   // to the open view KeyViewFor picks, after the window's own keys.
-  enum class KeyView { kGame, kMessageBox, kSettings, kPopup, kHistory };
+  enum class KeyView { kGame, kMessageBox, kSettings, kPopup, kHistory, kSlots };
   void HandleEvent(const SDL_Event& event);
   // The program's own events: a close signal, a MIDI piece's end, a later
   // copy's raise request, a new input device; false for any other.
@@ -101,6 +103,12 @@ class SdlPlatform final : public Backend {
   void HistoryKey(const SDL_Event& event);
   void MessageBoxKey(const SDL_Event& event);
   void SettingsKey(const SDL_Event& event);
+  // ---- The save and load screen (sdl_slots.cpp): drawn with the UI, its
+  // keys and the controller's buttons while it is open.
+  void DrawSlots();
+  void SlotsKey(const SDL_Event& event);
+  void SlotsButton(const SDL_Event& event);
+  void FreeThumbnails();
   void PopupKey(const SDL_Event& event);
   void GameKey(const SDL_Event& event);
   // The text history's mouse while it is open.
@@ -148,7 +156,8 @@ class SdlPlatform final : public Backend {
   void SaveScreenshot();
   // A MIDI piece whose last event has passed ends now.
   void CheckMusicEnd();
-  void SetTitleNote(const std::string& note);
+  // The title and the window show a note for `ms` milliseconds.
+  void SetTitleNote(const std::string& note, uint64_t ms = 3000);
   // While a transition step or a sound played through holds the program:
   // whether a close request (the window's close button, a close signal)
   // has come, looked for in the events at most every few milliseconds.

@@ -22,6 +22,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_ui.h"
+#include "platform/slot_view.h"
 
 namespace quillo {
 
@@ -55,6 +56,18 @@ struct HistoryUi {
   bool closed = false;
   const char* how = "default";
 };
+
+// The save and load screen while it is open, with the thumbnails of the
+// page shown as textures (by the slot's index in the list).
+struct SlotsUi {
+  SlotsUi(const std::vector<SlotListing>& slots, bool can_save, bool can_load) : view(slots, can_save, can_load) {}
+  SlotView view;
+  std::optional<SlotChoice> chosen;
+  std::map<int, SDL_Texture*> thumbnails;
+};
+
+// Every text the save and load screen shows of these slots, for the font.
+std::string SlotScreenText(const std::vector<SlotListing>& slots);
 
 struct SdlPlatform::Impl {
   SdlOptions options;
@@ -111,6 +124,8 @@ struct SdlPlatform::Impl {
   int history_font = 0;
   Surface overlay;  // the history over the dimmed picture, as last drawn
   SettingsUi* settings_ui = nullptr;
+  SlotsUi* slots_ui = nullptr;
+  int slots_selected = 0;  // the slot chosen when the screen last closed
   bool auto_mark = false;
   bool skip_mark = false;
   int applied_scale = 0;  // the window scale last applied; 0: as large as fits

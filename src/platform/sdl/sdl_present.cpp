@@ -145,6 +145,7 @@ void SdlPlatform::DrawUi() {
                  ImVec2(static_cast<float>(m.game.x + m.game.w), static_cast<float>(m.game.y + m.game.h)));
   }
   if (m.settings_ui) DrawSettings(*m.settings_ui);
+  if (m.slots_ui) DrawSlots();
   if (m.box) DrawMessageBox(*m.box);
   if (m.popup) DrawPopup(*m.popup);
 }
@@ -161,8 +162,8 @@ void SdlPlatform::PresentIfChanged() {
 
 void SdlPlatform::Present() {
   Impl& m = *impl_;
-  if (m.software && m.framed && !m.box && !m.popup && !m.history && !m.settings_ui && !m.auto_mark && !m.skip_mark &&
-      m.note.empty() && m.settle == 0 && !m.font.dirty()) {
+  if (m.software && m.framed && !m.box && !m.popup && !m.history && !m.settings_ui && !m.slots_ui && !m.auto_mark &&
+      !m.skip_mark && m.note.empty() && m.settle == 0 && !m.font.dirty()) {
     // A transition's step: only the picture changes. The software renderer's
     // surface still holds the menu bar as last drawn (no input reaches it
     // while a step runs), so the picture alone is copied and shown.
@@ -218,12 +219,12 @@ void SdlPlatform::PresentAndPace(uint32_t micros) {
 
 void SdlPlatform::SetScreenshotPrefix(std::string prefix) { impl_->screenshot_prefix = std::move(prefix); }
 
-void SdlPlatform::SetTitleNote(const std::string& note) {
+void SdlPlatform::SetTitleNote(const std::string& note, uint64_t ms) {
   Impl& m = *impl_;
   if (!m.window) return;
   std::string title = note.empty() ? m.title : m.title + "  —  " + note;
   SDL_SetWindowTitle(m.window, title.c_str());
-  m.title_note_until = note.empty() ? 0 : Now() + 3000;
+  m.title_note_until = note.empty() ? 0 : Now() + ms;
   // The window shows it too (drawn with the next frame, and taken away with
   // the one after it ends).
   m.font.Require(note);
