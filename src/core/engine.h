@@ -11,6 +11,7 @@
 #include "message/records.h"
 #include "platform/platform.h"
 #include "reader/records.h"
+#include "rollback/records.h"
 #include "save/records.h"
 #include "screens/records.h"
 #include "script/records.h"
@@ -43,6 +44,7 @@ struct Engine {
   AnimState anim;
   SoundState sound;
   SaveState save;
+  RollbackState rollback;
 };
 
 }  // namespace quillo

@@ -25,4 +25,8 @@ void HistoryPageGoes(Engine& e);
 // Drops the oldest pages past the history's length.
 void TrimHistory(Engine& e);
 
+// Going back to an earlier wait: the pages kept after the `kept`-th go, and
+// the newest one left has the voice it had then.
+void CutHistoryBack(Engine& e, uint64_t kept, uint32_t voices_seen, bool standing, const std::string& newest_voice);
+
 }  // namespace quillo

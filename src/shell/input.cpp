@@ -7,6 +7,7 @@
 #include "message/history.h"
 #include "message/text_display.h"
 #include "reader/step_timer.h"
+#include "rollback/rollback.h"
 #include "save/save_slots.h"
 #include "screens/choice_menu.h"
 #include "screens/click_wait.h"
@@ -145,6 +146,10 @@ void OnKeyDown(Engine& e, uint32_t key) {
   // F1 (which has counted toward the typed letters above, as every key did)
   // opens the settings panel.
   if (key == vk::kF1) OpenSettingsPanel(e);
+  // PageUp (counted as "!" above) and the controller's View button go back
+  // a wait, PageDown (counted as '"') forward again.
+  if (key == vk::kPrior || key == vk::kGamepadView) GoBack(e);
+  if (key == vk::kNext) GoForward(e);
 }
 
 void OnMouseWheel(Engine& e, int32_t notches, uint32_t) {
@@ -153,8 +158,9 @@ void OnMouseWheel(Engine& e, int32_t notches, uint32_t) {
   // Nothing of the script runs while it is open, as while a message box is.
   uint8_t busy = e.shell.EventBusy;
   e.shell.EventBusy = 1;
-  e.platform.ShowHistory(e.history.pages, HistoryFont());
+  std::optional<size_t> chosen = e.platform.ShowHistory(PagesWithReturnMarks(e), HistoryFont());
   e.shell.EventBusy = busy;
+  if (chosen) ReturnToHistoryPage(e, *chosen);
 }
 
 void OnKeyUp(Engine& e, uint32_t key) {

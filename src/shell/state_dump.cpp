@@ -163,6 +163,7 @@ void MessageRecords(const Engine& e, Json& j) {
   j["WindowShown"] = t.WindowShown;
   j["TextColor"] = t.TextColor;
   j["CharSize"] = t.CharSize;
+  j["PageFont"] = t.PageFont;
   j["HeroName"] = Field(t.HeroName);
   Json lines = Json::array();
   for (int i = 0; i < t.PageLineCount && i < kPageLineCapacity; ++i) lines.push_back(Field(t.PageLines[i]));
@@ -315,6 +316,12 @@ void SaveRecords(const Engine& e, Json& j) {
   j["LastMissingSlot"] = e.save.LastMissingSlot;
 }
 
+// rollback: the waits kept for going back, and where the game stands among them.
+void RollbackRecords(const Engine& e, Json& j) {
+  j["RollbackSnapshots"] = e.rollback.snapshots;
+  j["RollbackPosition"] = e.rollback.position;
+}
+
 }  // namespace
 
 std::string DumpState(const Engine& e) {
@@ -329,6 +336,7 @@ std::string DumpState(const Engine& e) {
   AnimRecords(e, j);
   SoundRecords(e, j);
   SaveRecords(e, j);
+  RollbackRecords(e, j);
   return JsonText(j);
 }
 

@@ -54,6 +54,7 @@ struct HistoryUi {
   HistoryView view;
   bool closed = false;
   const char* how = "default";
+  std::optional<size_t> chosen;  // the page whose "return here" was clicked
 };
 
 struct SdlPlatform::Impl {
