@@ -95,6 +95,7 @@ struct RollbackSnapshot {
 
 struct RollbackRing {
   std::deque<std::shared_ptr<const RollbackSnapshot>> waits;  // oldest first
+  std::vector<HistoryPage> cut;  // history pages going back took away, oldest first, for going forward
 };
 
 namespace {
@@ -192,7 +193,14 @@ void Restore(Engine& e, const RollbackSnapshot& s) {
   g.reveal = s.graphics.reveal;
   RestoreGraphicsRecords(e, std::move(g));
   RestoreMessageRecords(e, s.window, s.text, s.graphics.GameFont);
-  CutHistoryBack(e, s.history_kept, s.voices_seen, s.standing, s.newest_voice);
+  RollbackRing& ring = Ring(e);
+  if (s.history_kept > e.history.kept) {
+    size_t n = std::min<size_t>(static_cast<size_t>(s.history_kept - e.history.kept), ring.cut.size());
+    ExtendHistory(e, std::vector<HistoryPage>(ring.cut.begin(), ring.cut.begin() + static_cast<std::ptrdiff_t>(n)));
+    ring.cut.erase(ring.cut.begin(), ring.cut.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  std::vector<HistoryPage> cut = CutHistoryBack(e, s.history_kept, s.voices_seen, s.standing, s.newest_voice);
+  ring.cut.insert(ring.cut.begin(), std::make_move_iterator(cut.begin()), std::make_move_iterator(cut.end()));
   RestoreScriptRecords(e, s.script, *s.script_data);
   RestoreControlRecords(e, s.control);
   RestoreChoiceRecords(e, s.choice);
@@ -285,6 +293,7 @@ void AfterWaitInput(Engine& e, std::shared_ptr<const RollbackSnapshot> before) {
   if (e.rollback.position >= 0) {
     // The player ended a wait gone back to: the waits after it go.
     ring.waits.resize(static_cast<size_t>(e.rollback.position));
+    ring.cut.clear();
     e.rollback.position = -1;
   }
   ring.waits.push_back(std::move(before));
@@ -333,6 +342,7 @@ void ReturnToHistoryPage(Engine& e, size_t index) {
 void ForgetWaits(Engine& e) {
   if (!e.rollback.ring || e.rollback.ring->waits.empty()) return;
   e.rollback.ring->waits.clear();
+  e.rollback.ring->cut.clear();
   e.rollback.position = -1;
   Count(e);
 }

@@ -148,5 +148,23 @@ TEST_F(GoingBack, PageDownComesForwardAlongTheSamePages) {
   EXPECT_EQ(forward.back().find("refused"), std::string::npos) << forward.back();
 }
 
+TEST_F(GoingBack, AnotherChoiceAfterGoingBackTakesTheOtherBranch) {
+  // To the page over the hill (the right signboard), back to the crossroads'
+  // picture menu, and the left signboard this time.
+  std::string in = kToTheTale;
+  for (size_t i = 0; i < 15; ++i) {
+    in += "until-idle\nclick " + std::to_string(kFirstTale[i].x) + " " + std::to_string(kFirstTale[i].y) + "\n";
+  }
+  in += "until-idle\nkey pageup\nkey pageup\nclick 184 157\nuntil-idle\nkey pagedown\n";
+  Play(in);
+  ASSERT_EQ(result_.ended, "quit") << errors_;
+  EXPECT_TRUE(PageShown("丘を越えると、")) << "the hill first";
+  EXPECT_TRUE(PageShown("森の小道を抜けると、")) << "then the forest";
+  std::vector<std::string> forward = Calls("GoForward");
+  ASSERT_EQ(forward.size(), 1u);
+  EXPECT_NE(forward[0].find("\"refused\":\"no later wait\""), std::string::npos) << "the hill's pages are gone";
+  EXPECT_NE(state_.find("\"RollbackPosition\":-1"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quillo
