@@ -24,8 +24,10 @@ fs::path DemoFolder() {
   return game ? fs::path(game) : fs::path();
 }
 
-// A click of the first tale's road (demo/screenshot.txt): where, and whether
-// the game waits there as going back counts a wait (the name input does not).
+// A click of the first tale's road (demo/screenshot.txt's, then on to the
+// list menu that offers the bonus part at the tale's end): where, and
+// whether the game waits there as going back counts a wait (the name input
+// does not).
 struct Step {
   int x, y;
   bool wait;
@@ -35,7 +37,8 @@ constexpr Step kFirstTale[] = {
     {320, 240, true}, {320, 240, true}, {320, 240, true},  {320, 240, true}, {320, 240, true}, {320, 240, true},
     {320, 240, true}, {424, 157, true}, {320, 240, true},  {320, 240, true}, {130, 394, true}, {320, 240, true},
     {130, 414, true}, {320, 240, true}, {320, 240, true},  {320, 240, true}, {320, 240, true}, {320, 240, true},
-    {320, 240, true}, {320, 240, true}, {320, 240, true},  {320, 240, true},
+    {320, 240, true}, {320, 240, true}, {320, 240, true},  {320, 240, true}, {320, 240, true}, {320, 240, true},
+    {320, 240, true}, {320, 240, true}, {320, 240, true},
 };
 // The logo, はじめから, the first scenario's button.
 const char* kToTheTale = "until-idle\nclick 320 240\nuntil-idle\nclick 320 127\nuntil-idle\nclick 320 159\n";
@@ -133,6 +136,35 @@ TEST_F(GoingBack, EveryWaitOfTheFirstTaleComesBackPixelForPixel) {
     EXPECT_EQ(Differ(then, now), 0) << now << " against " << then;
   }
   EXPECT_NE(state_.find("\"RollbackPosition\":0"), std::string::npos);
+}
+
+// The road to wait `n` of the first tale, the pointer where the next click would come.
+std::string ToWait(int n) {
+  std::string in = kToTheTale;
+  int waits = 0;
+  for (const Step& s : kFirstTale) {
+    std::string at = std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
+    in += "until-idle\nmove " + at;
+    if (s.wait && waits++ == n) return in;
+    in += "click " + at;
+  }
+  return in + "until-idle\n";
+}
+
+TEST_F(GoingBack, AnimationsAndTheirTimersGoOnAsTheyWouldHave) {
+  // The lamp-lit room: the girl blinks and talks, the lamp flickers, the
+  // clock ticks. 1.5 s after a wait gone back to, the picture is the one
+  // 1.5 s after reaching that wait straight.
+  constexpr int kLast = static_cast<int>(std::size(kFirstTale)) - 1;
+  for (int back : {1, 3, 4}) {
+    SCOPED_TRACE(back);
+    Play(ToWait(kLast - back) + "wait 1500\nscreenshot straight.png\n");
+    std::string in = ToWait(kLast + 1);
+    for (int i = 0; i < back; ++i) in += "key pageup\n";
+    Play(in + "wait 1500\nscreenshot back.png\n");
+    ASSERT_EQ(result_.ended, "quit") << errors_;
+    EXPECT_EQ(Differ("straight.png", "back.png"), 0);
+  }
 }
 
 TEST_F(GoingBack, PageDownComesForwardAlongTheSamePages) {
