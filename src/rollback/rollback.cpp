@@ -13,6 +13,7 @@
 #include "message/start_stop.h"
 #include "reader/script_file.h"
 #include "resources/menu.h"
+#include "rollback/bands.h"
 #include "screens/choice_menu.h"
 #include "screens/click_wait.h"
 #include "screens/name_input.h"
@@ -23,49 +24,7 @@
 
 namespace quillo {
 
-namespace {
-
-// A picture kept in bands of rows; a band equal to the previous snapshot's
-// is the same block of memory.
-constexpr int kBandRows = 16;
-using Band = std::shared_ptr<const std::vector<uint32_t>>;
-struct SharedSurface {
-  int width = 0;
-  int height = 0;
-  std::vector<Band> bands;
-};
-
-SharedSurface Share(const Surface& s, const SharedSurface* previous) {
-  SharedSurface out;
-  out.width = s.width;
-  out.height = s.height;
-  if (s.empty()) return out;
-  bool same_size = previous && previous->width == s.width && previous->height == s.height;
-  for (int top = 0, i = 0; top < s.height; top += kBandRows, ++i) {
-    size_t rows = static_cast<size_t>(std::min(kBandRows, s.height - top));
-    size_t n = rows * static_cast<size_t>(s.width);
-    const uint32_t* from = s.row(top);
-    if (same_size && static_cast<size_t>(i) < previous->bands.size()) {
-      const Band& old = previous->bands[static_cast<size_t>(i)];
-      if (old && old->size() == n && std::memcmp(old->data(), from, n * sizeof(uint32_t)) == 0) {
-        out.bands.push_back(old);
-        continue;
-      }
-    }
-    out.bands.push_back(std::make_shared<const std::vector<uint32_t>>(from, from + n));
-  }
-  return out;
-}
-
-Surface Unshare(const SharedSurface& s) {
-  Surface out;
-  out.width = s.width;
-  out.height = s.height;
-  for (const Band& b : s.bands) out.pixels.insert(out.pixels.end(), b->begin(), b->end());
-  return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // One wait as the player saw it.
 struct RollbackSnapshot {
@@ -94,6 +53,7 @@ struct RollbackSnapshot {
 };
 
 struct RollbackRing {
+  BandStore bands;
   std::deque<std::shared_ptr<const RollbackSnapshot>> waits;  // oldest first
   std::vector<HistoryPage> cut;  // history pages going back took away, oldest first, for going forward
 };
@@ -127,10 +87,11 @@ std::shared_ptr<const RollbackSnapshot> Capture(Engine& e) {
     s->script_data = std::make_shared<const std::vector<uint8_t>>(e.script.file.data);
   s->control = e.control;
   const GraphicsState& g = e.graphics;
-  s->hbmp = Share(g.hbmp, prev ? &prev->hbmp : nullptr);
-  s->parts01 = Share(g.hbmpParts01, prev ? &prev->parts01 : nullptr);
-  s->parts02 = Share(g.hbmpParts02, prev ? &prev->parts02 : nullptr);
-  for (int i = 0; i < kPictureSlots; ++i) s->slots[i] = Share(g.hbmpBak[i], prev ? &prev->slots[i] : nullptr);
+  BandStore& bands = ring.bands;
+  for (int i = 0; i < kPictureSlots; ++i) s->slots[i] = bands.Share(g.hbmpBak[i], prev ? &prev->slots[i] : nullptr);
+  s->hbmp = bands.Share(g.hbmp, prev ? &prev->hbmp : nullptr, &s->slots[0]);
+  s->parts01 = bands.Share(g.hbmpParts01, prev ? &prev->parts01 : nullptr);
+  s->parts02 = bands.Share(g.hbmpParts02, prev ? &prev->parts02 : nullptr);
   s->graphics.hGPal = g.hGPal;
   s->graphics.palette = g.palette;
   s->graphics.GameFont = g.GameFont;
@@ -157,7 +118,7 @@ std::shared_ptr<const RollbackSnapshot> Capture(Engine& e) {
   s->name_input = e.nameInput;
   s->anim = e.anim;
   s->sound = e.sound;
-  s->shown = Share(e.platform.WindowSurface(), prev ? &prev->shown : nullptr);
+  s->shown = bands.Share(e.platform.WindowSurface(), prev ? &prev->shown : nullptr, &s->hbmp);
   for (const TimerState& t : e.platform.RunningTimers()) {
     if (t.id != timer::kAutoAdvance) s->timers.push_back(t);
   }
@@ -180,10 +141,10 @@ void Restore(Engine& e, const RollbackSnapshot& s) {
   for (const TimerState& t : e.platform.RunningTimers()) e.platform.KillTimer(t.id);
 
   GraphicsState g;
-  g.hbmp = Unshare(s.hbmp);
-  g.hbmpParts01 = Unshare(s.parts01);
-  g.hbmpParts02 = Unshare(s.parts02);
-  for (int i = 0; i < kPictureSlots; ++i) g.hbmpBak[i] = Unshare(s.slots[i]);
+  g.hbmp = BandStore::Unshare(s.hbmp);
+  g.hbmpParts01 = BandStore::Unshare(s.parts01);
+  g.hbmpParts02 = BandStore::Unshare(s.parts02);
+  for (int i = 0; i < kPictureSlots; ++i) g.hbmpBak[i] = BandStore::Unshare(s.slots[i]);
   g.hGPal = s.graphics.hGPal;
   g.palette = s.graphics.palette;
   std::copy(std::begin(s.graphics.slots), std::end(s.graphics.slots), std::begin(g.slots));
@@ -225,7 +186,7 @@ void Restore(Engine& e, const RollbackSnapshot& s) {
   EnableSaveItems(e, s.core.MenuBar.grayed[cmd::kSave1 - kFirstMenuBarId] == 0);
   EnableLoadItems(e, s.core.MenuBar.grayed[cmd::kLoad1 - kFirstMenuBarId] == 0);
 
-  e.platform.WindowSurface() = Unshare(s.shown);
+  e.platform.WindowSurface() = BandStore::Unshare(s.shown);
   e.platform.Present();
   for (const TimerState& t : s.timers) e.platform.SetTimerAfter(t.id, t.period_ms, t.next_ms);
   if (!s.page_voice.empty() && e.settings.SoundOn == 1) e.platform.PlayWave(s.page_voice, snd::kAsync | snd::kVoice);
@@ -349,24 +310,13 @@ void ForgetWaits(Engine& e) {
 
 size_t RollbackBytes(const Engine& e) {
   if (!e.rollback.ring) return 0;
-  std::set<const void*> seen;
+  std::unordered_map<const void*, bool> seen;
   size_t bytes = 0;
-  auto shared = [&](const SharedSurface& s) {
-    for (const Band& b : s.bands) {
-      if (seen.insert(b.get()).second) bytes += b->size() * sizeof(uint32_t);
-    }
-  };
   for (const auto& w : e.rollback.ring->waits) {
     bytes += sizeof(RollbackSnapshot) + w->timers.size() * sizeof(TimerState) + w->graphics.palette.size();
-    if (seen.insert(w->script_data.get()).second) bytes += w->script_data->size();
-    for (const SharedSurface* s : {&w->hbmp, &w->parts01, &w->parts02, &w->shown}) {
-      shared(*s);
-      bytes += s->bands.size() * sizeof(Band);
-    }
-    for (const SharedSurface& s : w->slots) {
-      shared(s);
-      bytes += s.bands.size() * sizeof(Band);
-    }
+    if (seen.emplace(w->script_data.get(), true).second) bytes += w->script_data->size();
+    for (const SharedSurface* s : {&w->hbmp, &w->parts01, &w->parts02, &w->shown}) bytes += BandStore::Bytes(*s, seen);
+    for (const SharedSurface& s : w->slots) bytes += BandStore::Bytes(s, seen);
   }
   return bytes;
 }
