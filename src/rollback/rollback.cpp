@@ -7,6 +7,7 @@
 #include <string>
 
 #include "anim/start_stop.h"
+#include "core/bytes.h"
 #include "core/menu_bar.h"
 #include "graphics/start_stop.h"
 #include "message/history.h"
@@ -224,8 +225,26 @@ void GoTo(Engine& e, const char* call, size_t to) {
                          Int("snapshots", static_cast<int64_t>(ring.waits.size())), Int("page", PageNumber(s))});
 }
 
+// After going back, the game may have gone elsewhere without a wait
+// ending (a load): the waits after the one it stood at go, and it is at the
+// present again.
+void Resync(Engine& e) {
+  if (e.rollback.position < 0) return;
+  RollbackRing& ring = Ring(e);
+  const RollbackSnapshot& s = *ring.waits[static_cast<size_t>(e.rollback.position)];
+  bool same = s.script.file.pos == e.script.file.pos && s.history_kept == e.history.kept &&
+              FieldText(s.script.CurrentScript) == FieldText(e.script.CurrentScript) &&
+              s.core.ClickWaiting == e.core.ClickWaiting && s.choice.MenuCount == e.choice.MenuCount;
+  if (same) return;
+  ring.waits.resize(static_cast<size_t>(e.rollback.position) + 1);
+  ring.cut.clear();
+  e.rollback.position = -1;
+  Count(e);
+}
+
 // Before going back from the present wait, it joins the ring (PageDown comes back to it).
 bool KeepPresent(Engine& e) {
+  Resync(e);
   if (!WaitStands(e)) return false;
   if (e.rollback.position < 0) {
     Ring(e).waits.push_back(Capture(e));
@@ -244,6 +263,7 @@ bool WaitStands(const Engine& e) {
 
 std::shared_ptr<const RollbackSnapshot> BeforeWaitInput(Engine& e) {
   if (AtTitle(e.core.EngineMode)) ForgetWaits(e);
+  Resync(e);
   if (!WaitStands(e)) return nullptr;
   return Capture(e);
 }
@@ -268,13 +288,15 @@ void GoBack(Engine& e) {
 }
 
 void GoForward(Engine& e) {
+  Resync(e);
   RollbackRing& ring = Ring(e);
   if (!WaitStands(e) || e.rollback.position < 0 || static_cast<size_t>(e.rollback.position) + 1 >= ring.waits.size())
     return Refuse(e, "GoForward", "no later wait");
   GoTo(e, "GoForward", static_cast<size_t>(e.rollback.position + 1));
 }
 
-std::vector<HistoryPage> PagesWithReturnMarks(const Engine& e) {
+std::vector<HistoryPage> PagesWithReturnMarks(Engine& e) {
+  Resync(e);
   std::vector<HistoryPage> pages = e.history.pages;
   if (!e.rollback.ring || !WaitStands(e)) return pages;
   const auto& waits = e.rollback.ring->waits;

@@ -33,7 +33,7 @@ void GoForward(Engine& e);
 
 // The history's pages as ShowHistory shows them: those the game can go back
 // to marked can_return.
-std::vector<HistoryPage> PagesWithReturnMarks(const Engine& e);
+std::vector<HistoryPage> PagesWithReturnMarks(Engine& e);
 // "Return here" beside history page `index`: back to that page's wait.
 void ReturnToHistoryPage(Engine& e, size_t index);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/history_view.h"
+#include "resources/menu.h"
 #include "support/harness.h"
 
 namespace quillo {
@@ -133,6 +134,34 @@ TEST(Rollback, AClickAtAWaitGoneBackToGoesOnAndDropsTheWaitsAfterIt) {
   h.Key(vk::kNext);
   EXPECT_EQ(PageText(h), "page 4");
   EXPECT_EQ(Refusals(h, "GoForward", "no later wait"), 1);
+}
+
+TEST(Rollback, AfterALoadPageUpGoesBackToThePageLeftForIt) {
+  Harness h;
+  Play(h, Pages(6));
+  ClickThrough(h, 1);
+  // Saved at page 2, played on to page 5, gone back to page 3, then the save loaded.
+  h.platform.QueueChoice(cmd::kSave1);
+  h.platform.QueueAnswer(mb::kIdYes);
+  h.RightClick(300, 200);
+  h.Click(320, 200);  // the pop-up menu's mode ends
+  ClickThrough(h, 3);
+  ASSERT_EQ(PageText(h), "page 5");
+  h.Key(vk::kPrior);
+  h.Key(vk::kPrior);
+  ASSERT_EQ(PageText(h), "page 3");
+  h.platform.QueueChoice(cmd::kLoad1);
+  h.platform.QueueAnswer(mb::kIdYes);
+  h.RightClick(300, 200);
+  h.Steps(1000);
+  std::string loaded = PageText(h);
+  ASSERT_EQ(h.e.core.ClickWaiting, 1) << loaded;
+  h.Key(vk::kPrior);
+  EXPECT_EQ(PageText(h), "page 3") << "the wait the load left, not one the going back had passed";
+  h.Key(vk::kNext);
+  EXPECT_EQ(PageText(h), loaded);
+  h.Key(vk::kNext);
+  EXPECT_EQ(Refusals(h, "GoForward", "no later wait"), 1) << "pages 4 and 5 are gone";
 }
 
 TEST(Rollback, GoingBackEndsAutoAdvanceAndCtrlSkipping) {
