@@ -151,6 +151,32 @@ std::string ToWait(int n) {
   return in + "until-idle\n";
 }
 
+TEST_F(GoingBack, FromAWaitGoneBackToTheTalePlaysOnAsItDidTheFirstTime) {
+  // Back over `back` waits, then the same clicks again: each wait after it
+  // is the picture it was the first time (the fonts, flags, random draws,
+  // script position and animations all as they were).
+  for (int back : {8, 20}) {
+    SCOPED_TRACE(back);
+    int waits = 0;
+    std::string in = TaleThenBackAndForth(back, 0, &waits);
+    int again = 0;
+    for (const Step& s : kFirstTale) {
+      if (s.wait && again++ < waits - 1 - back) continue;
+      if (again <= waits - 1 - back) continue;
+      std::string at = std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
+      if (s.wait) in += "move " + at + "screenshot again" + std::to_string(again - 1) + ".png\n";
+      in += "click " + at + "until-idle\n";
+    }
+    in += "screenshot again" + std::to_string(waits - 1) + ".png\n";
+    Play(in);
+    ASSERT_EQ(result_.ended, "quit") << errors_;
+    for (int i = waits - 1 - back; i < waits; ++i) {
+      std::string then = "wait" + std::to_string(i) + ".png", now = "again" + std::to_string(i) + ".png";
+      EXPECT_EQ(Differ(then, now), 0) << now << " against " << then;
+    }
+  }
+}
+
 TEST_F(GoingBack, AnimationsAndTheirTimersGoOnAsTheyWouldHave) {
   // The lamp-lit room: the girl blinks and talks, the lamp flickers, the
   // clock ticks. 1.5 s after a wait gone back to, the picture is the one
