@@ -2,6 +2,7 @@
 // then back wait by wait, and forward again; each wait's picture as it was.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,8 +48,8 @@ class GoingBack : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(DemoFolder().empty()) << "the tests are run by CTest, which names the demo folder";
-    dir_ = fs::temp_directory_path() /
-           ("quillo-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = fs::temp_directory_path() / ("quillo-run-" + std::to_string(::getpid()) + "-" +
+                                        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
