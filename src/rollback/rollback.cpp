@@ -1,10 +1,9 @@
 #include "rollback/rollback.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
-#include <set>
 #include <string>
+#include <unordered_map>
 
 #include "anim/start_stop.h"
 #include "core/bytes.h"
@@ -24,8 +23,6 @@
 #include "sound/wave.h"
 
 namespace quillo {
-
-namespace {}  // namespace
 
 // One wait as the player saw it.
 struct RollbackSnapshot {
