@@ -27,4 +27,6 @@ void KillAnimationTimersAtShutdown(Engine& e) {
   KillTimerAtShutdown(e, a.Mepati[1].Timer, texts::kMepati1NotKilled);
 }
 
+void RestoreAnimRecords(Engine& e, const AnimState& then) { e.anim = then; }
+
 }  // namespace quillo

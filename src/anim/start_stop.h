@@ -16,4 +16,8 @@ void RestoreAnimBlocks(Engine& e, const ResumeBlock& resume, const LoopRecord& l
 // platform refuses: the mouth, the talk time, the sprite, both blinks.
 void KillAnimationTimersAtShutdown(Engine& e);
 
+// Going back to an earlier wait: every animation record as it stood then
+// (the timers are the caller's).
+void RestoreAnimRecords(Engine& e, const AnimState& then);
+
 }  // namespace quillo

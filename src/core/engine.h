@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "reader/records.h"
 #include "reading/records.h"
+#include "rollback/records.h"
 #include "save/records.h"
 #include "screens/records.h"
 #include "script/records.h"
@@ -45,6 +46,7 @@ struct Engine {
   SoundState sound;
   SaveState save;
   ReadingState reading;
+  RollbackState rollback;
 };
 
 }  // namespace quillo

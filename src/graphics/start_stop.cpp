@@ -23,4 +23,12 @@ void FreeGraphics(Engine& e) {
   ClearPictureSlots(e);
 }
 
+void RestoreGraphicsRecords(Engine& e, GraphicsState&& then) {
+  GraphicsState& g = e.graphics;
+  then.GameFont = g.GameFont;
+  then.Calibrated = g.Calibrated;
+  then.grid = g.grid;
+  g = std::move(then);
+}
+
 }  // namespace quillo

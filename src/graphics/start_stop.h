@@ -19,4 +19,9 @@ void SetPartsPictures(Engine& e, const Surface* parts);
 // memory are always freed, so the old "DeleteObject ... ABEND" messages never show.
 void FreeGraphics(Engine& e);
 
+// Going back to an earlier wait: the pictures, slots and palette as they
+// stood then. The game font's handle stays the one the text now draws in,
+// and the calibration of the transitions' pace stays this machine's.
+void RestoreGraphicsRecords(Engine& e, GraphicsState&& then);
+
 }  // namespace quillo

@@ -21,6 +21,7 @@ void KeepHistoryPage(Engine& e, const std::vector<std::string>& lines, const std
     h.voicesSeen = e.sound.VoiceCount;
   }
   h.pages.push_back(std::move(page));
+  ++h.kept;
   h.standing = true;
   TrimHistory(e);
 }
@@ -43,6 +44,30 @@ void TrimHistory(Engine& e) {
   std::vector<HistoryPage>& pages = e.history.pages;
   size_t most = static_cast<size_t>(std::clamp(e.settings.player.history_pages, kMinHistoryPages, kMaxHistoryPages));
   if (pages.size() > most) pages.erase(pages.begin(), pages.end() - static_cast<std::ptrdiff_t>(most));
+}
+
+std::vector<HistoryPage> CutHistoryBack(Engine& e, uint64_t kept, uint32_t voices_seen, bool standing,
+                                        const std::string& newest_voice) {
+  HistoryState& h = e.history;
+  std::vector<HistoryPage> cut;
+  if (kept < h.kept) {
+    uint64_t drop = std::min<uint64_t>(h.kept - kept, h.pages.size());
+    auto from = h.pages.end() - static_cast<std::ptrdiff_t>(drop);
+    cut.assign(std::make_move_iterator(from), std::make_move_iterator(h.pages.end()));
+    h.pages.erase(from, h.pages.end());
+    h.kept = kept;
+  }
+  h.voicesSeen = voices_seen;
+  h.standing = standing;
+  if (!h.pages.empty()) h.pages.back().voice = newest_voice;
+  return cut;
+}
+
+void ExtendHistory(Engine& e, std::vector<HistoryPage> pages) {
+  HistoryState& h = e.history;
+  h.kept += pages.size();
+  for (HistoryPage& page : pages) h.pages.push_back(std::move(page));
+  TrimHistory(e);
 }
 
 }  // namespace quillo

@@ -29,4 +29,12 @@ void SetStandingPageReadBefore(Engine& e, bool read_before);
 // Drops the oldest pages past the history's length.
 void TrimHistory(Engine& e);
 
+// Going back to an earlier wait: the pages kept after the `kept`-th go (and
+// are returned, oldest first), and the newest one left has the voice it
+// had then.
+std::vector<HistoryPage> CutHistoryBack(Engine& e, uint64_t kept, uint32_t voices_seen, bool standing,
+                                        const std::string& newest_voice);
+// Going forward again: pages cut back before come back after the newest.
+void ExtendHistory(Engine& e, std::vector<HistoryPage> pages);
+
 }  // namespace quillo

@@ -36,6 +36,7 @@ struct TextState {
   int32_t WindowShown = 0;
   uint32_t TextColor = 0xFFFFFF;  // 0xBBGGRR
   int32_t CharSize = 16;
+  int32_t PageFont = 0;                       // 1 while a font line's font draws the text (0: the start-up font)
   char HeroName[kHeroNameSize] = "\x8B\xC5";  // 暁, the name the name input gives when none is entered
   char PageLines[kPageLineCapacity][kPageLineSize] = {};
   int32_t PageLineCount = 0;
@@ -51,6 +52,7 @@ struct HistoryState {
   std::vector<HistoryPage> pages;
   uint32_t voicesSeen = 0;  // the sound's voice count when the last page was kept
   bool standing = false;    // the newest page still stands in the window
+  uint64_t kept = 0;        // pages kept since the start (those trimmed off the front included)
 };
 
 }  // namespace quillo

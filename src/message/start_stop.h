@@ -9,4 +9,9 @@ namespace quillo {
 void CreateGameFont(Engine& e);
 void DeleteGameFont(Engine& e);
 
+// Going back to an earlier wait: the message window and the text as they
+// stood then. `font_then` is the game font's handle then: when the text
+// draws in another one now, a font of the page's kind and size is made.
+void RestoreMessageRecords(Engine& e, const MessageWindowState& window, const TextState& text, int32_t font_then);
+
 }  // namespace quillo

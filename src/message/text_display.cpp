@@ -27,6 +27,7 @@ bool StartsWith(const char* line, const char* prefix) { return std::strncmp(line
 // weight, fixed pitch.
 void SetPageFont(Engine& e, int32_t n) {
   e.text.CharSize = n;
+  e.text.PageFont = 1;
   if (e.graphics.GameFont != 0) e.platform.DeleteFont(e.graphics.GameFont);
   SetGameFont(e, e.platform.CreateFont(FontSpec{n, n / 2, 400, true, texts::kGameFontFace}));
 }

@@ -55,6 +55,8 @@ class Backend : public Platform {
   bool WindowAlive() const override { return alive_; }
   bool SetTimer(uint32_t id, uint32_t ms) override;
   bool KillTimer(uint32_t id) override;
+  std::vector<TimerState> RunningTimers() const override;
+  bool SetTimerAfter(uint32_t id, uint32_t ms, uint32_t first_ms) override;
   void EnableMenuItem(uint32_t id, bool enabled) override;
   void CheckMenuItem(uint32_t id, bool checked) override;
   void ShowArrowPointer() override;

@@ -40,6 +40,13 @@ void VoiceMark(Surface& s, int x, int y, uint32_t colour) {
 // the player had read in an earlier run.
 constexpr uint32_t kReadMark = 0x5A9A6A;
 void ReadMark(Surface& s, int x, int y) { Fill(s, x, y, x + 5, y + 5, kReadMark); }
+// "Return here": a small arrow pointing left and up, as a hook going back.
+void ReturnMark(Surface& s, int x, int y, uint32_t colour) {
+  Fill(s, x + 2, y + 3, x + 8, y + 4, colour);  // the hook's top
+  Fill(s, x + 7, y + 3, x + 8, y + 10, colour);
+  Fill(s, x + 2, y + 9, x + 8, y + 10, colour);                                         // back along the bottom
+  for (int d = 0; d < 3; ++d) Fill(s, x + d, y + 3 - d, x + d + 1, y + 4 + d, colour);  // the arrow's head
+}
 
 }  // namespace
 
@@ -113,6 +120,9 @@ const HistoryPage* HistoryView::PageAt(int y) const {
 HistoryView::Result HistoryView::Click(int x, int y) const {
   if (x < kPanel.left || x >= kPanel.right || y < kPanel.top || y >= kPanel.bottom) return Result{Outcome::kClose, {}};
   const HistoryPage* page = PageAt(y);
+  if (page && page->can_return && x >= kReturnLeft && x < kReturnRight) {
+    return Result{Outcome::kReturn, {}, static_cast<int>(page - pages_.data())};
+  }
   if (page && !page->voice.empty()) return Result{Outcome::kPlayVoice, page->voice};
   return Result{};
 }
@@ -149,6 +159,7 @@ void HistoryView::Draw(const Surface& scene, Surface& target, GlyphRenderer& gly
         for (int x = kPanel.left + 4; x < kTextRight + 4; ++x) row[x] = (row[x] & 0xFEFEFE) / 2 + 0x202838;
       }
     }
+    if (page.can_return) ReturnMark(target, kReturnLeft, p.top + 3, kVoiceMark);
     if (!page.voice.empty()) VoiceMark(target, kPanel.left + 12, p.top + 3, lit ? kVoiceMarkLit : kVoiceMark);
     if (page.read_before) ReadMark(target, kPanel.left + 22, p.top + 6);
     int y = p.top;

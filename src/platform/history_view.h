@@ -25,18 +25,25 @@ class HistoryView {
   static constexpr int kPageGap = 10;
   static constexpr int kTextLeft = kPanel.left + 32;    // after the voice mark's column
   static constexpr int kTextRight = kPanel.right - 16;  // before the scroll bar
+  // The "return here" mark's column, left of the voice mark's: a click in it
+  // beside a page the game can go back to goes back there.
+  static constexpr int kReturnLeft = kPanel.left + 1;
+  static constexpr int kReturnRight = kPanel.left + 11;
 
   explicit HistoryView(const std::vector<HistoryPage>& pages);
 
   // What an input did.
-  enum class Outcome : uint8_t { kNone, kScrolled, kClose, kPlayVoice };
+  enum class Outcome : uint8_t { kNone, kScrolled, kClose, kPlayVoice, kReturn };
   struct Result {
     Outcome outcome = Outcome::kNone;
     std::string voice;  // with kPlayVoice
+    int page = -1;      // with kReturn: the page to go back to
   };
   // The wheel: up shows older pages, one a notch; down at the bottom closes.
   Result Wheel(int notches);
-  // A left click: outside the panel it closes; on a page with a voice it plays it.
+  // A left click: outside the panel it closes; in the return column beside
+  // a page marked can_return it goes back there; on a page with a voice it
+  // plays it.
   Result Click(int x, int y) const;
   // The page under the pointer is lit while it has a voice.
   void Hover(int x, int y);

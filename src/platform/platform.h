@@ -131,6 +131,7 @@ struct HistoryPage {
   uint32_t shadow = 0;             // the shadow's colour, XRGB
   std::string voice;               // the voice played with the page, as the wave service was given it; empty: none
   bool read_before = false;        // the player had read the page in an earlier run
+  bool can_return = false;         // the game can go back to this page: the history offers "return here" beside it
 };
 
 // A slot as the save and load screen lists it; texts are Shift-JIS.
@@ -149,6 +150,14 @@ struct SlotChoice {
   enum class Kind : uint8_t { kClose, kSave, kLoad, kDelete };
   Kind kind = Kind::kClose;
   int slot = -1;  // a listed slot's number
+};
+
+// A running timer as it stands: its id, its period and the milliseconds
+// until its next tick (0: a tick is due).
+struct TimerState {
+  uint32_t id = 0;
+  uint32_t period_ms = 0;
+  uint32_t next_ms = 0;
 };
 
 class Platform {
@@ -181,6 +190,12 @@ class Platform {
   virtual bool SetTimer(uint32_t id, uint32_t ms) = 0;
   // Stops timer `id`, dropping a tick not yet delivered. False when it was not running.
   virtual bool KillTimer(uint32_t id) = 0;
+  // The running timers, in the order they were started (which breaks ties
+  // between ticks due at the same time).
+  virtual std::vector<TimerState> RunningTimers() const = 0;
+  // Starts timer `id` as SetTimer does, but its first tick comes `first_ms`
+  // from now (0: at once) and the period counts from there.
+  virtual bool SetTimerAfter(uint32_t id, uint32_t ms, uint32_t first_ms) = 0;
 
   // ---- Dialogs
   // A modal message box; text and caption are Shift-JIS, "\n" breaks lines.
@@ -279,8 +294,10 @@ class Platform {
   // The text history over the dimmed picture, newest page at the bottom,
   // drawn with `font`; modal like a message box (paint and timer messages
   // go on, input does not reach the window procedure). Clicking a page with
-  // a voice plays the voice again. Returns when the player closes it.
-  virtual void ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) = 0;
+  // a voice plays the voice again. Returns when the player closes it: with
+  // the index of a page marked can_return when the player chose "return
+  // here" beside it, otherwise with nothing.
+  virtual std::optional<size_t> ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) = 0;
   // The settings panel, modal like a message box; returns when it closes,
   // with `settings` as the player left them. Volumes and the window's size
   // change while it is open.

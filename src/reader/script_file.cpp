@@ -56,4 +56,13 @@ std::string_view LineText(const Engine& e) {
   return std::string_view(e.script.LineBuf, strnlen(e.script.LineBuf, kLineBufSize));
 }
 
+void RestoreScriptRecords(Engine& e, const ScriptState& then, const std::vector<uint8_t>& data) {
+  const CommandSet* commands = e.script.commands;
+  std::vector<uint8_t> bytes = std::move(e.script.file.data);
+  if (bytes != data) bytes = data;
+  e.script = then;
+  e.script.file.data = std::move(bytes);
+  e.script.commands = commands;
+}
+
 }  // namespace quillo

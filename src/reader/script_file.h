@@ -39,4 +39,8 @@ bool ScriptSeek(Engine& e, int32_t offset);
 // The text held in LineBuf, up to its terminating zero.
 std::string_view LineText(const Engine& e);
 
+// Going back to an earlier wait: the reader's records as they stood then,
+// the script's bytes `data` (the command table stays the program's).
+void RestoreScriptRecords(Engine& e, const ScriptState& then, const std::vector<uint8_t>& data);
+
 }  // namespace quillo

@@ -257,4 +257,6 @@ void EndListMenu(Engine& e) {
   SetPointerShown(e, true);
 }
 
+void RestoreChoiceRecords(Engine& e, const ChoiceState& then) { e.choice = then; }
+
 }  // namespace quillo

@@ -34,4 +34,7 @@ void EndListMenu(Engine& e);
 // A load: any menu that waits ends completely, nothing of it stays lit.
 void EndChoiceMenus(Engine& e);
 
+// Going back to an earlier wait: the menu records as they stood then.
+void RestoreChoiceRecords(Engine& e, const ChoiceState& then);
+
 }  // namespace quillo

@@ -205,4 +205,6 @@ void NameInputEvent(Engine& e, uint32_t code, uint32_t, uint32_t lparam) {
   if (hit && n.enteredCount != n.previousCount) Redraw(e);
 }
 
+void RestoreNameInputRecords(Engine& e, const NameInputState& then) { e.nameInput = then; }
+
 }  // namespace quillo

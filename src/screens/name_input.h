@@ -42,4 +42,7 @@ const KanaBlock& KanaBlockAt(int block);
 // any cell outside the grid, holds the full-width space.
 std::string_view KanaCell(int block, int column, int row);
 
+// Going back to an earlier wait: the name input's records as they stood then.
+void RestoreNameInputRecords(Engine& e, const NameInputState& then);
+
 }  // namespace quillo

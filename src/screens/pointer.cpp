@@ -167,4 +167,10 @@ void KillPointerTimersAtShutdown(Engine& e) {
   e.cursor.ClickTimer = 0;
 }
 
+void RestoreCursorRecords(Engine& e, const CursorState& then) {
+  std::vector<StoredIcon> icons = std::move(e.cursor.icons);
+  e.cursor = then;
+  e.cursor.icons = std::move(icons);
+}
+
 }  // namespace quillo

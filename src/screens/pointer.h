@@ -44,4 +44,8 @@ void KillPointerTimersAtShutdown(Engine& e);
 // name; it is looked for the first time the image is needed.
 const Icon& PointerIcon(Engine& e, int kind, int frame);
 
+// Going back to an earlier wait: the pointer's records as they stood then
+// (the icons already read stay).
+void RestoreCursorRecords(Engine& e, const CursorState& then);
+
 }  // namespace quillo

@@ -96,4 +96,6 @@ void SetMode(Engine& e, const ScanResult& a) {
 
 void Custumup(Engine& e, const ScanResult& a) { e.core.ScenarioNo = a.Int(0) & 0xFFFF; }
 
+void RestoreControlRecords(Engine& e, const ControlState& then) { e.control = then; }
+
 }  // namespace quillo

@@ -25,4 +25,7 @@ constexpr ModeName kModeNames[] = {
     {"LOGO", mode::kLogo}, {"MMENU", mode::kMainMenu}, {"PLAY", mode::kPlay}, {"OMAKE", mode::kBonus}};
 void Custumup(Engine& e, const ScanResult& a);  // "Custumup(%d)"
 
+// Going back to an earlier wait: the loop mark and the return as they stood then.
+void RestoreControlRecords(Engine& e, const ControlState& then);
+
 }  // namespace quillo

@@ -9,6 +9,7 @@
 #include "reader/step_timer.h"
 #include "reading/skip.h"
 #include "resources/menu.h"
+#include "rollback/rollback.h"
 #include "save/quick_save.h"
 #include "save/save_slots.h"
 #include "screens/choice_menu.h"
@@ -159,6 +160,10 @@ void OnKeyDown(Engine& e, uint32_t key) {
   if (key == vk::kF2 && c.EngineMode != mode::kPopup) MenuCommand(e, cmd::kSlotScreen);
   if (key == vk::kF5 && c.EngineMode != mode::kPopup) QuickSave(e);
   if (key == vk::kF9 && c.EngineMode != mode::kPopup) QuickLoad(e);
+  // PageUp (counted as "!" above) and the controller's View button go back
+  // a wait, PageDown (counted as '"') forward again.
+  if (key == vk::kPrior || key == vk::kGamepadView) GoBack(e);
+  if (key == vk::kNext) GoForward(e);
 }
 
 void OnMouseWheel(Engine& e, int32_t notches, uint32_t) {
@@ -167,8 +172,9 @@ void OnMouseWheel(Engine& e, int32_t notches, uint32_t) {
   // Nothing of the script runs while it is open, as while a message box is.
   uint8_t busy = e.shell.EventBusy;
   e.shell.EventBusy = 1;
-  e.platform.ShowHistory(e.history.pages, HistoryFont());
+  std::optional<size_t> chosen = e.platform.ShowHistory(PagesWithReturnMarks(e), HistoryFont());
   e.shell.EventBusy = busy;
+  if (chosen) ReturnToHistoryPage(e, *chosen);
 }
 
 void OnKeyUp(Engine& e, uint32_t key) {

@@ -164,6 +164,7 @@ void MessageRecords(const Engine& e, Json& j) {
   j["WindowShown"] = t.WindowShown;
   j["TextColor"] = t.TextColor;
   j["CharSize"] = t.CharSize;
+  j["PageFont"] = t.PageFont;
   j["HeroName"] = Field(t.HeroName);
   Json lines = Json::array();
   for (int i = 0; i < t.PageLineCount && i < kPageLineCapacity; ++i) lines.push_back(Field(t.PageLines[i]));
@@ -326,6 +327,12 @@ void ReadingRecords(const Engine& e, Json& j) {
   j["SkipHeld"] = r.held;
 }
 
+// rollback: the waits kept for going back, and where the game stands among them.
+void RollbackRecords(const Engine& e, Json& j) {
+  j["RollbackSnapshots"] = e.rollback.snapshots;
+  j["RollbackPosition"] = e.rollback.position;
+}
+
 }  // namespace
 
 std::string DumpState(const Engine& e) {
@@ -341,6 +348,7 @@ std::string DumpState(const Engine& e) {
   SoundRecords(e, j);
   SaveRecords(e, j);
   ReadingRecords(e, j);
+  RollbackRecords(e, j);
   return JsonText(j);
 }
 

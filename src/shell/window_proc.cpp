@@ -2,6 +2,7 @@
 
 #include "graphics/repaint.h"
 #include "reading/skip.h"
+#include "rollback/rollback.h"
 #include "shell/input.h"
 #include "shell/lifecycle.h"
 #include "shell/menus.h"
@@ -30,7 +31,10 @@ void OnTimer(Engine& e, uint32_t id) {
   e.shell.EventBusy = 0;
 }
 
-std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
+namespace {
+
+// The message itself, handed to its subsystem.
+std::optional<int32_t> HandleMessage(Engine& e, const Message& m) {
   switch (m.kind) {
     case MsgKind::Create: InitializeEngine(e); return 0;
     case MsgKind::Destroy:
@@ -73,6 +77,31 @@ std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
     case MsgKind::Close: return std::nullopt;
   }
   return std::nullopt;
+}
+
+// Input that may end a wait for the player: the wait is kept for going
+// back when it ended (PageUp, PageDown and the View button go back and
+// forth themselves).
+bool MayEndWait(const Message& m) {
+  switch (m.kind) {
+    case MsgKind::KeyDown: return m.wparam != vk::kPrior && m.wparam != vk::kNext && m.wparam != vk::kGamepadView;
+    case MsgKind::LButtonDown:
+    case MsgKind::Command: return true;
+    case MsgKind::Timer: return m.wparam == timer::kAutoAdvance;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
+  if (MayEndWait(m)) {
+    std::shared_ptr<const RollbackSnapshot> before = BeforeWaitInput(e);
+    std::optional<int32_t> r = HandleMessage(e, m);
+    AfterWaitInput(e, std::move(before));
+    return r;
+  }
+  return HandleMessage(e, m);
 }
 
 }  // namespace quillo

@@ -45,6 +45,10 @@ void RestartMusic(Engine& e) {
   // A script command that stopped or replaced the music is still in the line
   // buffer when its notification comes: that one must not start it again.
   const char* line = e.script.LineBuf;
+  if (e.sound.NotifyToSkip) {
+    e.sound.NotifyToSkip = 0;
+    return;
+  }
   if (e.sound.MusicOpen != 1 || e.settings.MusicOn != 1) return;
   if (std::strncmp(line, "ChangeMusic", 11) == 0 || std::strncmp(line, "StopMusic", 9) == 0 ||
       std::strncmp(line, "PauseMusic", 10) == 0) {

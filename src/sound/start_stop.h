@@ -10,4 +10,9 @@ void ForgetMusicName(Engine& e);
 // Stops the wave sound (with sounds on) and closes the music.
 void ShutdownSound(Engine& e);
 
+// Going back to an earlier wait: the music of then plays (the same piece
+// plays on; another is opened in its place, or it stops), and the voice
+// records are as they were then.
+void RestoreSoundRecords(Engine& e, const SoundState& then);
+
 }  // namespace quillo

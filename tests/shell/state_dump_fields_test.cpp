@@ -49,7 +49,7 @@ std::vector<std::string> SplitNames(std::string_view list) {
   }
 
 RECORD_FIELDS(Engine, platform, core, settings, flag, script, control, shell, graphics, window, text, history, choice,
-              cursor, autoAdvance, nameInput, staff, anim, sound, save, reading)
+              cursor, autoAdvance, nameInput, staff, anim, sound, save, reading, rollback)
 // core
 RECORD_FIELDS(CoreState, EngineMode, SavedMode, ScenarioNo, ClickWaiting, CtrlSkip, AutoDelay, RefreshOnly, DebugMode,
               DebugLog, AutoAdvance, MessageBoxes, MenuBar)
@@ -77,8 +77,8 @@ RECORD_FIELDS(SlotRecord, name, placed, paletteMode, destX, destY, srcX, srcY, w
 RECORD_FIELDS(MessageWindowState, WindowName, Custum, CustumPending, PageOrigin, FrameOrigin, PageTextOrigin,
               RedrawTextOrigin, Columns, Rows, CharGap, LineGap, FrameMode, TextShadowColor)
 RECORD_FIELDS(Point16, x, y)
-RECORD_FIELDS(TextState, TextFlg, WindowShown, TextColor, CharSize, HeroName, PageLines, PageLineCount)
-RECORD_FIELDS(HistoryState, pages, voicesSeen, standing)
+RECORD_FIELDS(TextState, TextFlg, WindowShown, TextColor, CharSize, PageFont, HeroName, PageLines, PageLineCount)
+RECORD_FIELDS(HistoryState, pages, voicesSeen, standing, kept)
 // screens
 RECORD_FIELDS(ChoiceState, MenuCount, MenuLit, MeshMenuActive, MeshNoCount, ReplayLimit, HighlightColor,
               HighlightShadow, NormalColor, NormalShadow, meshX, meshY)
@@ -98,11 +98,13 @@ RECORD_FIELDS(KutipakuRecord, mouthX, mouthY, mouthCellX, mouthCellY, mouthW, mo
 RECORD_FIELDS(MepatiRecord, Timer, blinkX, blinkY, blinkCellX, blinkCellY, blinkW, blinkH, blinkStep, blinkRunning,
               blinkSlot, blinkType, maskX, maskY)
 // sound
-RECORD_FIELDS(SoundState, MusicName, MusicOpen, LastVoiceSize, LastVoice, VoiceCount)
+RECORD_FIELDS(SoundState, MusicName, MusicOpen, LastVoiceSize, LastVoice, VoiceCount, NotifyToSkip)
 // save
 RECORD_FIELDS(SaveState, SlotMissing, LastMissingSlot)
 // reading
 RECORD_FIELDS(ReadingState, before, added, unwritten, notKeptSaid, skipping, held, boxesSeen)
+// rollback
+RECORD_FIELDS(RollbackState, ring, position, snapshots)
 
 #undef RECORD_FIELDS
 
@@ -143,6 +145,7 @@ constexpr LeftOut kLeftOut[] = {
     {"window.LineGap", "the layout MesWindowCustum gave"},
     {"history.voicesSeen", "a voice count"},
     {"history.standing", "a page still in the window"},
+    {"history.kept", "a count of pages kept since the start"},
     {"cursor.icons", "pictures"},
     {"autoAdvance.timer", "auto-advance's wait, shown by AutoAdvance"},
     {"autoAdvance.readyAt", "a tick count"},
@@ -153,6 +156,8 @@ constexpr LeftOut kLeftOut[] = {
     {"sound.VoiceCount", "a count of voices played"},
     {"reading.notKeptSaid", "whether a message was shown once"},
     {"reading.boxesSeen", "a count of message boxes shown"},
+    {"sound.NotifyToSkip", "a notification still to come, for a moment"},
+    {"rollback.ring", "the snapshots: RollbackSnapshots gives their number"},
 };
 
 template <typename T>

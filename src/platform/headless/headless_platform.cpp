@@ -121,13 +121,14 @@ const Surface& HeadlessPlatform::ShownSurface() {
   return shown_;
 }
 
-void HeadlessPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) {
+std::optional<size_t> HeadlessPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) {
   TraceHistory(true, pages.size(), {}, 0);
   HistoryView view(pages);
   if (history_font_ == 0) history_font_ = glyphs().AddFont(font);
   history_ = &view;
   ++modal_depth_;
   const char* how = "default";
+  std::optional<size_t> chosen;
   for (;;) {
     PumpLoop(true);
     if (!WindowAlive() || quit() || stuck()) {
@@ -158,6 +159,11 @@ void HeadlessPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const 
       if (r.outcome == HistoryView::Outcome::kClose) {
         how = "click";
         SwallowRelease(MsgKind::LButtonUp);
+      } else if (r.outcome == HistoryView::Outcome::kReturn) {
+        how = "return";
+        chosen = static_cast<size_t>(r.page);
+        SwallowRelease(MsgKind::LButtonUp);
+        r.outcome = HistoryView::Outcome::kClose;
       }
     } else if (m->kind == MsgKind::RButtonDown) {
       r.outcome = HistoryView::Outcome::kClose;
@@ -174,6 +180,7 @@ void HeadlessPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const 
   --modal_depth_;
   history_ = nullptr;
   TraceHistory(false, pages.size(), how, view.offset());
+  return chosen;
 }
 
 void HeadlessPlatform::SettingsPanel(PlayerSettings& settings) {

@@ -81,7 +81,7 @@ class HeadlessPlatform final : public Backend {
   bool PlayWave(std::string_view name, uint32_t flags) override;
   void StopWave() override;
   std::optional<uint32_t> WaveRemaining() override;
-  void ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) override;
+  std::optional<size_t> ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) override;
   void SettingsPanel(PlayerSettings& settings) override;
   SlotChoice SlotScreen(const std::vector<SlotListing>& slots, bool can_save, bool can_load) override;
   // Every transition step costs this many virtual ms instead of its paced time.

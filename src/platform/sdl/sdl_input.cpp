@@ -257,6 +257,10 @@ void SdlPlatform::HistoryPointer(const SDL_Event& ev) {
           SwallowRelease(MsgKind::LButtonUp);
         } else if (r.outcome == HistoryView::Outcome::kPlayVoice) {
           PlayWave(r.voice, snd::kAsync | snd::kVoice);
+        } else if (r.outcome == HistoryView::Outcome::kReturn) {
+          ui.chosen = static_cast<size_t>(r.page);
+          close("return");
+          SwallowRelease(MsgKind::LButtonUp);
         }
       } else if (ev.button.button == SDL_BUTTON_RIGHT) {
         close("rbutton");

@@ -44,7 +44,7 @@ int SdlPlatform::MessageBox(std::string_view text, std::string_view caption, uin
 
 // ---- the text history, the settings panel, the auto-advance mark, the pop-up menu
 
-void SdlPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) {
+std::optional<size_t> SdlPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) {
   Impl& m = *impl_;
   TraceHistory(true, pages.size(), {}, 0);
   HistoryUi ui(pages);
@@ -60,6 +60,7 @@ void SdlPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const FontS
     m.shown_valid = false;  // the picture comes back
   }
   TraceHistory(false, pages.size(), ui.how, ui.view.offset());
+  return ui.chosen;
 }
 
 void SdlPlatform::SettingsPanel(PlayerSettings& settings) {

@@ -55,6 +55,7 @@ struct HistoryUi {
   HistoryView view;
   bool closed = false;
   const char* how = "default";
+  std::optional<size_t> chosen;  // the page whose "return here" was clicked
 };
 
 // The save and load screen while it is open, with the thumbnails of the
