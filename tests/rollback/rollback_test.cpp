@@ -176,5 +176,21 @@ TEST(Rollback, GoingBackEndsAutoAdvanceAndCtrlSkipping) {
   EXPECT_FALSE(h.platform.TimerRunning(timer::kAutoAdvance));
 }
 
+TEST(Rollback, GoingBackEndsSkippingAndTheHeldTriggerDoesNotSkipTheRestoredPage) {
+  Harness h;
+  Play(h, Pages(4));
+  ClickThrough(h, 2);
+  ASSERT_EQ(PageText(h), "page 3");
+  h.platform.PostInput(Message{MsgKind::KeyDown, vk::kGamepadLeftTrigger, 1});
+  h.platform.Pump();
+  h.Steps(1000);
+  ASSERT_EQ(PageText(h), "page 3") << "an unread page stops skipping";
+  h.Key(vk::kPrior);
+  h.Steps(1000);
+  EXPECT_EQ(PageText(h), "page 2") << "the page gone back to waits, read as it is";
+  EXPECT_FALSE(h.e.reading.skipping);
+  EXPECT_EQ(h.e.core.ClickWaiting, 1);
+}
+
 }  // namespace
 }  // namespace quillo
