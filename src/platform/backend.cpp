@@ -60,7 +60,8 @@ bool Backend::IsInput(MsgKind kind) {
     case MsgKind::SetFocus:
     case MsgKind::KillFocus:
     case MsgKind::Move:
-    case MsgKind::MusicNotify: return true;
+    case MsgKind::MusicNotify:
+    case MsgKind::CloseButton: return true;
     default: return false;
   }
 }
@@ -162,6 +163,14 @@ void Backend::ShowAutoAdvanceMark(bool shown) { trace_.Write(Now(), "AutoAdvance
 void Backend::PostClose() {
   trace_.Write(Now(), "Close", {Utf8("how", "posted")});
   if (alive_) queue_.push_back(Message{MsgKind::Close, 0, 0});
+}
+
+void Backend::CloseButtonPressed(bool dialog_open) {
+  if (close_button_asks_ && !dialog_open && !closing_ && alive_) {
+    PostInput(Message{MsgKind::CloseButton, 0, 0});
+  } else {
+    RequestClose();
+  }
 }
 
 void Backend::RequestClose() {

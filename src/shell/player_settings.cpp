@@ -32,6 +32,10 @@ constexpr char kFullscreenKey[] = "fullscreen";
 // reads and writes as before.
 constexpr char kFontKey[] = "font";
 constexpr size_t kMaxFontPath = 4096;
+// The text speed and the close question: kept only when they differ from
+// their defaults, so a file without them reads and writes as before.
+constexpr char kTextSpeedKey[] = "text_speed";
+constexpr char kAskOnCloseKey[] = "ask_on_close";
 
 std::string SettingsPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kSettingsFileName; }
 
@@ -84,6 +88,11 @@ PlayerSettings ParsePlayerSettings(std::string_view text) {
     std::string font = it->get<std::string>();
     if (font.size() <= kMaxFontPath && font.find('\0') == std::string::npos) s.font = font;
   }
+  if (auto it = j.find(kTextSpeedKey); it != j.end() && it->is_number_integer()) {
+    int64_t v = it->get<int64_t>();
+    if (v >= 0 && v <= kMaxTextSpeed) s.text_speed = static_cast<int>(v);
+  }
+  if (auto it = j.find(kAskOnCloseKey); it != j.end() && it->is_boolean()) s.ask_on_close = it->get<bool>();
   return s;
 }
 
@@ -94,6 +103,8 @@ std::string FormatPlayerSettings(const PlayerSettings& s) {
     if (k.field == &PlayerSettings::window_scale) j[kFullscreenKey] = s.fullscreen;
   }
   if (!s.font.empty()) j[kFontKey] = s.font;
+  if (s.text_speed != 0) j[kTextSpeedKey] = s.text_speed;
+  if (!s.ask_on_close) j[kAskOnCloseKey] = false;
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -109,6 +120,8 @@ PlayerSettings WithChanges(PlayerSettings s, const SettingChanges& c) {
   put(s.window_scale, c.window_scale, 0, 16);  // 0, as large as fits, only from the file or the panel
   put(s.history_pages, c.history_pages, kMinHistoryPages, kMaxHistoryPages);
   put(s.auto_speed, c.auto_speed, kMinAutoSpeed, kMaxAutoSpeed);
+  s.text_speed = std::clamp(s.text_speed, 0, kMaxTextSpeed);
+  put(s.text_speed, c.text_speed, 0, kMaxTextSpeed);
   if (c.fullscreen) s.fullscreen = *c.fullscreen;
   if (c.font) s.font = *c.font;
   return s;

@@ -64,7 +64,9 @@ void CoreRecords(const Engine& e, Json& j) {
                                       {"window_scale", p.window_scale},
                                       {"fullscreen", p.fullscreen},
                                       {"history_pages", p.history_pages},
-                                      {"auto_advance_speed", p.auto_speed}});
+                                      {"auto_advance_speed", p.auto_speed},
+                                      {"ask_on_close", p.ask_on_close},
+                                      {"text_speed", p.text_speed}});
 
   const FlagState& f = e.flag;
   j["flags"] = IntArray(f.flags, kFlagCount);

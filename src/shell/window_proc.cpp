@@ -28,7 +28,9 @@ void OnTimer(Engine& e, uint32_t id) {
   e.shell.EventBusy = 0;
 }
 
-std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
+namespace {
+
+std::optional<int32_t> HandleMessage(Engine& e, const Message& m) {
   switch (m.kind) {
     case MsgKind::Create: InitializeEngine(e); return 0;
     case MsgKind::Destroy:
@@ -69,8 +71,19 @@ std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
     case MsgKind::Command: MenuCommand(e, m.wparam); return 0;
     case MsgKind::MusicNotify: RestartMusic(e); return 0;
     case MsgKind::Close: return std::nullopt;
+    case MsgKind::CloseButton: CloseButton(e); return 0;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
+  std::optional<int32_t> result = HandleMessage(e, m);
+  // Whatever the message changed, the close button asks from now on as the
+  // engine's state now says.
+  e.platform.SetCloseButtonAsks(CloseButtonAsks(e));
+  return result;
 }
 
 }  // namespace quillo

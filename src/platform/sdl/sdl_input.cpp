@@ -66,7 +66,7 @@ bool SdlPlatform::HandleOwnEvent(const SDL_Event& ev) {
 
 void SdlPlatform::HandleWindowEvent(const SDL_Event& ev) {
   switch (ev.window.event) {
-    case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
+    case SDL_WINDOWEVENT_CLOSE: CloseButtonPressed(modal_depth_ > 0); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: PostInput(Message{MsgKind::SetFocus, 0, 0}); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: PostInput(Message{MsgKind::KillFocus, 0, 0}); break;
     case SDL_WINDOWEVENT_MOVED: PostInput(Message{MsgKind::Move, 0, 0}); break;

@@ -184,7 +184,9 @@ bool SdlPlatform::CloseComing() {
   int quits = SDL_PeepEvents(events, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT);
   int n = quits > 0 ? 0 : SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
   bool close = quits > 0;
-  for (int i = 0; i < n && !close; ++i) close = events[i].window.event == SDL_WINDOWEVENT_CLOSE;
+  // A close button that asks first waits in the queue until the step is done.
+  bool button_closes = !CloseButtonAsks() || modal_depth_ > 0;
+  for (int i = 0; i < n && !close; ++i) close = button_closes && events[i].window.event == SDL_WINDOWEVENT_CLOSE;
   if (close) RequestClose();
   return closing();
 }

@@ -213,6 +213,9 @@ constexpr const char* kFullscreen = "全画面";
 constexpr const char* kHistoryPages = "履歴のページ数";
 constexpr const char* kAutoAdvance = "オート (自動で読み進む)";
 constexpr const char* kAutoSpeed = "オートの速さ";
+constexpr const char* kTextSpeed = "文字の速さ";
+constexpr const char* kTextAtOnce = "一度に";
+constexpr const char* kAskOnClose = "閉じるボタンで終了を確かめる";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -237,8 +240,9 @@ bool Percent(const char* label, int& value) {
 
 std::string SettingsText() {
   std::string all;
-  for (const char* t : {kSettingsTitle, kMusicVolume, kVoiceVolume, kEffectsVolume, kWindowScale, kFitScale, kTimes,
-                        kFullscreen, kHistoryPages, kAutoAdvance, kAutoSpeed, kClose}) {
+  for (const char* t :
+       {kSettingsTitle, kMusicVolume, kVoiceVolume, kEffectsVolume, kWindowScale, kFitScale, kTimes, kFullscreen,
+        kHistoryPages, kAutoAdvance, kAutoSpeed, kTextSpeed, kTextAtOnce, kAskOnClose, kClose}) {
     all += t;
   }
   return all;
@@ -268,6 +272,9 @@ void DrawSettings(SettingsUi& ui) {
   Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
   ImGui::Checkbox(kAutoAdvance, &s.auto_advance);
   Slider(kAutoSpeed, "##auto-speed", s.auto_speed, kMinAutoSpeed, kMaxAutoSpeed, "%d");
+  // 0 shows a page at once, as it always appeared.
+  Slider(kTextSpeed, "##text-speed", s.text_speed, 0, kMaxTextSpeed, s.text_speed == 0 ? kTextAtOnce : "%d");
+  ImGui::Checkbox(kAskOnClose, &s.ask_on_close);
   ImGui::Separator();
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
   if (ImGui::Button(kClose, ImVec2(96, 0))) ui.close = true;
