@@ -84,6 +84,10 @@ void OnLeftButtonDown(Engine& e, uint32_t wparam, uint32_t lparam) {
       }
       if (e.core.EngineMode == mode::kBonus) RestartStepTimer(e, e.script.StepPeriod);
     }
+  } else if (TextRevealRunning(e)) {
+    // A click while the text speed shows a page shows the rest of it at once.
+    FinishTextReveal(e);
+    e.platform.Note("TextReveal", {Utf8("ended", "click")});
   } else {
     GeneralClick(e);
   }

@@ -77,7 +77,7 @@ RECORD_FIELDS(SlotRecord, name, placed, paletteMode, destX, destY, srcX, srcY, w
 RECORD_FIELDS(MessageWindowState, WindowName, Custum, CustumPending, PageOrigin, FrameOrigin, PageTextOrigin,
               RedrawTextOrigin, Columns, Rows, CharGap, LineGap, FrameMode, TextShadowColor)
 RECORD_FIELDS(Point16, x, y)
-RECORD_FIELDS(TextState, TextFlg, WindowShown, TextColor, CharSize, HeroName, PageLines, PageLineCount)
+RECORD_FIELDS(TextState, TextFlg, WindowShown, TextColor, CharSize, HeroName, PageLines, PageLineCount, reveal)
 RECORD_FIELDS(HistoryState, pages, voicesSeen, standing)
 // screens
 RECORD_FIELDS(ChoiceState, MenuCount, MenuLit, MeshMenuActive, MeshNoCount, ReplayLimit, HighlightColor,
@@ -138,6 +138,7 @@ constexpr LeftOut kLeftOut[] = {
     {"window.Rows", "the layout MesWindowCustum gave"},
     {"window.CharGap", "the layout MesWindowCustum gave"},
     {"window.LineGap", "the layout MesWindowCustum gave"},
+    {"text.reveal", "the characters the text speed has still to show"},
     {"history.voicesSeen", "a voice count"},
     {"history.standing", "a page still in the window"},
     {"cursor.icons", "pictures"},
