@@ -83,6 +83,10 @@ struct SdlPlatform::Impl {
   int settle = kSettleFrames;
   bool menu = false;
   int menu_height = 0;
+  // In full screen the menu bar hides until the pointer reaches the top
+  // edge, over the top of the picture, and hides again once the pointer
+  // has left it with no menu open.
+  bool bar_hidden = false;
   SDL_Rect game{0, 0, kScreenWidth, kScreenHeight};
   MessageBoxUi* box = nullptr;
   PopupUi* popup = nullptr;
@@ -132,6 +136,11 @@ struct SdlPlatform::Impl {
 
   // Whether a drop-down of the menu bar or a pop-up menu is open.
   bool MenuOpen() const;
+  bool Fullscreen() const { return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+  // The menu bar is drawn (and takes the pointer) now.
+  bool MenuBarShown() const { return menu && !bar_hidden; }
+  // The height kept for the menu bar above the picture: none in full screen.
+  int MenuSpace() const { return menu && !Fullscreen() ? menu_height : 0; }
 };
 
 }  // namespace quillo
