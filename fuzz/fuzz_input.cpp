@@ -21,8 +21,9 @@ using K = InputAction::Kind;
 std::string KeyName(uint32_t key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
   for (const char* name :
-       {"enter",     "esc",  "space", "ctrl", "left", "up",   "right", "down", "f1",   "f11",  "f12", "pad-y",
-        "backspace", "num0", "num1",  "num2", "num3", "num4", "num5",  "num6", "num7", "num8", "num9"}) {
+       {"enter", "esc",       "space",  "ctrl",     "left", "up",   "right", "down", "f1",     "f11",     "f12",
+        "pad-y", "backspace", "num0",   "num1",     "num2", "num3", "num4",  "num5", "num6",   "num7",    "num8",
+        "num9",  "tab",       "pageup", "pagedown", "f2",   "f3",   "f5",    "f9",   "pad-lt", "pad-view"}) {
     if (quillo::KeyCodeForName(name) == key) return name;
   }
   return "?";
