@@ -215,7 +215,7 @@ constexpr const char* kAutoAdvance = "オート (自動で読み進む)";
 constexpr const char* kAutoSpeed = "オートの速さ";
 constexpr const char* kTextSpeed = "文字の速さ";
 constexpr const char* kTextAtOnce = "一度に";
-constexpr const char* kAskOnClose = "閉じるボタンで終了を確かめる";
+constexpr const char* kAskOnClose = "閉じるボタンで確かめる";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -229,6 +229,29 @@ bool Slider(const char* label, const char* id, int& value, int lo, int hi, const
   ImGui::SameLine();
   ImGui::Text(format, value);
   return changed;
+}
+
+// Auto-advance's speed and the text speed side by side, each a short
+// slider after its label (so the rows above keep their places).
+void SpeedRow(PlayerSettings& s) {
+  ImGui::TextUnformatted(kAutoSpeed);
+  ImGui::SameLine(150);
+  ImGui::SetNextItemWidth(100);
+  ImGui::SliderInt("##auto-speed", &s.auto_speed, kMinAutoSpeed, kMaxAutoSpeed, "", ImGuiSliderFlags_AlwaysClamp);
+  ImGui::SameLine();
+  ImGui::Text("%d", s.auto_speed);
+  ImGui::SameLine(300);
+  ImGui::TextUnformatted(kTextSpeed);
+  ImGui::SameLine(390);
+  ImGui::SetNextItemWidth(100);
+  ImGui::SliderInt("##text-speed", &s.text_speed, 0, kMaxTextSpeed, "", ImGuiSliderFlags_AlwaysClamp);
+  ImGui::SameLine();
+  // 0 shows a page at once, as it always appeared.
+  if (s.text_speed == 0) {
+    ImGui::TextUnformatted(kTextAtOnce);
+  } else {
+    ImGui::Text("%d", s.text_speed);
+  }
 }
 
 bool Percent(const char* label, int& value) {
@@ -271,10 +294,9 @@ void DrawSettings(SettingsUi& ui) {
   ImGui::Separator();
   Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
   ImGui::Checkbox(kAutoAdvance, &s.auto_advance);
-  Slider(kAutoSpeed, "##auto-speed", s.auto_speed, kMinAutoSpeed, kMaxAutoSpeed, "%d");
-  // 0 shows a page at once, as it always appeared.
-  Slider(kTextSpeed, "##text-speed", s.text_speed, 0, kMaxTextSpeed, s.text_speed == 0 ? kTextAtOnce : "%d");
+  ImGui::SameLine(300);
   ImGui::Checkbox(kAskOnClose, &s.ask_on_close);
+  SpeedRow(s);
   ImGui::Separator();
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
   if (ImGui::Button(kClose, ImVec2(96, 0))) ui.close = true;
