@@ -122,7 +122,8 @@ struct PlayerSettings {
   bool auto_advance = false;             // auto-advance is on (for this run: never kept)
   std::string font;                      // the font file text is drawn in; empty: the installed Japanese gothic
   bool ask_on_close = true;              // the window's close button asks as "終了" does while a scenario plays
-  int text_speed = 0;  // a page's characters appear one after another: 1 slowest, 10 fastest; 0 all at once
+  int text_speed = 0;          // a page's characters appear one after another: 1 slowest, 10 fastest; 0 all at once
+  bool menu_bar_hides = true;  // in full screen the menu bar waits at the top edge for the pointer
   bool operator==(const PlayerSettings&) const = default;
 };
 

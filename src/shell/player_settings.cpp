@@ -32,10 +32,11 @@ constexpr char kFullscreenKey[] = "fullscreen";
 // reads and writes as before.
 constexpr char kFontKey[] = "font";
 constexpr size_t kMaxFontPath = 4096;
-// The text speed and the close question: kept only when they differ from
+// The text speed, the close question and the full-screen menu bar: kept only when they differ from
 // their defaults, so a file without them reads and writes as before.
 constexpr char kTextSpeedKey[] = "text_speed";
 constexpr char kAskOnCloseKey[] = "ask_on_close";
+constexpr char kMenuBarHidesKey[] = "menu_bar_hides";
 
 std::string SettingsPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kSettingsFileName; }
 
@@ -68,7 +69,8 @@ void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
 
 bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
   return a.music_volume != b.music_volume || a.voice_volume != b.voice_volume || a.effects_volume != b.effects_volume ||
-         a.window_scale != b.window_scale || a.fullscreen != b.fullscreen || a.font != b.font;
+         a.window_scale != b.window_scale || a.fullscreen != b.fullscreen || a.font != b.font ||
+         a.menu_bar_hides != b.menu_bar_hides;
 }
 
 }  // namespace
@@ -93,6 +95,7 @@ PlayerSettings ParsePlayerSettings(std::string_view text) {
     if (v >= 0 && v <= kMaxTextSpeed) s.text_speed = static_cast<int>(v);
   }
   if (auto it = j.find(kAskOnCloseKey); it != j.end() && it->is_boolean()) s.ask_on_close = it->get<bool>();
+  if (auto it = j.find(kMenuBarHidesKey); it != j.end() && it->is_boolean()) s.menu_bar_hides = it->get<bool>();
   return s;
 }
 
@@ -105,6 +108,7 @@ std::string FormatPlayerSettings(const PlayerSettings& s) {
   if (!s.font.empty()) j[kFontKey] = s.font;
   if (s.text_speed != 0) j[kTextSpeedKey] = s.text_speed;
   if (!s.ask_on_close) j[kAskOnCloseKey] = false;
+  if (!s.menu_bar_hides) j[kMenuBarHidesKey] = false;
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

@@ -5,7 +5,7 @@
 # (exit code 0, config.qlx written); with the question turned off in the
 # settings file it closes at once. In full screen the menu bar is hidden
 # until the pointer reaches the top edge, and hides again once the pointer
-# leaves it. Run by CTest inside xvfb-run:
+# leaves it (unless the settings say it stays). Run by CTest inside xvfb-run:
 #   comforts_window_test.sh QUILLO SJISTOOL CLOSE_PROBE WORKDIR
 set -euo pipefail
 
@@ -112,4 +112,16 @@ sleep 0.5
 [ "$(top)" = 0 ] && pass "and the top is the picture's again" || fail "the bar stayed drawn: $(top)"
 kill -TERM "$pid"
 ended
+
+# With the setting off, the bar stands above the picture in full screen too.
+printf '{"menu_bar_hides": false}\n' > "$work/game/quillo-settings.json"
+start --fullscreen
+xdotool windowmove "$window" 0 0 windowsize "$window" 1024 768
+xdotool mousemove 500 400
+sleep 0.8
+awk "BEGIN { exit !($(top) > 0.5) }" && ! grep '"call":"MenuBar"' "$trace" | tail -n 1 | grep -q false &&
+  pass "with the setting off the menu bar stays in full screen" || fail "with the setting off: top $(top)"
+kill -TERM "$pid"
+ended
+rm -f "$work/game/quillo-settings.json"
 e2e_end

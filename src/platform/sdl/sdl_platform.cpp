@@ -186,7 +186,9 @@ void SdlPlatform::ApplySettings(const PlayerSettings& s) {
     if (m.imgui_ready) m.font.Reload(path);
   }
   impl_->audio->SetVolumes(s.music_volume, s.voice_volume, s.effects_volume);
+  m.bar_hides = s.menu_bar_hides;
   SetWindowMode(s.window_scale, s.fullscreen);
+  Layout();
 }
 
 }  // namespace quillo

@@ -87,6 +87,7 @@ struct SdlPlatform::Impl {
   // edge, over the top of the picture, and hides again once the pointer
   // has left it with no menu open.
   bool bar_hidden = false;
+  bool bar_hides = true;  // the setting: it does so (else it stands above the picture as in a window)
   SDL_Rect game{0, 0, kScreenWidth, kScreenHeight};
   MessageBoxUi* box = nullptr;
   PopupUi* popup = nullptr;
@@ -140,7 +141,7 @@ struct SdlPlatform::Impl {
   // The menu bar is drawn (and takes the pointer) now.
   bool MenuBarShown() const { return menu && !bar_hidden; }
   // The height kept for the menu bar above the picture: none in full screen.
-  int MenuSpace() const { return menu && !Fullscreen() ? menu_height : 0; }
+  int MenuSpace() const { return menu && !(Fullscreen() && bar_hides) ? menu_height : 0; }
 };
 
 }  // namespace quillo

@@ -216,6 +216,7 @@ constexpr const char* kAutoSpeed = "オートの速さ";
 constexpr const char* kTextSpeed = "文字の速さ";
 constexpr const char* kTextAtOnce = "一度に";
 constexpr const char* kAskOnClose = "閉じるボタンで確かめる";
+constexpr const char* kBarHides = "全画面ではメニューを隠す";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -265,7 +266,7 @@ std::string SettingsText() {
   std::string all;
   for (const char* t :
        {kSettingsTitle, kMusicVolume, kVoiceVolume, kEffectsVolume, kWindowScale, kFitScale, kTimes, kFullscreen,
-        kHistoryPages, kAutoAdvance, kAutoSpeed, kTextSpeed, kTextAtOnce, kAskOnClose, kClose}) {
+        kHistoryPages, kAutoAdvance, kAutoSpeed, kTextSpeed, kTextAtOnce, kAskOnClose, kBarHides, kClose}) {
     all += t;
   }
   return all;
@@ -291,6 +292,8 @@ void DrawSettings(SettingsUi& ui) {
     ImGui::EndCombo();
   }
   ImGui::Checkbox(kFullscreen, &s.fullscreen);
+  ImGui::SameLine(300);
+  ImGui::Checkbox(kBarHides, &s.menu_bar_hides);
   ImGui::Separator();
   Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
   ImGui::Checkbox(kAutoAdvance, &s.auto_advance);

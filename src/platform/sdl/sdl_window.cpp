@@ -197,7 +197,7 @@ void SdlPlatform::Layout() {
 void SdlPlatform::UpdateMenuBarHiding() {
   Impl& m = *impl_;
   bool hidden = m.bar_hidden;
-  if (!m.menu || !m.Fullscreen()) {
+  if (!m.menu || !m.Fullscreen() || !m.bar_hides) {
     hidden = false;
   } else if (m.pointer_known && m.pointer.y <= 1) {
     hidden = false;  // the pointer reached the top edge
