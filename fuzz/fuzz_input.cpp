@@ -53,6 +53,7 @@ std::string Line(const InputAction& a) {
     case K::Screenshot: return "screenshot " + a.file;
     case K::UntilIdle: return "until-idle";
     case K::Quit: return "quit";
+    case K::CloseButton: return "close-button";
     case K::Memory: return "memory";
     case K::Wheel: return std::string("wheel ") + (a.delta > 0 ? "up" : "down");
     case K::Slots: {

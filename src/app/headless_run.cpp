@@ -225,6 +225,7 @@ class Run {
         quit_ = true;
         platform_.PostClose();
         break;
+      case K::CloseButton: platform_.PressCloseButton(); break;
     }
     platform_.Pump();
   }

@@ -124,6 +124,9 @@ struct Grammar {
           "pages the text history keeps (mouse wheel up shows it)", kSettings, [&s](int n) { s.history_pages = n; });
     Whole("--auto-speed", kMinAutoSpeed, kMaxAutoSpeed, "--auto-speed needs a whole number from 1 to 10",
           "how soon auto-advance turns the page, 1 slow to 10 fast", kSettings, [&s](int n) { s.auto_speed = n; });
+    Whole("--text-speed", 0, kMaxTextSpeed, "--text-speed needs a whole number from 0 to 10",
+          "how fast a page's characters appear, 1 slow to 10 fast; 0 the whole page at once", kSettings,
+          [&s](int n) { s.text_speed = n; });
   }
 
   void Headless(ProgramOptions& o) {

@@ -18,6 +18,7 @@ constexpr uint32_t kPointer = 10;        // MouseTimer: the pointer's animation
 constexpr uint32_t kBlink1 = 11;         // Mepati[1].Timer
 constexpr uint32_t kScroll = 12;         // SCROLLTIMER: the staff roll
 constexpr uint32_t kAutoAdvance = 13;    // our own: auto-advance waits out the voice and the reading time
+constexpr uint32_t kTextReveal = 14;     // our own: the text speed shows a page's next character
 }  // namespace timer
 
 // EngineMode values.

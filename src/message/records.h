@@ -31,6 +31,20 @@ struct MessageWindowState {
   uint32_t TextShadowColor = 0x0000FF;  // 0xBBGGRR
 };
 
+// The text speed: a page's characters, one after another. Each cell is
+// drawn where the page would have drawn it at once, in its line's colour.
+struct RevealCell {
+  int32_t x = 0, y = 0;
+  char bytes[2] = {};
+  uint8_t size = 0;                 // 1 or 2 bytes
+  uint32_t colour = 0, shadow = 0;  // 0xBBGGRR
+};
+struct TextRevealState {
+  std::vector<RevealCell> cells;  // the page's cells; those from `next` on are still to come
+  size_t next = 0;
+  int32_t timer = 0;  // its timer runs
+};
+
 struct TextState {
   int32_t TextFlg = 0;
   int32_t WindowShown = 0;
@@ -40,6 +54,7 @@ struct TextState {
   char HeroName[kHeroNameSize] = "\x8B\xC5";  // 暁, the name the name input gives when none is entered
   char PageLines[kPageLineCapacity][kPageLineSize] = {};
   int32_t PageLineCount = 0;
+  TextRevealState reveal;  // our own: the characters still to appear at the text speed
 };
 
 }  // namespace quillo

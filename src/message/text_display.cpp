@@ -32,17 +32,62 @@ void SetPageFont(Engine& e, int32_t n) {
   SetGameFont(e, e.platform.CreateFont(FontSpec{n, n / 2, 400, true, texts::kGameFontFace}));
 }
 
+// The text speed shows a framed page that waits for its click one cell
+// after another; every other page, and every page while Ctrl skips, at once.
+bool RevealsPage(const Engine& e) {
+  return e.settings.player.text_speed > 0 && e.core.CtrlSkip == 0 && e.settings.MsgWait != 0 && e.window.FrameMode == 1;
+}
+
+void DrawCell(Engine& e, const RevealCell& c) {
+  DrawShadowText(e, e.platform.WindowSurface(), c.x, c.y, std::string_view(c.bytes, c.size), c.colour, c.shadow);
+}
+
+// The cells still to come appear at once.
+void DrawPendingCells(Engine& e) {
+  TextRevealState& r = e.text.reveal;
+  for (; r.next < r.cells.size(); ++r.next) DrawCell(e, r.cells[r.next]);
+}
+
+void StopReveal(Engine& e) {
+  TextRevealState& r = e.text.reveal;
+  if (r.timer != 0) e.platform.KillTimer(timer::kTextReveal);
+  r.timer = 0;
+  r.cells.clear();
+  r.next = 0;
+}
+
+// The page's cells appear one a tick: (11 - speed) × 10 ms each.
+void StartReveal(Engine& e) {
+  TextRevealState& r = e.text.reveal;
+  uint32_t ms = static_cast<uint32_t>(RevealMillisPerCell(e.settings.player.text_speed));
+  r.timer = e.platform.SetTimer(timer::kTextReveal, ms) ? static_cast<int32_t>(timer::kTextReveal) : 0;
+  e.platform.Note("TextReveal", {Int("cells", static_cast<int64_t>(r.cells.size())), Int("ms", ms)});
+  if (r.timer == 0) FinishTextReveal(e);
+}
+
 // One text line: its cells of two bytes (the last may be one), each with
-// its shadow; then it is kept for redraws and counted in AutoDelay.
+// its shadow (or kept for the text speed to draw); then it is kept for
+// redraws and counted in AutoDelay.
 void ShowTextLine(Engine& e, std::string_view line, int y, std::vector<std::string>& shown,
-                  std::vector<uint32_t>& colours) {
+                  std::vector<uint32_t>& colours, bool reveal) {
   TextState& t = e.text;
   const MessageWindowState& w = e.window;
   std::string_view text = line.substr(0, line.find_first_of(std::string_view("\r\n\0", 3)));
   Surface& window = e.platform.WindowSurface();
   int x = w.PageTextOrigin.x;
   for (size_t i = 0; i < text.size(); i += 2) {
-    DrawShadowText(e, window, x, y, text.substr(i, 2), t.TextColor, w.TextShadowColor);
+    std::string_view cell = text.substr(i, 2);
+    if (reveal) {
+      RevealCell c{x,
+                   y,
+                   {cell[0], cell.size() > 1 ? cell[1] : '\0'},
+                   static_cast<uint8_t>(cell.size()),
+                   t.TextColor,
+                   w.TextShadowColor};
+      t.reveal.cells.push_back(c);
+    } else {
+      DrawShadowText(e, window, x, y, cell, t.TextColor, w.TextShadowColor);
+    }
     x = Wrapping(int64_t{x} + t.CharSize + w.CharGap);
   }
   if (t.PageLineCount < kPageLineCapacity) CopyField(t.PageLines[t.PageLineCount++], kPageLineSize, line);
@@ -71,7 +116,9 @@ std::string ReplaceNameMarker(std::string_view line, std::string_view hero_name)
 bool ShowTextPage(Engine& e) {
   const ScriptState& s = e.script;
   TextState& t = e.text;
+  FinishTextReveal(e);
   if (e.window.CustumPending) ApplyWindowLayout(e);
+  bool reveal = RevealsPage(e);
   t.WindowShown = 1;
   DrawMessageWindow(e, e.platform.WindowSurface(), e.window.PageOrigin.x, e.window.PageOrigin.y, kScreenWidth,
                     kScreenHeight);
@@ -87,10 +134,11 @@ bool ShowTextPage(Engine& e) {
     if (StartsWith(line, kColourLine)) {
       t.TextColor = ColorFromRgb(ScanArgs(LineText(e), kColourFormat).Hex(0));
     } else if (StartsWith(line, kFontLine)) {
+      DrawPendingCells(e);  // drawn in the font they were laid out for
       SetPageFont(e, ScanArgs(LineText(e), kFontFormat).Int(0));
     } else if (line[0] != '/') {
       std::string text = ReplaceNameMarker(LineText(e), FieldText(t.HeroName));
-      ShowTextLine(e, text, y, shown, colours);
+      ShowTextLine(e, text, y, shown, colours, reveal);
       y = Wrapping(int64_t{y} + t.CharSize + e.window.LineGap);
     }
     if (!ReadScriptLine(e)) {
@@ -104,6 +152,7 @@ bool ShowTextPage(Engine& e) {
     e.platform.SendClose();
     return false;
   }
+  if (t.reveal.next < t.reveal.cells.size()) StartReveal(e);
   if (e.window.FrameMode == 0 && !marker) RestartStepTimer(e, e.core.AutoDelay);
   if (e.window.FrameMode == 1) t.TextFlg = 1;
   return true;
@@ -118,6 +167,7 @@ void ClearText(Engine& e) {
     Blit(e.platform.WindowSurface(), x, y, g.hbmp, x, y, w, q);
   }
   e.text.TextFlg = 0;
+  StopReveal(e);  // the page goes with what it had shown
   DebugLog(e, texts::kLogClearText);
   if (StopPageVoice(e)) e.core.AutoDelay = 0;
 }
@@ -154,7 +204,27 @@ void SetHeroName(Engine& e, std::string_view sjis) { CopyField(e.text.HeroName, 
 
 void SetTextColor(Engine& e, uint32_t colorref) { e.text.TextColor = colorref; }
 
-void ForgetTextPage(Engine& e) { e.text.TextFlg = 0; }
+void ForgetTextPage(Engine& e) {
+  e.text.TextFlg = 0;
+  StopReveal(e);
+}
+
+bool TextRevealRunning(const Engine& e) { return e.text.reveal.timer != 0; }
+
+bool TextRevealTick(Engine& e) {
+  TextRevealState& r = e.text.reveal;
+  if (r.next < r.cells.size()) DrawCell(e, r.cells[r.next++]);
+  if (r.next < r.cells.size()) return false;
+  StopReveal(e);
+  return true;
+}
+
+void FinishTextReveal(Engine& e) {
+  DrawPendingCells(e);
+  StopReveal(e);
+}
+
+void KillTextRevealTimerAtShutdown(Engine& e) { StopReveal(e); }
 
 void SetFontColor(Engine& e, const ScanResult& a) { e.text.TextColor = ColorFromRgb(a.Hex(0)); }
 

@@ -38,8 +38,24 @@ bool PageHiddenBySpace(const Engine& e);
 void DrawShadowTextOnBlack(Engine& e, Surface& surface, int x, int y, std::string_view text, uint32_t colorref,
                            uint32_t shadow_colorref);
 
-// Removes the page and the framed window from the screen.
+// Removes the page and the framed window from the screen (and the
+// characters the text speed had still to show).
 void ClearText(Engine& e);
+
+// ---- The text speed (a setting, 0 by default: a page appears at once, as
+// it always did): at 1 to 10 a framed page's characters appear one after
+// another, each cell where the page would have drawn it.
+
+// How long each cell of two bytes waits for the one before it.
+constexpr int RevealMillisPerCell(int speed) { return (11 - speed) * 10; }
+// Whether a page's characters are still appearing.
+bool TextRevealRunning(const Engine& e);
+// Its timer's tick (timer 14): the next cell; true when that was the last.
+bool TextRevealTick(Engine& e);
+// The rest of the page appears at once (a click during it).
+void FinishTextReveal(Engine& e);
+// Shut-down: its timer stops.
+void KillTextRevealTimerAtShutdown(Engine& e);
 
 // A list menu over the message window: the window is drawn unless a page
 // already stands in it, and is then marked as on screen.

@@ -53,6 +53,7 @@ class Backend : public Platform {
   void SendClose() override;
   void PostQuit(int code) override;
   bool WindowAlive() const override { return alive_; }
+  void SetCloseButtonAsks(bool asks) override { close_button_asks_ = asks; }
   bool SetTimer(uint32_t id, uint32_t ms) override;
   bool KillTimer(uint32_t id) override;
   std::vector<TimerState> RunningTimers() const override;
@@ -118,6 +119,10 @@ class Backend : public Platform {
   // A close request from outside: queued once, behind the messages already
   // waiting; from then on closing() holds.
   void RequestClose();
+  // The window's close button: a CloseButton message when it asks first and
+  // no dialog is open (`dialog_open`), else a close request.
+  void CloseButtonPressed(bool dialog_open);
+  bool CloseButtonAsks() const { return close_button_asks_; }
   // Takes a close signal that came (SIGTERM, SIGINT, SIGHUP) as a close
   // request, with its trace line; true when closing.
   bool TakeCloseSignal();
@@ -198,6 +203,7 @@ class Backend : public Platform {
   int quit_code_ = 0;
   bool stuck_ = false;
   bool closing_ = false;
+  bool close_button_asks_ = false;  // the close button asks first (SetCloseButtonAsks)
   bool warned_no_font_ = false;
 
  protected:

@@ -24,6 +24,7 @@ const char* MsgKindName(MsgKind kind) {
     case MsgKind::Command: return "command";
     case MsgKind::MusicNotify: return "musicnotify";
     case MsgKind::Close: return "close";
+    case MsgKind::CloseButton: return "closebutton";
   }
   return "unknown";
 }

@@ -30,6 +30,7 @@ enum class MsgKind : uint8_t {
   Command,      // wparam: menu command id
   MusicNotify,  // wparam: notify code
   Close,
+  CloseButton,  // the window's close button, while it asks first (SetCloseButtonAsks)
 };
 
 const char* MsgKindName(MsgKind kind);

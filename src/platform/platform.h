@@ -110,6 +110,7 @@ constexpr int kMinHistoryPages = 200;
 constexpr int kMaxHistoryPages = 2000;
 constexpr int kMinAutoSpeed = 1;
 constexpr int kMaxAutoSpeed = 10;
+constexpr int kMaxTextSpeed = 10;  // 0: a page appears at once
 struct PlayerSettings {
   int music_volume = 100;  // percent
   int voice_volume = 100;
@@ -120,7 +121,10 @@ struct PlayerSettings {
   int auto_speed = 5;                    // auto-advance: 1 waits longest, 10 shortest
   bool auto_advance = false;             // auto-advance is on (for this run: never kept)
   std::string font;                      // the font file text is drawn in; empty: the installed Japanese gothic
-  bool skip_unread = false;              // skipping passes pages not read yet too
+  bool ask_on_close = true;              // the window's close button asks as "終了" does while a scenario plays
+  int text_speed = 0;          // a page's characters appear one after another: 1 slowest, 10 fastest; 0 all at once
+  bool menu_bar_hides = true;  // in full screen the menu bar waits at the top edge for the pointer
+  bool skip_unread = false;    // skipping passes pages not read yet too
   bool operator==(const PlayerSettings&) const = default;
 };
 
@@ -181,6 +185,10 @@ class Platform {
   virtual void PostQuit(int code) = 0;
   // False once the window is destroyed; drawing and timer calls then do nothing.
   virtual bool WindowAlive() const = 0;
+  // Whether the window's close button asks first: while no dialog is open it
+  // then comes as a CloseButton message instead of a close request. A close
+  // signal, and the button with a dialog open, still close at once.
+  virtual void SetCloseButtonAsks(bool asks) = 0;
 
   // ---- Timers: one per id
   // Starts timer `id`, replacing a running one; the period counts from now and

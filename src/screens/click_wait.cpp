@@ -44,9 +44,11 @@ void Schedule(Engine& e, int64_t ms) {
 }
 
 // A wait auto-advance may end: a click wait with no choice on screen,
-// outside the pop-up menu.
+// outside the pop-up menu, its page wholly shown (the reading time counts
+// from then).
 bool MayEnd(const Engine& e) {
-  return e.core.AutoAdvance && e.core.ClickWaiting && e.choice.MenuCount == 0 && e.core.EngineMode != mode::kPopup;
+  return e.core.AutoAdvance && e.core.ClickWaiting && e.choice.MenuCount == 0 && e.core.EngineMode != mode::kPopup &&
+         !TextRevealRunning(e);
 }
 
 }  // namespace

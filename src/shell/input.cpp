@@ -26,6 +26,13 @@ namespace {
 
 bool IsTitleMode(int32_t m) { return m >= mode::kMainMenu && m <= mode::kBonusSelect; }
 
+// Whether a click now takes a choice of the choice menu on screen.
+bool TakesChoice(const Engine& e) {
+  int32_t m = e.core.EngineMode;
+  return !IsTitleMode(m) && m != mode::kNameInput && m != mode::kPopup && e.choice.MenuCount != 0 &&
+         e.script.MenuHover != -1;
+}
+
 // A click that ends a click wait, removes the page or takes a menu choice.
 void GeneralClick(Engine& e) {
   e.shell.EventBusy = 1;
@@ -61,7 +68,9 @@ void OnMouseMove(Engine& e, uint32_t lparam) {
 }
 
 void OnLeftButtonDown(Engine& e, uint32_t wparam, uint32_t lparam) {
-  SetAutoAdvance(e, false);  // any click, key or menu ends auto-advance
+  // Any click, key or menu ends auto-advance, but the click that takes a
+  // choice: the pages after the choice go on by themselves.
+  if (!TakesChoice(e)) SetAutoAdvance(e, false);
   int32_t m = e.core.EngineMode;
   if (IsTitleMode(m)) {
     if (std::optional<int> slot = TitleScreenEvent(e, kClickEvent, wparam, lparam)) LoadScreenSlot(e, *slot);
@@ -79,6 +88,10 @@ void OnLeftButtonDown(Engine& e, uint32_t wparam, uint32_t lparam) {
       }
       if (e.core.EngineMode == mode::kBonus) RestartStepTimer(e, e.script.StepPeriod);
     }
+  } else if (TextRevealRunning(e)) {
+    // A click while the text speed shows a page shows the rest of it at once.
+    FinishTextReveal(e);
+    e.platform.Note("TextReveal", {Utf8("ended", "click")});
   } else {
     GeneralClick(e);
   }
@@ -108,11 +121,12 @@ void OnRightButtonUp(Engine& e, uint32_t wparam, uint32_t lparam) {
 void OnKeyDown(Engine& e, uint32_t key) {
   ShellState& s = e.shell;
   CoreState& c = e.core;
-  // Any key ends auto-advance but the two that control it: the game
-  // controller's Y switches it, F1 shows it in the settings panel.
-  if (key == vk::kGamepadY)
+  // Any key ends auto-advance but those that control it: F3 and the game
+  // controller's Y switch it, F1 shows it in the settings panel, and Enter
+  // taking a choice keeps it on (as the click does).
+  if (key == vk::kGamepadY || key == vk::kF3)
     SetAutoAdvance(e, c.AutoAdvance == 0);
-  else if (key != vk::kF1)
+  else if (key != vk::kF1 && !(key == vk::kReturn && TakesChoice(e)))
     SetAutoAdvance(e, false);
   if (c.AutoAdvance) StopSkip(e, "auto-advance");
   Point p = e.platform.PointerPos();

@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "graphics/start_stop.h"
 #include "message/start_stop.h"
+#include "message/text_display.h"
 #include "reader/dispatcher.h"
 #include "reader/labels.h"
 #include "reader/script_file.h"
@@ -111,6 +112,7 @@ void ShutdownEngine(Engine& e) {
   KillPointerTimersAtShutdown(e);
   KillAutoAdvanceTimerAtShutdown(e);
   WriteReadMarks(e);
+  KillTextRevealTimerAtShutdown(e);
 
   if (!WriteConfig(e)) {
     std::string path = std::string(FieldText(e.settings.BaseDir)) + kConfigName;

@@ -113,6 +113,17 @@ void PopupMenu(Engine& e, int x, int y) {
   e.platform.TrackPopupMenu(items, x, y);
 }
 
+namespace {
+
+// "終了"'s question; the window closes on Yes.
+bool AskToExit(Engine& e) {
+  bool yes = ShowMessage(e, texts::kExitQuestion, texts::kTitle, mb::kYesNo) == mb::kIdYes;
+  if (yes) e.platform.PostClose();
+  return yes;
+}
+
+}  // namespace
+
 void MenuCommand(Engine& e, uint32_t id) {
   e.core.CtrlSkip = 0;
   SetAutoAdvance(e, false);  // any menu ends auto-advance
@@ -142,12 +153,9 @@ void MenuCommand(Engine& e, uint32_t id) {
     OpenSlotScreen(e);
     RestoreMode(e);
   } else if (id == cmd::kExit) {
-    bool yes = ShowMessage(e, texts::kExitQuestion, texts::kTitle, mb::kYesNo) == mb::kIdYes;
+    bool yes = AskToExit(e);
     RestoreMode(e);
-    if (yes) {
-      e.platform.PostClose();
-      return;
-    }
+    if (yes) return;
   } else {
     return;
   }
@@ -156,6 +164,21 @@ void MenuCommand(Engine& e, uint32_t id) {
   if ((e.core.EngineMode == mode::kPlay && e.core.ClickWaiting == 0) || e.core.EngineMode == mode::kBonus) {
     RestartStepTimer(e, e.script.StepPeriod);
   }
+}
+
+bool CloseButtonAsks(const Engine& e) {
+  int32_t m = e.core.EngineMode == mode::kPopup ? e.core.SavedMode : e.core.EngineMode;
+  return e.settings.player.ask_on_close && (m == mode::kPlay || m == mode::kListMenu || m == mode::kBonus);
+}
+
+void CloseButton(Engine& e) {
+  bool asks = CloseButtonAsks(e);
+  e.platform.Note("CloseButton", {Bool("asks", asks)});
+  if (!asks) {
+    e.platform.PostClose();
+    return;
+  }
+  AskToExit(e);
 }
 
 }  // namespace quillo

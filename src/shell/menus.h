@@ -25,4 +25,12 @@ void PopupMenu(Engine& e, int x, int y);
 // A command from the menu bar or the pop-up menu.
 void MenuCommand(Engine& e, uint32_t id);
 
+// Whether the window's close button asks as "終了" does: while a scenario
+// plays (the story, its list menu or a bonus part, the pop-up menu over
+// them), unless the player turned the question off.
+bool CloseButtonAsks(const Engine& e);
+// The window's close button, when it asks first: the question of "終了",
+// and the program closes on Yes; without the question it closes at once.
+void CloseButton(Engine& e);
+
 }  // namespace quillo

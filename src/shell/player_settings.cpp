@@ -35,6 +35,11 @@ constexpr char kFontKey[] = "font";
 constexpr size_t kMaxFontPath = 4096;
 // Skipping passes unread pages too: kept only when on, likewise.
 constexpr char kSkipUnreadKey[] = "skip_unread";
+// The text speed, the close question and the full-screen menu bar: kept only when they differ from
+// their defaults, so a file without them reads and writes as before.
+constexpr char kTextSpeedKey[] = "text_speed";
+constexpr char kAskOnCloseKey[] = "ask_on_close";
+constexpr char kMenuBarHidesKey[] = "menu_bar_hides";
 
 std::string SettingsPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kSettingsFileName; }
 
@@ -68,7 +73,8 @@ void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
 
 bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
   return a.music_volume != b.music_volume || a.voice_volume != b.voice_volume || a.effects_volume != b.effects_volume ||
-         a.window_scale != b.window_scale || a.fullscreen != b.fullscreen || a.font != b.font;
+         a.window_scale != b.window_scale || a.fullscreen != b.fullscreen || a.font != b.font ||
+         a.menu_bar_hides != b.menu_bar_hides;
 }
 
 }  // namespace
@@ -89,6 +95,12 @@ PlayerSettings ParsePlayerSettings(std::string_view text) {
     if (font.size() <= kMaxFontPath && font.find('\0') == std::string::npos) s.font = font;
   }
   if (auto it = j.find(kSkipUnreadKey); it != j.end() && it->is_boolean()) s.skip_unread = it->get<bool>();
+  if (auto it = j.find(kTextSpeedKey); it != j.end() && it->is_number_integer()) {
+    int64_t v = it->get<int64_t>();
+    if (v >= 0 && v <= kMaxTextSpeed) s.text_speed = static_cast<int>(v);
+  }
+  if (auto it = j.find(kAskOnCloseKey); it != j.end() && it->is_boolean()) s.ask_on_close = it->get<bool>();
+  if (auto it = j.find(kMenuBarHidesKey); it != j.end() && it->is_boolean()) s.menu_bar_hides = it->get<bool>();
   return s;
 }
 
@@ -100,6 +112,9 @@ std::string FormatPlayerSettings(const PlayerSettings& s) {
   }
   if (!s.font.empty()) j[kFontKey] = s.font;
   if (s.skip_unread) j[kSkipUnreadKey] = true;
+  if (s.text_speed != 0) j[kTextSpeedKey] = s.text_speed;
+  if (!s.ask_on_close) j[kAskOnCloseKey] = false;
+  if (!s.menu_bar_hides) j[kMenuBarHidesKey] = false;
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -115,6 +130,8 @@ PlayerSettings WithChanges(PlayerSettings s, const SettingChanges& c) {
   put(s.window_scale, c.window_scale, 0, 16);  // 0, as large as fits, only from the file or the panel
   put(s.history_pages, c.history_pages, kMinHistoryPages, kMaxHistoryPages);
   put(s.auto_speed, c.auto_speed, kMinAutoSpeed, kMaxAutoSpeed);
+  s.text_speed = std::clamp(s.text_speed, 0, kMaxTextSpeed);
+  put(s.text_speed, c.text_speed, 0, kMaxTextSpeed);
   if (c.fullscreen) s.fullscreen = *c.fullscreen;
   if (c.font) s.font = *c.font;
   return s;

@@ -65,7 +65,10 @@ void CoreRecords(const Engine& e, Json& j) {
                                       {"fullscreen", p.fullscreen},
                                       {"history_pages", p.history_pages},
                                       {"auto_advance_speed", p.auto_speed},
-                                      {"skip_unread", p.skip_unread}});
+                                      {"skip_unread", p.skip_unread},
+                                      {"ask_on_close", p.ask_on_close},
+                                      {"text_speed", p.text_speed},
+                                      {"menu_bar_hides", p.menu_bar_hides}});
 
   const FlagState& f = e.flag;
   j["flags"] = IntArray(f.flags, kFlagCount);

@@ -4,6 +4,7 @@
 #include "anim/lipsync.h"
 #include "anim/sprite.h"
 #include "graphics/reveal.h"
+#include "message/text_display.h"
 #include "reader/dispatcher.h"
 #include "screens/click_wait.h"
 #include "screens/pointer.h"
@@ -20,6 +21,12 @@ void Blink(Engine& e, int eye) {
 void Blink0(Engine& e) { Blink(e, 0); }
 void Blink1(Engine& e) { Blink(e, 1); }
 
+// The text speed's next cell; once the page is whole, auto-advance counts
+// its reading time from then.
+void RevealText(Engine& e) {
+  if (TextRevealTick(e)) ArmAutoAdvance(e);
+}
+
 // In id order. Timer 5 stands in timer 1's place during a line reveal.
 constexpr TimerRow kTimers[] = {
     {timer::kStep, "ActiveTimer", Step},
@@ -33,6 +40,7 @@ constexpr TimerRow kTimers[] = {
     {timer::kBlink1, "Mepati[1].Timer", Blink1},
     {timer::kScroll, "SCROLLTIMER", StaffRollStep},
     {timer::kAutoAdvance, "AutoAdvance", AutoAdvanceTick},
+    {timer::kTextReveal, "TextReveal", RevealText},
 };
 
 }  // namespace

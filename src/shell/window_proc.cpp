@@ -75,6 +75,7 @@ std::optional<int32_t> HandleMessage(Engine& e, const Message& m) {
     case MsgKind::Command: MenuCommand(e, m.wparam); return 0;
     case MsgKind::MusicNotify: RestartMusic(e); return 0;
     case MsgKind::Close: return std::nullopt;
+    case MsgKind::CloseButton: CloseButton(e); return 0;
   }
   return std::nullopt;
 }
@@ -95,13 +96,18 @@ bool MayEndWait(const Message& m) {
 }  // namespace
 
 std::optional<int32_t> WindowProc(Engine& e, const Message& m) {
+  std::optional<int32_t> result;
   if (MayEndWait(m)) {
     std::shared_ptr<const RollbackSnapshot> before = BeforeWaitInput(e);
-    std::optional<int32_t> r = HandleMessage(e, m);
+    result = HandleMessage(e, m);
     AfterWaitInput(e, std::move(before));
-    return r;
+  } else {
+    result = HandleMessage(e, m);
   }
-  return HandleMessage(e, m);
+  // Whatever the message changed, the close button asks from now on as the
+  // engine's state now says.
+  e.platform.SetCloseButtonAsks(CloseButtonAsks(e));
+  return result;
 }
 
 }  // namespace quillo

@@ -81,6 +81,8 @@ TEST(Options, SettingsKeptForTheNextStart) {
   EXPECT_EQ(s.window_scale, 2);
   EXPECT_EQ(s.fullscreen, true);
   EXPECT_EQ(ParseOptions({"--windowed"}).run.settings.fullscreen, false);
+  EXPECT_EQ(ParseOptions({"--text-speed", "0"}).run.settings.text_speed, 0);
+  EXPECT_EQ(ParseOptions({"--text-speed", "7"}).run.settings.text_speed, 7);
   EXPECT_FALSE(ParseOptions({}).run.settings.music_volume.has_value()) << "only what is given changes";
   struct Case {
     std::vector<std::string> args;
@@ -92,6 +94,8 @@ TEST(Options, SettingsKeptForTheNextStart) {
       {{"--effects-volume", "half"}, "--effects-volume needs a whole number from 0 to 100"},
       {{"--history", "199"}, "--history needs a whole number of pages from 200 to 2000"},
       {{"--auto-speed", "11"}, "--auto-speed needs a whole number from 1 to 10"},
+      {{"--text-speed", "11"}, "--text-speed needs a whole number from 0 to 10"},
+      {{"--text-speed", "-1"}, "--text-speed needs a whole number from 0 to 10"},
       {{"--music-volume"}, "--music-volume needs a value"},
   };
   for (const Case& c : kCases) EXPECT_EQ(ParseOptions(c.args).error, c.error);

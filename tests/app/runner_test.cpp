@@ -454,6 +454,23 @@ TEST_F(Runner, AFullDiskForTheTraceAndTheScreenshot) {
 
 // The exit code tells a run that a fatal message ended from one that ended
 // as a game ends: the script's end, the window closed, the time limit.
+TEST_F(Runner, TheCloseButtonAsksWhileAScenarioPlaysAndClosesOnYes) {
+  Put("quill.plt", test::ScriptText({"SetMode( PLAY )", "LoopTilClick", "IncFlag2( 0 )", "}"}));
+  Put("input.txt", "wait 1000\nanswer no\nclose-button\nwait 1000\nanswer yes\nclose-button\nwait 1000\n");
+  HeadlessOptions o;
+  o.input_file = (dir_ / "input.txt").string();
+  HeadlessResult r = RunIn(dir_, o);
+  // The first paint's dissolve takes 600 ms before the script starts.
+  EXPECT_EQ(r.exit_code, 0) << summary_;
+  std::string trace = Trace();
+  EXPECT_NE(trace.find("{\"t\":1600,\"call\":\"CloseButton\",\"asks\":true}"), std::string::npos);
+  EXPECT_NE(trace.find("{\"t\":2600,\"call\":\"CloseButton\",\"asks\":true}"), std::string::npos);
+  EXPECT_NE(trace.find("{\"t\":2600,\"call\":\"Close\",\"how\":\"posted\"}"), std::string::npos)
+      << "Yes closed the window";
+  EXPECT_EQ(trace.find("{\"t\":1600,\"call\":\"Close\""), std::string::npos) << "No kept it";
+  EXPECT_EQ(r.virtual_ms, 2600u);
+}
+
 TEST_F(Runner, ARunEndedByAFatalMessageExitsWith1) {
   struct Case {
     const char* what;

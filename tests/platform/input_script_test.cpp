@@ -51,6 +51,16 @@ TEST(InputScript, EveryActionParses) {
   EXPECT_EQ(s.actions[15].command, 40006u);
 }
 
+TEST(InputScript, TheCloseButtonIsAnActionOfItsOwnBesideQuit) {
+  InputScript s = ParseInputScript("close-button\nquit\n");
+  ASSERT_EQ(s.error, "");
+  ASSERT_EQ(s.actions.size(), 2u);
+  EXPECT_EQ(s.actions[0].kind, K::CloseButton);
+  EXPECT_EQ(s.actions[1].kind, K::Quit);
+  EXPECT_EQ(ParseInputScript("close-button now\n").error,
+            "input script line 1: wrong number of words after \"close-button\"");
+}
+
 TEST(InputScript, MistakesNameTheirLine) {
   struct Case {
     const char* text;

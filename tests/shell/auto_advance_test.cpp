@@ -139,5 +139,62 @@ TEST(AutoAdvance, TurnedOnDuringAWaitCountsThePageFromThen) {
   EXPECT_LE(took, ReadingMillis(6, 5) + 20);
 }
 
+TEST(AutoAdvance, F3SwitchesItAndStillCountsTowardTheTypedWord) {
+  Harness h;
+  Play(h, {"あ", "", "WaitClick", "い", "", "WaitClick"});
+  UntilWaiting(h);
+  h.Key(vk::kF3);
+  EXPECT_EQ(h.e.core.AutoAdvance, 1);
+  EXPECT_EQ(h.e.shell.KeyTrail[4], 'r') << "F3 is the key code of the letter r";
+  UntilTheWaitEnds(h, 10000);
+  EXPECT_EQ(h.Count("AutoAdvance"), 1) << "the page ended by itself";
+  h.Key(vk::kF3);
+  EXPECT_EQ(h.e.core.AutoAdvance, 0);
+}
+
+// A page, a picture menu of two entries, and a page after each choice.
+void PlayChoice(Harness& h) {
+  Play(h, {"menu(0000FF,000000,FF0000,000000)", "     100,100 - 200,150  FIRST___ one",
+           "     300,100 - 400,150  SECOND__ two", "}", "FIRST___", "あいう", "", "WaitClick", "WaitClick", "SECOND__",
+           "かきく", "", "WaitClick", "WaitClick"});
+}
+
+TEST(AutoAdvance, StaysOnWhenAClickOrEnterTakesAChoiceAndTheNextPageEndsByItself) {
+  struct Case {
+    const char* what;
+    std::vector<Message> input;
+  };
+  const Case kCases[] = {
+      {"a click", {{MsgKind::LButtonDown, 1, PackPoint(150, 120)}, {MsgKind::LButtonUp, 0, PackPoint(150, 120)}}},
+      {"Enter", {{MsgKind::KeyDown, vk::kReturn, 1}, {MsgKind::KeyUp, vk::kReturn, 0}}},
+  };
+  for (const Case& c : kCases) {
+    Harness h;
+    PlayChoice(h);
+    h.Key(vk::kF3);
+    h.Run(5000);
+    ASSERT_NE(h.e.choice.MenuCount, 0) << c.what << ": the choice waits for the player";
+    h.Input(MsgKind::MouseMove, 0, PackPoint(150, 120));
+    for (const Message& m : c.input) h.Input(m.kind, m.wparam, m.lparam);
+    EXPECT_EQ(h.e.choice.MenuCount, 0) << c.what << ": the choice was taken";
+    EXPECT_EQ(h.e.core.AutoAdvance, 1) << c.what;
+    UntilWaiting(h);
+    ASSERT_EQ(h.e.core.ClickWaiting, 1) << c.what;
+    UntilTheWaitEnds(h, 10000);
+    EXPECT_EQ(h.e.core.ClickWaiting, 0) << c.what << ": the page after the choice ended by itself";
+    EXPECT_EQ(h.Count("AutoAdvance"), 1) << c.what;
+  }
+}
+
+TEST(AutoAdvance, AClickBesideTheChoicesEndsItAndTheChoiceStillWaits) {
+  Harness h;
+  PlayChoice(h);
+  h.Key(vk::kF3);
+  h.Run(5000);
+  h.Click(600, 400);
+  EXPECT_NE(h.e.choice.MenuCount, 0);
+  EXPECT_EQ(h.e.core.AutoAdvance, 0);
+}
+
 }  // namespace
 }  // namespace quillo

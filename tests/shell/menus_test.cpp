@@ -148,5 +148,47 @@ TEST(MenuCommands, UnknownIdsChangeNothing) {
   EXPECT_EQ(h.Count("NotImplemented"), 0);
 }
 
+TEST(CloseButton, AsksAsExitDoesWhileAScenarioPlaysNotOnTheTitleNorWithTheQuestionOff) {
+  struct Case {
+    const char* what;
+    const char* mode;    // the script's SetMode word
+    bool ask_on_close;   // the setting
+    int answer;          // the answer queued for a question
+    bool asked, closed;  // what came of the close button
+  };
+  const Case kCases[] = {
+      {"a scenario, answered No", "PLAY", true, mb::kIdNo, true, false},
+      {"a scenario, answered Yes", "PLAY", true, mb::kIdYes, true, true},
+      {"a bonus part, answered No", "OMAKE", true, mb::kIdNo, true, false},
+      {"the title", "MMENU", true, mb::kIdNo, false, true},
+      {"the logo", "LOGO", true, mb::kIdNo, false, true},
+      {"a scenario with the question off", "PLAY", false, mb::kIdNo, false, true},
+  };
+  for (const Case& c : kCases) {
+    Harness h;
+    h.Script("quill.plt", {std::string("SetMode( ") + c.mode + " )", "LoopTilClick", "IncFlag2( 0 )", "}"});
+    if (!c.ask_on_close) h.files.Put("quillo-settings.json", "{\"ask_on_close\": false}");
+    h.Start();
+    h.Steps(4);
+    h.platform.QueueAnswer(c.answer);
+    h.platform.PressCloseButton();
+    h.platform.Pump();
+    std::vector<std::string> boxes = h.Calls("MessageBox");
+    EXPECT_EQ(boxes.size(), c.asked ? 1u : 0u) << c.what;
+    if (!boxes.empty()) {
+      EXPECT_EQ(JsonField(boxes[0], "text"), "\"ゲームを終了します。よろしいですか？\"") << c.what;
+      EXPECT_EQ(JsonField(boxes[0], "style"), "4") << c.what;
+    }
+    EXPECT_EQ(h.platform.WindowAlive(), !c.closed) << c.what;
+    if (c.closed) {
+      EXPECT_TRUE(h.files.Get("config.qlx").has_value()) << c.what << ": shut-down ran";
+    } else {
+      int before = h.e.flag.flags2[0];
+      h.Run(1000);
+      EXPECT_GT(h.e.flag.flags2[0], before) << c.what << ": the script still runs";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillo

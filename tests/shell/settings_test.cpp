@@ -23,6 +23,9 @@ TEST(SettingsFile, RoundTripsEveryValue) {
       PlayerSettings{},
       PlayerSettings{0, 55, 100, 3, true, 2000, 1, false, {}},
       PlayerSettings{100, 0, 7, 0, false, 200, 10, false, {}},
+      PlayerSettings{100, 100, 100, 0, false, 200, 5, false, {}, false, 7},
+      PlayerSettings{100, 100, 100, 0, false, 200, 5, false, {}, true, 10},
+      PlayerSettings{100, 100, 100, 0, true, 200, 5, false, {}, true, 0, false},
   };
   for (const PlayerSettings& s : kCases) {
     std::string text = FormatPlayerSettings(s);

@@ -56,7 +56,7 @@ RECORD_FIELDS(CoreState, EngineMode, SavedMode, ScenarioNo, ClickWaiting, CtrlSk
 RECORD_FIELDS(MenuBarState, grayed, checked)
 RECORD_FIELDS(Settings, BaseDir, VoiceDir, MusicOn, MsgWait, SoundOn, ScreenWidth, ScreenHeight, player)
 RECORD_FIELDS(PlayerSettings, music_volume, voice_volume, effects_volume, window_scale, fullscreen, history_pages,
-              auto_speed, auto_advance, font, skip_unread)
+              auto_speed, auto_advance, font, ask_on_close, text_speed, menu_bar_hides, skip_unread)
 RECORD_FIELDS(FlagState, flags, flags2, FlagBase, EndFlags, LookFlags, ReplayFlg, CheckMode, RandSeed)
 // reader
 RECORD_FIELDS(ScriptState, file, LineBuf, CurrentScript, RequestedScript, tagtbl, tagcount, menutbl, MenuHover,
@@ -77,7 +77,8 @@ RECORD_FIELDS(SlotRecord, name, placed, paletteMode, destX, destY, srcX, srcY, w
 RECORD_FIELDS(MessageWindowState, WindowName, Custum, CustumPending, PageOrigin, FrameOrigin, PageTextOrigin,
               RedrawTextOrigin, Columns, Rows, CharGap, LineGap, FrameMode, TextShadowColor)
 RECORD_FIELDS(Point16, x, y)
-RECORD_FIELDS(TextState, TextFlg, WindowShown, TextColor, CharSize, PageFont, HeroName, PageLines, PageLineCount)
+RECORD_FIELDS(TextState, TextFlg, WindowShown, TextColor, CharSize, PageFont, HeroName, PageLines, PageLineCount,
+              reveal)
 RECORD_FIELDS(HistoryState, pages, voicesSeen, standing, kept)
 // screens
 RECORD_FIELDS(ChoiceState, MenuCount, MenuLit, MeshMenuActive, MeshNoCount, ReplayLimit, HighlightColor,
@@ -143,6 +144,7 @@ constexpr LeftOut kLeftOut[] = {
     {"window.Rows", "the layout MesWindowCustum gave"},
     {"window.CharGap", "the layout MesWindowCustum gave"},
     {"window.LineGap", "the layout MesWindowCustum gave"},
+    {"text.reveal", "the characters the text speed has still to show"},
     {"history.voicesSeen", "a voice count"},
     {"history.standing", "a page still in the window"},
     {"history.kept", "a count of pages kept since the start"},

@@ -54,6 +54,9 @@ class HeadlessPlatform final : public Backend {
   // it. A grayed item, or a window without a menu bar, delivers nothing
   // (false).
   bool ChooseMenuBarItem(uint32_t id);
+  // A click on the window's close button: it asks first where the engine
+  // wants that (SetCloseButtonAsks), else it is a close request.
+  void PressCloseButton() { CloseButtonPressed(modal_depth_ > 0); }
   // Never deliver anything after this virtual time, nor move the clock past
   // it (the end of the run).
   void SetTimeLimit(uint64_t t) { limit_ = t; }

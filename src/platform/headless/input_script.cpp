@@ -121,7 +121,8 @@ class ActionParser {
     static constexpr Bare kBare[] = {{"music-end", InputAction::Kind::MusicEnd},
                                      {"until-idle", InputAction::Kind::UntilIdle},
                                      {"memory", InputAction::Kind::Memory},
-                                     {"quit", InputAction::Kind::Quit}};
+                                     {"quit", InputAction::Kind::Quit},
+                                     {"close-button", InputAction::Kind::CloseButton}};
     for (const Bare& b : kBare) {
       if (verb != b.verb) continue;
       if (!Args(0, 0)) return false;

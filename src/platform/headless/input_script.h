@@ -27,6 +27,7 @@ struct InputAction {
     Screenshot,
     UntilIdle,
     Quit,
+    CloseButton,
     Command,
     Wheel,
     Memory,

@@ -66,11 +66,14 @@ bool SdlPlatform::HandleOwnEvent(const SDL_Event& ev) {
 
 void SdlPlatform::HandleWindowEvent(const SDL_Event& ev) {
   switch (ev.window.event) {
-    case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
+    case SDL_WINDOWEVENT_CLOSE: CloseButtonPressed(modal_depth_ > 0); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: PostInput(Message{MsgKind::SetFocus, 0, 0}); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: PostInput(Message{MsgKind::KillFocus, 0, 0}); break;
     case SDL_WINDOWEVENT_MOVED: PostInput(Message{MsgKind::Move, 0, 0}); break;
-    case SDL_WINDOWEVENT_LEAVE: impl_->pointer_known = false; break;
+    case SDL_WINDOWEVENT_LEAVE:
+      impl_->pointer_known = false;
+      UpdateMenuBarHiding();
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED: Layout(); break;
@@ -90,7 +93,8 @@ void SdlPlatform::HandleMouseMotion(const SDL_Event& ev) {
   bool ui_wants_mouse = UiWantsMouse();
   m.pointer_known = true;
   m.pointer = ImVec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
-  bool over_menu = m.menu && ev.motion.y < m.menu_height;
+  UpdateMenuBarHiding();
+  bool over_menu = m.MenuBarShown() && ev.motion.y < m.menu_height;
   if (over_menu || ui_wants_mouse || modal) m.settle = kSettleFrames;
   int x, y;
   if (!modal && !ui_wants_mouse && ToClient(ev.motion.x, ev.motion.y, x, y)) {

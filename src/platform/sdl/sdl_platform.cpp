@@ -69,6 +69,9 @@ bool SdlPlatform::Open(std::string& error) {
   // Close signals are the program's own (platform/close_signals.h), SIGHUP
   // among them: SDL keeps its hands off.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The close button comes as the window's close event alone, which may ask
+  // first; no quit event follows it.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("quillo: no display to open the window on (") + SDL_GetError() +
             "); run with --headless to play without a window";
@@ -183,7 +186,9 @@ void SdlPlatform::ApplySettings(const PlayerSettings& s) {
     if (m.imgui_ready) m.font.Reload(path);
   }
   impl_->audio->SetVolumes(s.music_volume, s.voice_volume, s.effects_volume);
+  m.bar_hides = s.menu_bar_hides;
   SetWindowMode(s.window_scale, s.fullscreen);
+  Layout();
 }
 
 }  // namespace quillo

@@ -84,6 +84,8 @@ class SdlPlatform final : public Backend {
   void CreateSdlWindow(const WindowSpec& spec);
   void CreateRenderer();
   void Layout();
+  // Full screen: the menu bar shows or hides as the pointer and the menus say.
+  void UpdateMenuBarHiding();
   // ---- Input (sdl_input.cpp). Each event goes to one handler; a key goes
   // to the open view KeyViewFor picks, after the window's own keys.
   enum class KeyView { kGame, kMessageBox, kSettings, kPopup, kHistory, kSlots };

@@ -97,6 +97,11 @@ struct SdlPlatform::Impl {
   int settle = kSettleFrames;
   bool menu = false;
   int menu_height = 0;
+  // In full screen the menu bar hides until the pointer reaches the top
+  // edge, over the top of the picture, and hides again once the pointer
+  // has left it with no menu open.
+  bool bar_hidden = false;
+  bool bar_hides = true;  // the setting: it does so (else it stands above the picture as in a window)
   SDL_Rect game{0, 0, kScreenWidth, kScreenHeight};
   MessageBoxUi* box = nullptr;
   PopupUi* popup = nullptr;
@@ -149,6 +154,11 @@ struct SdlPlatform::Impl {
 
   // Whether a drop-down of the menu bar or a pop-up menu is open.
   bool MenuOpen() const;
+  bool Fullscreen() const { return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+  // The menu bar is drawn (and takes the pointer) now.
+  bool MenuBarShown() const { return menu && !bar_hidden; }
+  // The height kept for the menu bar above the picture: none in full screen.
+  int MenuSpace() const { return menu && !(Fullscreen() && bar_hides) ? menu_height : 0; }
 };
 
 }  // namespace quillo

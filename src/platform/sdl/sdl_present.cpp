@@ -122,7 +122,9 @@ void SdlPlatform::DrawUi() {
   if (m.pointer_known) ImGui::GetIO().MousePos = m.pointer;
   ImGui::NewFrame();
   bool modal = modal_depth_ > 0;
-  if (m.menu) {
+  UpdateMenuBarHiding();  // a menu closed below the bar
+  bool bar = m.MenuBarShown();
+  if (bar) {
     // The menu bar is there but cannot be used while a dialog is open.
     ImGui::BeginDisabled(modal);
     std::optional<uint32_t> chosen = DrawMenuBar(window_spec().menu, m.close_menu);
@@ -132,9 +134,9 @@ void SdlPlatform::DrawUi() {
   }
   if (!m.note.empty()) {
     // In the menu bar's right end, or without one over the picture's corner.
-    ImVec2 at = m.menu ? ImVec2(static_cast<float>(m.game.x + m.game.w), 0.0f)
-                       : ImVec2(static_cast<float>(m.game.x + m.game.w), static_cast<float>(m.game.y));
-    DrawNote(m.note, at, m.menu ? static_cast<float>(m.menu_height) : 0.0f);
+    ImVec2 at = bar ? ImVec2(static_cast<float>(m.game.x + m.game.w), 0.0f)
+                    : ImVec2(static_cast<float>(m.game.x + m.game.w), static_cast<float>(m.game.y));
+    DrawNote(m.note, at, bar ? static_cast<float>(m.menu_height) : 0.0f);
   }
   if (m.auto_mark && !m.history) {
     DrawAutoAdvanceMark(ImVec2(static_cast<float>(m.game.x), static_cast<float>(m.game.y)),
@@ -189,7 +191,9 @@ bool SdlPlatform::CloseComing() {
   int quits = SDL_PeepEvents(events, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT);
   int n = quits > 0 ? 0 : SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
   bool close = quits > 0;
-  for (int i = 0; i < n && !close; ++i) close = events[i].window.event == SDL_WINDOWEVENT_CLOSE;
+  // A close button that asks first waits in the queue until the step is done.
+  bool button_closes = !CloseButtonAsks() || modal_depth_ > 0;
+  for (int i = 0; i < n && !close; ++i) close = button_closes && events[i].window.event == SDL_WINDOWEVENT_CLOSE;
   if (close) RequestClose();
   return closing();
 }

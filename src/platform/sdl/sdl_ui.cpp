@@ -214,6 +214,10 @@ constexpr const char* kHistoryPages = "履歴のページ数";
 constexpr const char* kAutoAdvance = "オート (自動で読み進む)";
 constexpr const char* kAutoSpeed = "オートの速さ";
 constexpr const char* kSkipUnread = "未読も飛ばす";
+constexpr const char* kTextSpeed = "文字の速さ";
+constexpr const char* kTextAtOnce = "一度に";
+constexpr const char* kAskOnClose = "閉じるボタンで確かめる";
+constexpr const char* kBarHides = "全画面ではメニューを隠す";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -229,6 +233,29 @@ bool Slider(const char* label, const char* id, int& value, int lo, int hi, const
   return changed;
 }
 
+// Auto-advance's speed and the text speed side by side, each a short
+// slider after its label (so the rows above keep their places).
+void SpeedRow(PlayerSettings& s) {
+  ImGui::TextUnformatted(kAutoSpeed);
+  ImGui::SameLine(150);
+  ImGui::SetNextItemWidth(100);
+  ImGui::SliderInt("##auto-speed", &s.auto_speed, kMinAutoSpeed, kMaxAutoSpeed, "", ImGuiSliderFlags_AlwaysClamp);
+  ImGui::SameLine();
+  ImGui::Text("%d", s.auto_speed);
+  ImGui::SameLine(300);
+  ImGui::TextUnformatted(kTextSpeed);
+  ImGui::SameLine(390);
+  ImGui::SetNextItemWidth(100);
+  ImGui::SliderInt("##text-speed", &s.text_speed, 0, kMaxTextSpeed, "", ImGuiSliderFlags_AlwaysClamp);
+  ImGui::SameLine();
+  // 0 shows a page at once, as it always appeared.
+  if (s.text_speed == 0) {
+    ImGui::TextUnformatted(kTextAtOnce);
+  } else {
+    ImGui::Text("%d", s.text_speed);
+  }
+}
+
 bool Percent(const char* label, int& value) {
   std::string id = std::string("##") + label;
   return Slider(label, id.c_str(), value, 0, 100, kPercent);
@@ -239,7 +266,8 @@ bool Percent(const char* label, int& value) {
 std::string SettingsText() {
   std::string all;
   for (const char* t : {kSettingsTitle, kMusicVolume, kVoiceVolume, kEffectsVolume, kWindowScale, kFitScale, kTimes,
-                        kFullscreen, kHistoryPages, kAutoAdvance, kAutoSpeed, kSkipUnread, kClose}) {
+                        kFullscreen, kHistoryPages, kAutoAdvance, kAutoSpeed, kSkipUnread, kTextSpeed, kTextAtOnce,
+                        kAskOnClose, kBarHides, kClose}) {
     all += t;
   }
   return all;
@@ -265,13 +293,17 @@ void DrawSettings(SettingsUi& ui) {
     ImGui::EndCombo();
   }
   ImGui::Checkbox(kFullscreen, &s.fullscreen);
+  ImGui::SameLine(300);
+  ImGui::Checkbox(kBarHides, &s.menu_bar_hides);
   ImGui::Separator();
   Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
   ImGui::Checkbox(kAutoAdvance, &s.auto_advance);
-  // Skipping's setting on the same row, so the panel keeps its size.
-  ImGui::SameLine(240);
+  // Skipping's setting and the close question on the same row, so the panel keeps its size.
+  ImGui::SameLine(150);
   ImGui::Checkbox(kSkipUnread, &s.skip_unread);
-  Slider(kAutoSpeed, "##auto-speed", s.auto_speed, kMinAutoSpeed, kMaxAutoSpeed, "%d");
+  ImGui::SameLine(300);
+  ImGui::Checkbox(kAskOnClose, &s.ask_on_close);
+  SpeedRow(s);
   ImGui::Separator();
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
   if (ImGui::Button(kClose, ImVec2(96, 0))) ui.close = true;

@@ -176,7 +176,7 @@ void SdlPlatform::Layout() {
   if (!m.window) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(m.window, &w, &h);
-  int avail_h = std::max(1, h - m.menu_height);
+  int avail_h = std::max(1, h - m.MenuSpace());
   // The largest whole scale that fits; a window smaller than the picture
   // shows it shrunk, its aspect kept.
   int k = std::min(w / kScreenWidth, avail_h / kScreenHeight);
@@ -189,8 +189,25 @@ void SdlPlatform::Layout() {
     gw = std::max(1, static_cast<int>(kScreenWidth * f));
     gh = std::max(1, static_cast<int>(kScreenHeight * f));
   }
-  m.game = SDL_Rect{(w - gw) / 2, m.menu_height + (avail_h - gh) / 2, gw, gh};
+  m.game = SDL_Rect{(w - gw) / 2, m.MenuSpace() + (avail_h - gh) / 2, gw, gh};
   m.settle = kSettleFrames;
+  UpdateMenuBarHiding();
+}
+
+void SdlPlatform::UpdateMenuBarHiding() {
+  Impl& m = *impl_;
+  bool hidden = m.bar_hidden;
+  if (!m.menu || !m.Fullscreen() || !m.bar_hides) {
+    hidden = false;
+  } else if (m.pointer_known && m.pointer.y <= 1) {
+    hidden = false;  // the pointer reached the top edge
+  } else if (!m.MenuOpen() && (!m.pointer_known || m.pointer.y >= static_cast<float>(m.menu_height))) {
+    hidden = true;
+  }
+  if (hidden == m.bar_hidden) return;
+  m.bar_hidden = hidden;
+  m.settle = kSettleFrames;  // whole frames, with the bar or the picture under it
+  Note("MenuBar", {Bool("shown", !hidden)});
 }
 
 void SdlPlatform::ToggleFullscreen() {
@@ -228,7 +245,7 @@ void SdlPlatform::UpdateSystemPointer() {
   if (!m.window) return;
   int wx = 0, wy = 0, cx = 0, cy = 0;
   SDL_GetMouseState(&wx, &wy);
-  bool ui = modal_depth_ > 0 || (m.menu && wy < m.menu_height) ||
+  bool ui = modal_depth_ > 0 || (m.MenuBarShown() && wy < m.menu_height) ||
             (m.imgui_ready && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
   bool hide = m.hide_pointer && !ui && ToClient(wx, wy, cx, cy);
   if (hide == m.pointer_hidden) return;
