@@ -28,6 +28,7 @@ enum class LintKind {
   kLineEnd,         // a line that ends in LF without CR
   kFlagIndex,       // a flag index outside 0-79, a list menu's counter included
   kOutOfRange,      // a picture slot, scenario number or label count the engine refuses
+  kStoryAsCommand,  // a line of story text whose first characters make it a command
 };
 
 struct LintFinding {

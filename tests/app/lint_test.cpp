@@ -352,6 +352,45 @@ TEST_F(Lint, LinesThatBeginLikeACommand) {
   }
 }
 
+// Story text whose first characters are a command's runs that command: the
+// check names it and what it does; text the dispatcher shows stays quiet.
+TEST_F(Lint, StoryLinesTheDispatcherRunsAsCommands) {
+  struct Case {
+    const char* line;
+    std::vector<LintKind> findings;
+    const char* named = "";  // in the reason
+  };
+  const Case kCases[] = {
+      {"Pop goes the weasel.", {K::kStoryAsCommand}, "runs Pop"},
+      {"Push the door open.", {K::kStoryAsCommand}, "runs Push"},
+      {"Pop music was playing.", {K::kStoryAsCommand}, "loop"},
+      {"LOCATE THE KEY", {K::kStoryAsCommand}, "runs LOCATE"},
+      {"Wait... who are you?", {K::kStoryAsCommand, K::kArguments}, "runs Wait"},
+      {"GCLS is what the old ones said.", {K::kStoryAsCommand}, "clears"},
+      {"StopMusic now, she said.", {K::kStoryAsCommand}, "stops the music"},
+      {"Pop(ポップ)は音楽です。", {K::kStoryAsCommand}, "runs Pop"},
+      {"Pop", {}},
+      {"Push", {}},
+      {"WaitClick", {}},
+      {"Wait(0050)", {}},
+      {"LOCATE(220,208,0)", {}},
+      {"GOTO START___", {K::kMissingLabel}},  // a jump's label follows its blank
+      {"Python(パイソン)は言語です。", {}},
+      {"Python is a language.", {}},
+      {"Popular songs played.", {K::kTakenAsCommand}},  // a longer word: found as before
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    std::vector<LintFinding> f = FindingsFor({{c.line}, {""}, {"WaitClick"}});
+    std::vector<LintKind> kinds;
+    for (const LintFinding& x : f) kinds.push_back(x.kind);
+    EXPECT_EQ(kinds, c.findings);
+    if (!f.empty()) {
+      EXPECT_NE(f[0].reason.find(c.named), std::string::npos) << f[0].reason;
+    }
+  }
+}
+
 TEST_F(Lint, TheModeSaysWhatItFoundAndExitsByIt) {
   std::ostringstream out, err;
   EXPECT_EQ(RunLint((dir_ / "none").string(), out, err), 2);

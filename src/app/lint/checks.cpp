@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include "anim/blink.h"
 #include "anim/lipsync.h"
@@ -135,6 +136,8 @@ size_t ScriptLint::RunCommand(size_t i, const Command& c) {
         Quote(LeadingWord(line)) + " runs the command " + std::string(CommandWord(c)) +
             ": the engine compares only its first " + std::to_string(c.compared) + " characters" +
             MeantBy(LeadingWord(line), &c).Hint());
+  } else if (std::optional<std::string> why = StoryAsCommand(line, c)) {
+    Add(i, LintKind::kStoryAsCommand, *why);
   }
   ScanResult a;
   if (c.format) a = Arguments(i, CommandWord(c), c.format);

@@ -1,5 +1,6 @@
 #include "app/lint/command_words.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "anim/sprite.h"
@@ -105,7 +106,10 @@ std::optional<std::string> BeginsLikeCommand(std::string_view line) {
   Meant m = MeantBy(word);
   std::string named = "\xE2\x80\x9C" + std::string(word);
   std::string text = " names no command, so the line is shown as story text" + m.Hint();
-  if (First(rest) == '(') return named + "(\xE2\x80\x9D" + text;
+  // A word and a parenthesis, unless the line goes on in Shift-JIS and the
+  // word is like no command's: then it is prose, as "Python(パイソン)は".
+  bool prose = std::any_of(line.begin(), line.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
+  if (First(rest) == '(' && (!prose || m.any() || !m.nearest.empty())) return named + "(\xE2\x80\x9D" + text;
   // A jump written in another case, with its label behind it.
   bool goto_label = m.same_case == CommandWord(RowOf(GOTO)) && First(rest) == ' ';
   if ((alone && m.any()) || goto_label || (alone && word.size() >= 4 && !m.nearest.empty())) {

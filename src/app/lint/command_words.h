@@ -50,6 +50,10 @@ Meant MeantBy(std::string_view word, const Command* taken = nullptr);
 // Story text (Shift-JIS) never begins with an ASCII word, so it is never taken.
 std::optional<std::string> BeginsLikeCommand(std::string_view line);
 
+// Why a line that runs `c` reads as story text: after the command's word it
+// goes on with words, not with the command's arguments.
+std::optional<std::string> StoryAsCommand(std::string_view line, const Command& c);
+
 // Blocks take every line up to their brace, comments and empty lines too.
 std::string EveryLineCounts(std::string_view line);
 
