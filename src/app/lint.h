@@ -29,6 +29,7 @@ enum class LintKind {
   kFlagIndex,       // a flag index outside 0-79, a list menu's counter included
   kOutOfRange,      // a picture slot, scenario number or label count the engine refuses
   kStoryAsCommand,  // a line of story text whose first characters make it a command
+  kOutsideWindow,   // a page with more lines or wider lines than its message window's rows and columns
 };
 
 struct LintFinding {

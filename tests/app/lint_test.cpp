@@ -391,6 +391,62 @@ TEST_F(Lint, StoryLinesTheDispatcherRunsAsCommands) {
   }
 }
 
+// Each page against the window it is shown in: the last MesWindowCustum (its
+// columns and rows) reached on the way to it.
+TEST_F(Lint, PagesLargerThanTheirWindow) {
+  const L four_rows{"MesWindowCustum( 40 , 300 , 20 , 20 , 25 , 4 , 0 , 4 , 2 )"};
+  const L six_rows{"MesWindowCustum( 40 , 300 , 20 , 20 , 25 , 6 , 0 , 4 , 2 )"};
+  const L line{"ことばがある。"};
+  const std::string wide = Repeat("あ", 36);  // 72 bytes, 36 cells
+  struct Case {
+    const char* name;
+    std::vector<L> lines;
+  };
+  const std::vector<Case> kCases = {
+      {"five lines in four rows", {four_rows, {""}, line, line, line, line, {"おわり。", K::kOutsideWindow}}},
+      {"four lines in four rows", {four_rows, {""}, line, line, line, line}},
+      {"72 bytes in 25 columns", {four_rows, {""}, {wide, K::kOutsideWindow}}},
+      {"50 bytes in 25 columns", {four_rows, {""}, {Repeat("あ", 25)}}},
+      {"50 one-byte characters in 25 columns", {four_rows, {""}, {Repeat("ab", 25)}}},
+      {"a lone one-byte character takes a cell", {four_rows, {""}, {"a" + Repeat("あ", 24) + "b", K::kOutsideWindow}}},
+      {"no window reached", {line, line, line, line, line, {""}, {wide}}},
+      {"the last window counts", {four_rows, six_rows, {""}, line, line, line, line, line}},
+      {"the window is kept past a label",
+       {four_rows, {":START___"}, {""}, line, line, line, line, {"おわり。", K::kOutsideWindow}}},
+      {"a page after a larger window",
+       {six_rows,
+        {""},
+        line,
+        line,
+        line,
+        line,
+        line,
+        {""},
+        four_rows,
+        {""},
+        line,
+        line,
+        line,
+        line,
+        {"おわり。", K::kOutsideWindow}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    expected_.clear();
+    std::vector<L> lines = c.lines;
+    lines.push_back({""});
+    lines.push_back({"WaitClick"});
+    Script("quill.plt", lines);
+    EXPECT_EQ(Found(), expected_);
+  }
+  // The finding names the page, the window and its size.
+  std::vector<LintFinding> f = FindingsFor({four_rows, {""}, line, line, line, line, line, {""}});
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].reason,
+            "text line 5 of the page from line 3: the window of MesWindowCustum on line 1 has 4 rows of 25 columns, "
+            "so this line is drawn below its frame and never erased");
+}
+
 TEST_F(Lint, TheModeSaysWhatItFoundAndExitsByIt) {
   std::ostringstream out, err;
   EXPECT_EQ(RunLint((dir_ / "none").string(), out, err), 2);

@@ -208,6 +208,7 @@ size_t ScriptLint::Page(size_t first) {
             "the sixth text line of the page" + from + ": a page keeps five, so a redraw loses this one");
       }
       if (!s_.lines[j].split) TextLength(j, line);
+      FitsWindow(j, first, text_lines, line);
     }
   }
   Add(first, LintKind::kOpenBlock,

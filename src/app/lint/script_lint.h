@@ -87,6 +87,8 @@ class ScriptLint {
   size_t NameInput(size_t i, const Command& c, const ScanResult& a);
   size_t StaffFile(size_t i, const Command& c, const ScanResult& a);
   size_t SavedGame(size_t i, const Command& c, const ScanResult& a);
+  size_t WindowLayout(size_t i, const Command& c, const ScanResult& a);
+  size_t WindowLook(size_t i, const Command& c, const ScanResult& a);
 
  private:
   void Add(size_t at, LintKind kind, std::string reason);
@@ -107,6 +109,7 @@ class ScriptLint {
   void CheckPicture(size_t at, std::string_view what, std::string name);
   void CheckFile(size_t at, std::string_view what, std::string_view kind, std::string_view name, std::string_view then);
   void FlagIndex(size_t at, std::string_view what, const ScanResult& a);
+  void FitsWindow(size_t at, size_t first, int text_line, std::string_view line);
 
   Linter& game_;
   const Script& s_;
@@ -115,7 +118,19 @@ class ScriptLint {
   bool base_reported_ = false;
   bool loop_mark_ = false;
   size_t brace_after_frames_ = SIZE_MAX;  // a brace a full LoopAnime block left to the dispatcher
+  // The last window layout reached (line 0: none yet), kept past labels.
+  static constexpr int kWindowValues = 9;
+  struct Window {
+    int line = 0;
+    std::string word;
+    int32_t values[kWindowValues] = {};
+    std::string look;
+  } window_;
 };
+
+// The cells a text line takes in the window: a two-byte character or two
+// one-byte ones each, a one-byte character before a two-byte one alone.
+size_t TextCells(std::string_view line);
 
 // How the check takes a row of the command table: with a check of its own
 // (beyond the line's form and its arguments), or marked as needing none.
