@@ -359,11 +359,15 @@ TEST_F(Lint, StoryLinesTheDispatcherRunsAsCommands) {
     const char* line;
     std::vector<LintKind> findings;
     const char* named = "";  // in the reason
+    const char* above = "";  // a line before it
   };
   const Case kCases[] = {
-      {"Pop goes the weasel.", {K::kStoryAsCommand}, "runs Pop"},
+      {"Pop goes the weasel.", {K::kStoryAsCommand}, "the program closes"},
       {"Push the door open.", {K::kStoryAsCommand}, "runs Push"},
-      {"Pop music was playing.", {K::kStoryAsCommand}, "loop"},
+      {"Pop music was playing.",
+       {K::kStoryAsCommand},
+       "Push on line 1, so the lines between play again in a loop",
+       "Push"},
       {"LOCATE THE KEY", {K::kStoryAsCommand}, "runs LOCATE"},
       {"Wait... who are you?", {K::kStoryAsCommand, K::kArguments}, "runs Wait"},
       {"GCLS is what the old ones said.", {K::kStoryAsCommand}, "clears"},
@@ -381,7 +385,9 @@ TEST_F(Lint, StoryLinesTheDispatcherRunsAsCommands) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
-    std::vector<LintFinding> f = FindingsFor({{c.line}, {""}, {"WaitClick"}});
+    std::vector<L> lines = {{c.line}, {""}, {"WaitClick"}};
+    if (*c.above) lines.insert(lines.begin(), L{c.above});
+    std::vector<LintFinding> f = FindingsFor(lines);
     std::vector<LintKind> kinds;
     for (const LintFinding& x : f) kinds.push_back(x.kind);
     EXPECT_EQ(kinds, c.findings);

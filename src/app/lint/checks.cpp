@@ -136,7 +136,7 @@ size_t ScriptLint::RunCommand(size_t i, const Command& c) {
         Quote(LeadingWord(line)) + " runs the command " + std::string(CommandWord(c)) +
             ": the engine compares only its first " + std::to_string(c.compared) + " characters" +
             MeantBy(LeadingWord(line), &c).Hint());
-  } else if (std::optional<std::string> why = StoryAsCommand(line, c)) {
+  } else if (std::optional<std::string> why = StoryAsCommand(line, c, push_line_)) {
     Add(i, LintKind::kStoryAsCommand, *why);
   }
   ScanResult a;
@@ -280,6 +280,7 @@ size_t ScriptLint::Shift(size_t i, const Command& c, const ScanResult& a) {
 size_t ScriptLint::Mark(size_t i, const Command&, const ScanResult&) {
   flag_base_ = 0;
   base_reported_ = false;
+  push_line_ = s_.lines[i].number;
   return i + 1;
 }
 

@@ -51,8 +51,9 @@ Meant MeantBy(std::string_view word, const Command* taken = nullptr);
 std::optional<std::string> BeginsLikeCommand(std::string_view line);
 
 // Why a line that runs `c` reads as story text: after the command's word it
-// goes on with words, not with the command's arguments.
-std::optional<std::string> StoryAsCommand(std::string_view line, const Command& c);
+// goes on with words, not with the command's arguments. `push_line`: the
+// line of the last Push reached above (0: none), where a Pop goes back to.
+std::optional<std::string> StoryAsCommand(std::string_view line, const Command& c, int push_line);
 
 // Blocks take every line up to their brace, comments and empty lines too.
 std::string EveryLineCounts(std::string_view line);

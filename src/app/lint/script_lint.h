@@ -117,6 +117,7 @@ class ScriptLint {
   int32_t flag_base_ = 0;
   bool base_reported_ = false;
   bool loop_mark_ = false;
+  int push_line_ = 0;                     // the last Push reached, where a Pop goes back to
   size_t brace_after_frames_ = SIZE_MAX;  // a brace a full LoopAnime block left to the dispatcher
   // The last window layout reached (line 0: none yet), kept past labels.
   static constexpr int kWindowValues = 9;

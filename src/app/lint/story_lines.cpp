@@ -31,9 +31,6 @@ struct Effect {
   const char* does;
 };
 const Effect kEffects[] = {
-    {Pop,
-     "goes back to the line after the last Push, so the lines between play again in a loop; with no Push "
-     "before it, it opens a script of no name and the program closes"},
     {Push, "marks the next line as the place a Pop goes back to"},
     {LOCATE, "moves the message window to the numbers it reads from columns 7-15"},
     {Wait, "restarts the step timer, and the line is never shown"},
@@ -56,7 +53,14 @@ const Effect kEffects[] = {
     {StopMusic, "stops the music"},
 };
 
-std::string EffectOf(const Command& c) {
+std::string EffectOf(const Command& c, int push_line) {
+  if (c.handler == Pop && push_line > 0) {
+    return "goes back to the line after the Push on line " + std::to_string(push_line) +
+           ", so the lines between play again in a loop";
+  }
+  if (c.handler == Pop) {
+    return "goes back to the last Push; with none above it, it opens a script of no name and the program closes";
+  }
   for (const Effect& e : kEffects) {
     if (e.handler == c.handler) return e.does;
   }
@@ -75,14 +79,14 @@ bool CommandForm(std::string_view rest) {
 
 }  // namespace
 
-std::optional<std::string> StoryAsCommand(std::string_view line, const Command& c) {
+std::optional<std::string> StoryAsCommand(std::string_view line, const Command& c, int push_line) {
   // A jump's label follows its word after a blank; a brace has no word.
   if (c.handler == GOTO || c.handler == LoopBrace) return std::nullopt;
   std::string_view word = LeadingWord(line);
   if (CommandForm(line.substr(word.size()))) return std::nullopt;
   std::string name(CommandWord(c));
   return Quote(line) + " reads as story text but runs " + name + " (the engine compares a line's first " +
-         std::to_string(c.compared) + " characters with the command's name): " + name + " " + EffectOf(c) +
+         std::to_string(c.compared) + " characters with the command's name): " + name + " " + EffectOf(c, push_line) +
          "; begin the line otherwise to show it";
 }
 
