@@ -378,6 +378,8 @@ TEST_F(Lint, StoryLinesTheDispatcherRunsAsCommands) {
       {"WaitClick", {}},
       {"Wait(0050)", {}},
       {"LOCATE(220,208,0)", {}},
+      {"WaitClick // the door", {}},
+      {"Wait(0050) // a pause", {}},
       {"GOTO START___", {K::kMissingLabel}},  // a jump's label follows its blank
       {"Python(パイソン)は言語です。", {}},
       {"Python is a language.", {}},

@@ -67,14 +67,20 @@ std::string EffectOf(const Command& c, int push_line) {
   return "does what " + std::string(CommandWord(c)) + " does";
 }
 
-// Whether what follows a command's word is the rest of a command line: nothing,
-// or its arguments in parentheses that end the line.
-bool CommandForm(std::string_view rest) {
+// Nothing, or an author's note after two slashes.
+bool EndsLine(std::string_view rest) {
   rest = Trimmed(rest);
-  if (rest.empty()) return true;
+  return rest.empty() || StartsWith(rest, "//");
+}
+
+// Whether what follows a command's word is the rest of a command line:
+// nothing, or its arguments in parentheses that end the line.
+bool CommandForm(std::string_view rest) {
+  if (EndsLine(rest)) return true;
+  rest = Trimmed(rest);
   if (First(rest) != '(') return false;
   size_t close = rest.find(')');
-  return close == std::string_view::npos || Trimmed(rest.substr(close + 1)).empty();
+  return close == std::string_view::npos || EndsLine(rest.substr(close + 1));
 }
 
 }  // namespace
