@@ -22,13 +22,12 @@ void ShadowCells(Engine& e, Surface& target, int x0, int y, std::string_view lin
   int32_t step = Wrapping(int64_t{e.text.CharSize} + w.CharGap);
   size_t end = line.find_first_of("\r\n");
   line = line.substr(0, end);
-  for (size_t i = 0, cell = 0; i < line.size(); i += 2, ++cell) {
-    std::string_view bytes = line.substr(i, 2);
+  ForEachTextCell(line, [&](std::string_view bytes, size_t cell) {
     int32_t x = Wrapping(x0 + int64_t{step} * static_cast<int64_t>(cell));
     e.platform.DrawText(target, e.graphics.GameFont, Wrapping(int64_t{x} + 1), Wrapping(int64_t{y} + 1), bytes,
                         FromColorRef(w.TextShadowColor));
     e.platform.DrawText(target, e.graphics.GameFont, x, y, bytes, FromColorRef(e.text.TextColor));
-  }
+  });
 }
 
 }  // namespace

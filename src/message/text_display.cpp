@@ -65,7 +65,8 @@ void StartReveal(Engine& e) {
   if (r.timer == 0) FinishTextReveal(e);
 }
 
-// One text line: its cells of two bytes (the last may be one), each with
+// One text line: its cells (TextCellLength: two bytes, one where a pair
+// would split a double-byte character, the last may be one), each with
 // its shadow (or kept for the text speed to draw); then it is kept for
 // redraws and counted in AutoDelay.
 void ShowTextLine(Engine& e, std::string_view line, int y, std::vector<std::string>& shown,
@@ -75,8 +76,7 @@ void ShowTextLine(Engine& e, std::string_view line, int y, std::vector<std::stri
   std::string_view text = line.substr(0, line.find_first_of(std::string_view("\r\n\0", 3)));
   Surface& window = e.platform.WindowSurface();
   int x = w.PageTextOrigin.x;
-  for (size_t i = 0; i < text.size(); i += 2) {
-    std::string_view cell = text.substr(i, 2);
+  ForEachTextCell(text, [&](std::string_view cell, size_t) {
     if (reveal) {
       RevealCell c{x,
                    y,
@@ -89,7 +89,7 @@ void ShowTextLine(Engine& e, std::string_view line, int y, std::vector<std::stri
       DrawShadowText(e, window, x, y, cell, t.TextColor, w.TextShadowColor);
     }
     x = Wrapping(int64_t{x} + t.CharSize + w.CharGap);
-  }
+  });
   if (t.PageLineCount < kPageLineCapacity) CopyField(t.PageLines[t.PageLineCount++], kPageLineSize, line);
   shown.emplace_back(text);
   colours.push_back(t.TextColor);

@@ -67,6 +67,84 @@ TEST(Page, AnOddLastByteIsACellOfItsOwn) {
   EXPECT_EQ(h.e.core.AutoDelay, 100);
 }
 
+// The cells a line is drawn in, as the page, its redraw and the text speed
+// cut it.
+std::vector<std::string> CellsOf(std::string_view line) {
+  std::vector<std::string> cells;
+  ForEachTextCell(line, [&](std::string_view cell, size_t index) {
+    EXPECT_EQ(index, cells.size());
+    cells.emplace_back(cell);
+  });
+  return cells;
+}
+
+TEST(Cells, ACellNeverSplitsADoubleByteCharacter) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::vector<std::string> cells;
+  };
+  const std::string no = test::Sjis("の"), so = test::Sjis("素"), xa = test::Sjis("ぁ"), xi = test::Sjis("ぃ");
+  const std::vector<Case> cases = {
+      {"all full-width", no + so, {no, so}},
+      {"a trail byte in the lead bytes' range", xa + xi, {xa, xi}},
+      {"all one-byte, even", "ABCD", {"AB", "CD"}},
+      {"all one-byte, odd", "ABCDE", {"AB", "CD", "E"}},
+      {"an even run, then full-width", "AB" + no, {"AB", no}},
+      {"an odd run, then full-width", "Debian " + no + so, {"De", "bi", "an", " ", no, so}},
+      {"one byte between full-width", no + "A" + so, {no, "A", so}},
+      {"two bytes between full-width", no + "AB" + so, {no, "AB", so}},
+      {"one byte, then a trail byte in the lead range", "A" + xa, {"A", xa}},
+      {"half-width katakana, odd, then full-width", "\xB1\xB2\xB3" + no, {"\xB1\xB2", "\xB3", no}},
+      {"half-width katakana after full-width", no + "\xB1\xB2\xB3", {no, "\xB1\xB2", "\xB3"}},
+      {"half-width katakana with ASCII", "\xB1Z\xDF", {"\xB1Z", "\xDF"}},
+      {"a trailing lead byte after full-width", no + "\x82", {no, "\x82"}},
+      {"a trailing lead byte after an odd run", "A\x82", {"A", "\x82"}},
+      {"a trailing lead byte after an even run", "AB\xE0", {"AB", "\xE0"}},
+      {"a lead byte alone", "\x9F", {"\x9F"}},
+      {"empty", "", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CellsOf(c.line), c.cells) << c.what;
+}
+
+// "Debian の素材" and the same three characters after four full-width
+// spaces: の, 素 and 材 stand in cells 4 to 6 of both, and look the same
+// there, on the page, when it is shown again and when the text speed shows
+// it.
+TEST(Cells, FullWidthAfterAnOddRunIsDrawnWhole) {
+  enum class Path { kPage, kShownAgain, kTextSpeed };
+  auto draw = [](Path path, const std::string& line) {
+    Harness h;
+    if (path == Path::kTextSpeed) h.files.Put("quillo-settings.json", "{\"text_speed\": 10}");
+    Play(h,
+         {"MesWindowCreate( w )", "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 2 )", line, "", "WaitClick",
+          "WaitClick"},
+         3);
+    h.Steps(1000);
+    EXPECT_EQ(h.e.core.ClickWaiting, 1);
+    EXPECT_EQ(h.Count("TextReveal"), path == Path::kTextSpeed ? 1 : 0);
+    if (path != Path::kShownAgain) return Surface(h.platform.WindowSurface());
+    h.Key(vk::kSpace);  // hides the page
+    h.Key(vk::kSpace);  // and draws it again from its stored lines
+    return Surface(h.e.graphics.hbmp);
+  };
+  for (Path path : {Path::kPage, Path::kShownAgain, Path::kTextSpeed}) {
+    SCOPED_TRACE(static_cast<int>(path));
+    Surface odd = draw(path, "Debian の素材"), alone = draw(path, "　　　　の素材");
+    // Cells 4 to 6 of the first line, from the text origin (120, 380), 16 + 2 apart.
+    int lit = 0;
+    bool same = true;
+    for (int y = 380; y < 397; ++y) {
+      for (int x = 120 + 4 * 18; x < 120 + 6 * 18 + 17; ++x) {
+        lit += alone.row(y)[x] == 0xFFFFFF;
+        same = same && odd.row(y)[x] == alone.row(y)[x];
+      }
+    }
+    EXPECT_GT(lit, 0) << "the characters are drawn";
+    EXPECT_TRUE(same) << "の素材 as drawn alone there";
+  }
+}
+
 TEST(Page, TheNameMarkerBecomesTheHerosName) {
   Harness h;
   std::string name = test::Sjis("太郎");
