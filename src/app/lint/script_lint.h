@@ -114,6 +114,7 @@ class ScriptLint {
   int32_t flag_base_ = 0;
   bool base_reported_ = false;
   bool loop_mark_ = false;
+  const Command* running_ = nullptr;      // the command whose line is being checked: its findings name its entry
   size_t brace_after_frames_ = SIZE_MAX;  // a brace a full LoopAnime block left to the dispatcher
 };
 
