@@ -206,11 +206,40 @@ TEST_F(Lint, ReasonsQuoteTheScriptInUtf8) {
   });
   ASSERT_EQ(f.size(), 2u);
   EXPECT_EQ(f[0].kind, K::kMissingLabel);
-  EXPECT_EQ(f[0].reason, "LoadPilot: no label “短い” in quill.plt, so the script runs from its first line");
+  EXPECT_EQ(f[0].reason,
+            "LoadPilot: no label “短い” in quill.plt, so the script runs from its first line "
+            "(docs/commands.md#loadpilot)");
   EXPECT_EQ(f[1].kind, K::kLongLine);
   EXPECT_EQ(
       f[1].reason,
       "a line of 133 bytes: the reader takes 127 at a time, so the part from “ろは” is read as a line of its own");
+}
+
+// A finding about a command's line names the command's entry in the
+// reference; a finding about story text or the file names none.
+TEST_F(Lint, FindingsAboutACommandNameItsEntry) {
+  struct Case {
+    std::vector<L> lines;
+    std::string ends;  // how the first finding's reason ends
+  };
+  const Case cases[] = {
+      {{{"SetFlag( 90 )"}}, " (docs/commands.md#setflag)"},
+      {{{"SetFlag2( 90 , 1 )"}}, " (docs/commands.md#setflag2)"},
+      {{{"CheckFlg( 1 )"}, {"nowhere"}, {"}"}}, " (docs/commands.md#checkflg)"},
+      {{{"GOTO  two"}}, " (docs/commands.md#goto)"},
+      {{{"MaskPut "}, {"1"}}, " (docs/commands.md#maskput)"},
+      {{{"Waitclick"}}, " (docs/commands.md#wait)"},
+      {{{"}"}}, " (docs/commands.md#brace)"},
+      {{{"はじめ"}, {"WaitClick"}, {""}}, " (docs/commands.md#waitclick)"},
+      {{{"はじめ"}, {Repeat("あ", 40)}, {""}}, "so a redraw cuts it"},
+  };
+  for (const Case& c : cases) {
+    std::vector<LintFinding> f = FindingsFor(c.lines);
+    ASSERT_FALSE(f.empty()) << c.lines[0].text;
+    const std::string& r = f[0].reason;
+    EXPECT_TRUE(r.size() >= c.ends.size() && r.compare(r.size() - c.ends.size(), c.ends.size(), c.ends) == 0)
+        << c.lines[0].text << ": " << r;
+  }
 }
 
 TEST_F(Lint, ALongLineSplitsWhereTheReaderDoes) {
@@ -469,7 +498,8 @@ TEST_F(Lint, TheModeSaysWhatItFoundAndExitsByIt) {
   Script("QUILL.PLT", {{"WaitClick"}, {"GOTO NOWHERE"}, {"gcls"}, {""}});
   EXPECT_EQ(RunLint(dir_.string(), out, err), 1);
   EXPECT_EQ(out.str(),
-            "QUILL.PLT:2: GOTO: no label “NOWHERE” in QUILL.PLT, so the script goes on after the line\n"
+            "QUILL.PLT:2: GOTO: no label “NOWHERE” in QUILL.PLT, so the script goes on after the line "
+            "(docs/commands.md#goto)\n"
             "QUILL.PLT:3: “gcls” names no command, so the line is shown as story text "
             "(commands are matched in exact case: GCLS)\n");
 }

@@ -21,7 +21,7 @@ root="$work/root"
 DESTDIR="$root" "$cmake" --install "$build" --prefix /usr > "$work/install.txt"
 for f in games/quillo bin/x256 bin/staffdat share/applications/quillo.desktop share/man/man6/quillo.6 \
   share/doc/quillo/README.md share/doc/quillo/behaviour.md share/doc/quillo/input-script.md \
-  share/doc/quillo/state.md share/doc/quillo/trace.md; do
+  share/doc/quillo/state.md share/doc/quillo/trace.md share/doc/quillo/commands.md; do
   [ -f "$root/usr/$f" ] && pass "/usr/$f" || fail "/usr/$f is missing"
 done
 [ -x "$root/usr/games/quillo" ] && [ -x "$root/usr/bin/x256" ] && [ -x "$root/usr/bin/staffdat" ] &&

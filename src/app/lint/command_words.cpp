@@ -1,6 +1,7 @@
 #include "app/lint/command_words.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "anim/sprite.h"
@@ -38,6 +39,14 @@ const Command& RowOf(CommandHandler handler) {
 }
 
 std::string_view CommandWord(const Command& c) { return LeadingWord(c.name); }
+
+std::string EntryAnchor(const Command& c) {
+  std::string anchor;
+  for (char ch : CommandWord(c)) anchor += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return anchor.empty() ? "brace" : anchor;
+}
+
+std::string EntryPointer(const Command& c) { return "(docs/commands.md#" + EntryAnchor(c) + ")"; }
 
 bool LooksLike(std::string_view line, const Command& c) {
   if (c.handler == LoopBrace) return true;

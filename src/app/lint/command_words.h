@@ -20,6 +20,11 @@ const Command& RowOf(CommandHandler handler);
 // blank some names carry against a longer one.
 std::string_view CommandWord(const Command& c);
 
+// Where the reference of the commands (docs/commands.md) describes `c`, as
+// the check's findings name it: "(docs/commands.md#checkflg)".
+std::string EntryAnchor(const Command& c);
+std::string EntryPointer(const Command& c);
+
 // Whether a line is written as the command it runs: its leading word is the
 // command's, not a longer one that merely begins with the compared part.
 bool LooksLike(std::string_view line, const Command& c);

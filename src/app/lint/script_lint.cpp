@@ -66,6 +66,7 @@ void ScriptLint::AddLine(int line, LintKind kind, std::string reason) {
 }
 
 void ScriptLint::Add(size_t at, LintKind kind, std::string reason) {
+  if (running_) reason += " " + EntryPointer(*running_);
   AddLine(s_.lines[at].number, kind, std::move(reason));
 }
 
@@ -86,6 +87,8 @@ void ScriptLint::Run() {
       continue;
     }
     const Command* cmd = FindCommand(line);
+    // The brace's findings name its entry.
+    running_ = cmd && cmd->handler == LoopBrace ? cmd : nullptr;
     if (cmd && cmd->handler == LoopBrace && !loop_mark_) {
       if (i == brace_after_frames_) {
         Add(i, LintKind::kStrayBrace,
@@ -101,12 +104,15 @@ void ScriptLint::Run() {
           "LoopAnime stops reading after its tenth frame, so this brace is read as a line of its own and jumps back "
           "to the LoopTilClick mark");
     }
+    running_ = nullptr;
     if (!cmd) {
       if (std::optional<std::string> why = BeginsLikeCommand(line)) Add(i, LintKind::kUnknownCommand, *why);
       i = Page(i);
       continue;
     }
+    running_ = cmd;
     i = RunCommand(i, *cmd);
+    running_ = nullptr;
   }
 }
 
@@ -196,7 +202,7 @@ size_t ScriptLint::Page(size_t first) {
         } else if (const Command* c = WrittenCommand(line)) {
           Add(j, LintKind::kSwallowed,
               "inside the text page" + from + ", so it is shown as text, not run as " + std::string(CommandWord(*c)) +
-                  " (an empty line ends a page)");
+                  " (an empty line ends a page) " + EntryPointer(*c));
         } else if (std::optional<std::string> why = BeginsLikeCommand(line)) {
           Add(j, LintKind::kUnknownCommand, *why);
         } else if (int at = FindWaitMarker(line); at >= 0 && IsDigit(First(line.substr(static_cast<size_t>(at) + 5)))) {

@@ -118,6 +118,7 @@ class ScriptLint {
   bool base_reported_ = false;
   bool loop_mark_ = false;
   int push_line_ = 0;                     // the last Push reached, where a Pop goes back to
+  const Command* running_ = nullptr;      // the command whose line is being checked: its findings name its entry
   size_t brace_after_frames_ = SIZE_MAX;  // a brace a full LoopAnime block left to the dispatcher
   // The last window layout reached (line 0: none yet), kept past labels.
   static constexpr int kWindowValues = 9;

@@ -3,6 +3,7 @@
 #include "app/lint/command_words.h"
 #include "app/lint/script_lint.h"
 #include "app/lint/text.h"
+#include "core/bytes.h"
 #include "platform/codec.h"
 
 // The message window each page is shown in: the last MesWindowCustum the
@@ -20,14 +21,9 @@ std::string Plural(int32_t n, const char* one) { return std::to_string(n) + " " 
 }  // namespace
 
 size_t TextCells(std::string_view line) {
-  // A cell holds a two-byte character or two one-byte ones; a one-byte
-  // character before a two-byte one takes a cell of its own.
+  // The cells the page draws the line in (core/bytes.h keeps the rule).
   size_t cells = 0;
-  for (size_t i = 0; i < line.size(); ++cells) {
-    size_t first = static_cast<size_t>(SjisCharLength(static_cast<unsigned char>(line[i])));
-    bool pair = first == 1 && i + 1 < line.size() && SjisCharLength(static_cast<unsigned char>(line[i + 1])) == 1;
-    i += first == 2 || pair ? 2 : 1;
-  }
+  ForEachTextCell(line, [&cells](std::string_view, size_t) { ++cells; });
   return cells;
 }
 
