@@ -28,6 +28,7 @@ enum class LintKind {
   kLineEnd,         // a line that ends in LF without CR
   kFlagIndex,       // a flag index outside 0-79, a list menu's counter included
   kOutOfRange,      // a picture slot, scenario number or label count the engine refuses
+  kFileFormat,      // a picture, sound, music or script file that is not what the engine reads under its name
 };
 
 struct LintFinding {
