@@ -22,6 +22,11 @@
 namespace quillo::lint {
 namespace {
 
+// What the engine does with a picture whose header it refuses.
+constexpr const char* kRefused =
+    ", so the engine says \xE2\x80\x9C"
+    "Bitmap read ERROR\xE2\x80\x9D and shows nothing in its place";
+
 // A piece that ends sooner than this is played once and never looped.
 constexpr double kShortestMusicSeconds = 0.1;
 
@@ -76,15 +81,13 @@ std::optional<std::string> PictureProblem(std::string_view name, const std::vect
   if (std::strcmp(kind, "X256") == 0) {
     if (DecodeX256(d.data(), d.size()).status != X256Status::HeaderRejected) return std::nullopt;
     return "the picture " + Quote(name) +
-           " has an X256 header the engine refuses (its size, palette form, packing or colour table), so the "
-           "program closes there: write it again with `x256 encode`, which takes pictures up to 1280\xC3\x97" +
-           "480 pixels' worth";
+           " has an X256 header the engine refuses (its size, palette form, packing or colour table)" + kRefused +
+           ": write it again with `x256 encode`, which takes pictures up to 1280\xC3\x97" + "480 pixels' worth";
   }
   bool picture = std::strcmp(kind, "PNG") == 0 || std::strcmp(kind, "JPEG") == 0 || std::strcmp(kind, "GIF") == 0 ||
                  std::strcmp(kind, "Windows BMP") == 0;
-  std::string is =
-      std::string(" is ") + (kind[0] == 'M' && kind[1] == 'P' ? "an " : "a ") + kind + (picture ? " picture" : " file");
-  return "the picture " + Quote(name) + is + ", not an X256 picture, so the program closes there" +
+  std::string is = " is " + Article(kind) + (picture ? " picture" : " file");
+  return "the picture " + Quote(name) + is + ", not an X256 picture" + kRefused +
          (picture ? PictureAdvice(name, kind) : "");
 }
 
