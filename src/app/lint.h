@@ -30,6 +30,7 @@ enum class LintKind {
   kOutOfRange,      // a picture slot, scenario number or label count the engine refuses
   kStoryAsCommand,  // a line of story text whose first characters make it a command
   kOutsideWindow,   // a page with more lines or wider lines than its message window's rows and columns
+  kFileFormat,      // a picture, sound, music or script file that is not what the engine reads under its name
 };
 
 struct LintFinding {

@@ -49,6 +49,7 @@ const Script* Linter::ScriptFor(std::string_view name) {
   std::vector<uint8_t> data;
   if (files_.Size(host) && files_.Read(host, data, SIZE_MAX)) {
     std::string shown = StartsWith(host, prefix_) ? host.substr(prefix_.size()) : host;
+    ScriptText(shown, data);
     slot = std::make_unique<Script>(ReadScript(std::move(shown), data));
   }
   return slot.get();
@@ -291,7 +292,7 @@ void ScriptLint::CheckPicture(size_t at, std::string_view what, std::string name
   if (folders && where_.scenario >= 0) places.emplace_back(kScenarioFolders[where_.scenario]);
   if (folders && where_.scenario < 0) places.insert(places.end(), kScenarioFolders, kScenarioFolders + kScenarioCount);
   for (const std::string& p : places) {
-    if (game_.Exists(p + name)) return;
+    if (game_.Exists(p + name)) return CheckContent(at, what, p + name, FileUse::kPicture);
   }
   std::string in = root ? "the game folder" : "";
   if (folders) {
@@ -305,12 +306,24 @@ void ScriptLint::CheckPicture(size_t at, std::string_view what, std::string name
 
 void ScriptLint::CheckFile(size_t at, std::string_view what, std::string_view kind, std::string_view name,
                            std::string_view then) {
-  if (game_.Exists(name)) return;
+  if (game_.Exists(name)) {
+    if (kind.find("picture") != std::string_view::npos) CheckContent(at, what, name, FileUse::kPicture);
+    if (kind == "voice") CheckContent(at, what, name, FileUse::kVoice);
+    if (kind == "sound") CheckContent(at, what, name, FileUse::kSound);
+    if (kind == "music") CheckContent(at, what, name, FileUse::kMusic);
+    return;
+  }
   std::string hint;
   if (!name.empty() && (name.back() == ')' || name.back() == ',')) hint = " (a name ends at the next blank)";
   Add(at, LintKind::kMissingFile,
       std::string(what) + ": no " + std::string(kind) + " " + Quote(name) +
           " in the game folder, in any letter case, so " + std::string(then) + hint);
+}
+
+void ScriptLint::CheckContent(size_t at, std::string_view what, std::string_view name, FileUse use) {
+  if (std::optional<std::string> problem = game_.ExamineFile(name, use)) {
+    Add(at, LintKind::kFileFormat, std::string(what) + ": " + *problem);
+  }
 }
 
 void ScriptLint::FlagIndex(size_t at, std::string_view what, const ScanResult& a) {

@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/lint.h"
+#include "app/lint/files.h"
 #include "app/lint/script_model.h"
 #include "reader/dispatcher.h"
 
@@ -44,11 +47,19 @@ class Linter {
 
   void Add(LintFinding f) { findings_.push_back(std::move(f)); }
 
+  // What is wrong with the file `name` (which exists) for `use`, told at the
+  // first line that uses it and only there (files.cpp).
+  std::optional<std::string> ExamineFile(std::string_view name, FileUse use);
+
  private:
+  // Reports a script (`shown`, its bytes `data`) written in UTF-8.
+  void ScriptText(const std::string& shown, const std::vector<uint8_t>& data);
+
   FileStore& files_;
   std::string prefix_;
   std::map<std::string, std::unique_ptr<Script>> scripts_;
   std::vector<LintFinding> findings_;
+  std::set<std::string> examined_;  // files already looked into, by their host names
 };
 
 class ScriptLint {
@@ -108,6 +119,7 @@ class ScriptLint {
   void LoadedPicture(size_t i, const Command& c, const ScanResult& a, int slot_at);
   void CheckPicture(size_t at, std::string_view what, std::string name);
   void CheckFile(size_t at, std::string_view what, std::string_view kind, std::string_view name, std::string_view then);
+  void CheckContent(size_t at, std::string_view what, std::string_view name, FileUse use);
   void FlagIndex(size_t at, std::string_view what, const ScanResult& a);
   void FitsWindow(size_t at, size_t first, int text_line, std::string_view line);
 
