@@ -9,6 +9,7 @@
 
 #include "app/headless_run.h"
 #include "app/lint.h"
+#include "app/lsp/server.h"
 #include "app/options.h"
 #include "app/window_run.h"
 #include "platform/close_signals.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!o.lint_dir.empty()) return quillo::RunLint(o.lint_dir, std::cout, std::cerr);
+  if (o.lsp) return quillo::lsp::RunServer(std::cin, std::cout);
   // Files named on the command line stay where they were named.
   o.run.input_file = Absolute(o.run.input_file);
   o.run.trace_file = Absolute(o.run.trace_file);

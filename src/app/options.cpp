@@ -155,6 +155,7 @@ struct Grammar {
          "check the game in DIR for lines the engine would read otherwise\n"
          "                          than meant: FILE:LINE: reason for each; exit code 1 when any",
          kAuthors);
+    Flag("--lsp", o.lsp, "serve the check to an editor: the Language Server Protocol on stdin and stdout", kAuthors);
   }
 
   void TakenEachTime() {

@@ -17,6 +17,7 @@ struct ProgramOptions {
   bool fullscreen = false;
   std::string soundfont;          // empty: Debian's default General MIDI soundfont
   std::string lint_dir;           // not empty: check the game there instead of playing
+  bool lsp = false;               // serve the check to an editor on stdin and stdout instead of playing
   std::string renderer = "auto";  // how the window is presented: auto, software or gpu
   bool verbose = false;           // say how the window is presented
   HeadlessOptions run;            // run.command_line: the program's own argument; run.settings: the settings given

@@ -153,6 +153,13 @@ TEST(Options, HelpAndVersion) {
   }
 }
 
+TEST(Options, TheLanguageServer) {
+  EXPECT_TRUE(ParseOptions({"--lsp"}).lsp);
+  EXPECT_FALSE(ParseOptions({}).lsp);
+  EXPECT_TRUE(ParseOptions({"--lsp"}).error.empty());
+  EXPECT_NE(UsageText().find("--lsp"), std::string::npos);
+}
+
 TEST(CommandLine, AFolderPrefixOrASlashAndTheVoiceFolder) {
   struct Case {
     const char* line;
