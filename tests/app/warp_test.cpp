@@ -85,6 +85,8 @@ TEST_F(Warp, TheDemoStartsAtTheLabelInItsScenario) {
       {To("INGA", "PULL__10"), 5, 1, "INGA.plt", "糸をたぐると、いつかの時間へ戻れるという。"},
       // Its start, as its button opens it: the script sets the mode itself.
       {To("inga.plt", ""), 5, 1, "inga.plt", "第二話「因果の糸」"},
+      // Its bonus part, as the bonus screen's button opens it.
+      {To("inga.plt", "OMAKE___"), 12, 1, "inga.plt", "おまけ「糸の反対側」"},
       // A label of the first tale's bonus part: the mode of its SetMode( OMAKE ).
       {To("trap.plt", "NOROOM__"), 12, 0, "trap.plt", "扉の奥の部屋は、まだ誰も見ていない。"},
       // A script the title menu does not open, in the scenario named.
@@ -116,6 +118,13 @@ TEST_F(Warp, FlagsAreSetBeforeTheScriptRuns) {
   EXPECT_EQ(s["flags2"][0], 1);
   EXPECT_EQ(s["flags2"][40], 2147483647);
   EXPECT_EQ(s["flags"][0], 0);
+
+  // The bonus screen's button fills flags2 with the scenes seen (none yet):
+  // the flags given come after it.
+  WarpRequest bonus = To("inga.plt", "OMAKE___");
+  bonus.flags2 = {{0, 1}};
+  ASSERT_EQ(RunDemo(bonus, 3000).exit_code, 0) << errors_;
+  EXPECT_EQ(State()["flags2"][0], 1);
 
   // Without a script the game starts as always, with the flags set.
   WarpRequest only_flags;
