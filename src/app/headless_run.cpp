@@ -13,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/warp.h"
 #include "core/bytes.h"
 #include "core/engine.h"
 #include "platform/close_signals.h"
@@ -132,8 +133,8 @@ class ScratchFolder {
 
 class Run {
  public:
-  Run(const HeadlessOptions& o, std::string base_dir)
-      : options_(o), base_dir_(std::move(base_dir)), files_(o.root), platform_(files_, trace_) {
+  Run(const HeadlessOptions& o, std::string base_dir, WarpRequest warp)
+      : options_(o), base_dir_(std::move(base_dir)), warp_(std::move(warp)), files_(o.root), platform_(files_, trace_) {
     files_.SweepStaleTemporaries(o.holds_lock);
   }
 
@@ -148,6 +149,7 @@ class Run {
     // A modal view that waits for input takes the script's next action.
     err_ = &err;
     platform_.SetModalInput([this] { return NextAction(*err_); });
+    RequestWarp(*engine_, warp_);
     OpenMainWindow(*engine_, options_.command_line, options_.settings, base_dir_);
     platform_.Pump();
     if (options_.verbose) err << FontLine(CurrentFont()) << "\n";
@@ -354,6 +356,7 @@ class Run {
  private:
   const HeadlessOptions& options_;
   std::string base_dir_;  // not empty: the folder prefix in place of the command line's
+  WarpRequest warp_;      // checked
   DiskFileStore files_;
   Trace trace_;
   HeadlessPlatform platform_;
@@ -389,6 +392,12 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, st
       return result;
     }
   }
+  WarpRequest warp = options.warp;
+  if (std::string why = CheckWarp(options.root, warp); !why.empty()) {
+    err << "quillo: " << why << "\n";
+    result.exit_code = 2;
+    return result;
+  }
   // Playing by itself, the run never reads or changes the player's own
   // configuration and saves: it starts afresh in a scratch folder, unless
   // the command line names where they go.
@@ -402,7 +411,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, std::ostream& out, st
     }
     base_dir = scratch.PrefixFrom(options.root);
   }
-  Run run(options, base_dir);
+  Run run(options, base_dir, std::move(warp));
   if (!run.Start(err)) {
     result.exit_code = 2;
     return result;

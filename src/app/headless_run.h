@@ -24,6 +24,7 @@ struct HeadlessOptions {
   uint64_t max_ms = 600000;
   bool verbose = false;     // name the font the text is drawn in
   SettingChanges settings;  // the settings the command line gave (both runners take them)
+  WarpRequest warp;         // where the command line starts the game (both runners), checked by CheckWarp
   // The run holds the game folder's lock: temporaries an earlier run left of
   // the files it replaces may be removed.
   bool holds_lock = false;

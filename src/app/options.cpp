@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdint>
 
+#include "core/records.h"
 #include "platform/platform.h"
 
 namespace quillo {
@@ -156,6 +158,41 @@ struct Grammar {
          "                          than meant: FILE:LINE: reason for each; exit code 1 when any",
          kAuthors);
     Flag("--lsp", o.lsp, "serve the check to an editor: the Language Server Protocol on stdin and stdout", kAuthors);
+    WarpRequest& w = o.run.warp;
+    app.add_option_function<std::string>(
+           "--warp",
+           [&w](const std::string& v) {
+             size_t colon = v.find(':');
+             w.script = v.substr(0, colon);
+             w.label = colon == std::string::npos ? std::string() : v.substr(colon + 1);
+             if (w.script.empty()) throw CLI::ValidationError("--warp needs SCRIPT or SCRIPT:LABEL");
+           },
+           "start straight in the scenario of SCRIPT, at LABEL (default: its start)")
+        ->type_name("SCRIPT[:LABEL]")
+        ->group(kAuthors);
+    Whole("--scenario", 0, kScenarioCount - 1, "--scenario needs a whole number from 0 to 4",
+          "the scenario (0-4) a --warp script outside the title menu plays in", kAuthors,
+          [&w](int n) { w.scenario = n; });
+    FlagValue("--flag", w.flags, "set flags[N] to V before the script runs (repeatable)");
+    FlagValue("--flag2", w.flags2, "set flags2[N] to V before the script runs (repeatable)");
+  }
+
+  // N=V, N a flag's index and V a whole number, added to `into` each time given.
+  void FlagValue(const char* name, std::vector<std::pair<int, int32_t>>& into, const char* what) {
+    std::string refusal =
+        std::string(name) + " needs N=V: a flag from 0 to " + std::to_string(kFlagCount - 1) + " and a whole number";
+    app.add_option_function<std::string>(
+           name,
+           [&into, refusal](const std::string& v) {
+             size_t eq = v.find('=');
+             if (eq == std::string::npos) throw CLI::ValidationError(refusal);
+             int n = Number(v.substr(0, eq), 0, kFlagCount - 1, refusal);
+             int value = Number(v.substr(eq + 1), INT32_MIN, INT32_MAX, refusal);
+             into.emplace_back(n, value);
+           },
+           what)
+        ->type_name("N=V")
+        ->group(kAuthors);
   }
 
   void TakenEachTime() {
@@ -216,6 +253,7 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
     taken = true;
   }
   o.run.command_line = g.positional;
+  if (o.run.warp.scenario >= 0 && o.run.warp.script.empty()) o.error = "--scenario goes with --warp";
   return o;
 }
 

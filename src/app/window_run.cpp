@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/warp.h"
 #include "core/bytes.h"
 #include "core/engine.h"
 #include "platform/file_store.h"
@@ -14,6 +15,12 @@
 namespace quillo {
 
 int RunWindowed(const ProgramOptions& o) {
+  // A start the game folder cannot give is refused before anything opens.
+  WarpRequest warp = o.run.warp;
+  if (std::string why = CheckWarp("", warp); !why.empty()) {
+    std::cerr << "quillo: " << why << "\n";
+    return 2;
+  }
   // One copy plays a game folder: a second one brings the first to the
   // front and leaves before it creates anything.
   SingleInstance instance;
@@ -45,6 +52,7 @@ int RunWindowed(const ProgramOptions& o) {
     return 1;
   }
   auto engine = std::make_unique<Engine>(platform);
+  RequestWarp(*engine, warp);
   OpenMainWindow(*engine, o.run.command_line, o.run.settings);
   platform.SetScreenshotPrefix(std::string(FieldText(engine->settings.BaseDir)));
   int code = platform.Run();

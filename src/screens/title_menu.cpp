@@ -75,16 +75,8 @@ void BackToTop(Engine& e) {
   EnterTop(e);
 }
 
-// The script of scenario s, opened at `label`: its folder's name without the
-// trailing backslash, then ".plt".
-void StartScript(Engine& e, int scenario, const char* label) {
-  std::string folder = kScenarioFolders[scenario];
-  RequestScript(e, folder.substr(0, folder.size() - 1) + ".plt");
-  StartStepTimer(e, e.script.StepPeriod);
-  SwitchScript(e);
-  if (!e.platform.WindowAlive()) return;  // the script could not be opened
-  JumpToTag(e, label);
-}
+// The script of scenario s, opened at `label`.
+void StartScript(Engine& e, int scenario, const char* label) { OpenScenarioScript(e, ScenarioScript(scenario), label); }
 
 void TopClick(Engine& e, int x, int y) {
   switch (HitButton(kTopButtons, x, y)) {
@@ -114,9 +106,7 @@ void StartClick(Engine& e, int x, int y) {
   int b = HitButton(kListButtons, x, y);
   if (b < 0) return;
   StartScript(e, kButtonScenario[b], kStartLabel);
-  // No picture of an earlier game is restored by a later load.
-  ForgetSlotPictures(e);
-  EnableSaveItems(e, false);
+  ForgetEarlierGame(e);
 }
 
 void BonusClick(Engine& e, int x, int y) {
@@ -129,11 +119,35 @@ void BonusClick(Engine& e, int x, int y) {
   int s = kButtonScenario[b];
   if (e.flag.EndFlags[s] == 0) return;  // locked
   StartScript(e, s, kBonusLabel);
-  // The bonus script reads the scenes seen in flags2.
-  for (int i = 0; i < kFlagCount; ++i) e.flag.flags2[i] = e.flag.LookFlags[s][i];
+  FillSeenScenes(e, s);
 }
 
 }  // namespace
+
+std::string ScenarioScript(int scenario) {
+  if (scenario < 0 || scenario >= kScenarioCount) return {};
+  std::string folder = kScenarioFolders[scenario];
+  return folder.substr(0, folder.size() - 1) + ".plt";
+}
+
+void OpenScenarioScript(Engine& e, std::string_view script, std::string_view label) {
+  RequestScript(e, script);
+  StartStepTimer(e, e.script.StepPeriod);
+  SwitchScript(e);
+  if (!e.platform.WindowAlive()) return;  // the script could not be opened
+  JumpToTag(e, label);
+}
+
+void ForgetEarlierGame(Engine& e) {
+  // No picture of an earlier game is restored by a later load.
+  ForgetSlotPictures(e);
+  EnableSaveItems(e, false);
+}
+
+void FillSeenScenes(Engine& e, int scenario) {
+  // The bonus script reads the scenes seen in flags2.
+  for (int i = 0; i < kFlagCount; ++i) e.flag.flags2[i] = e.flag.LookFlags[scenario][i];
+}
 
 std::string_view ScenarioTitle(int32_t scenario) {
   static constexpr const char* kTitles[kScenarioCount] = {texts::kScenarioTitle0, texts::kScenarioTitle1,

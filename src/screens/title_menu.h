@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/engine.h"
@@ -37,6 +38,21 @@ constexpr char kBonusLabel[] = "OMAKE___";
 // The title of a scenario (0-4) in the save and load questions; empty for
 // any other number.
 std::string_view ScenarioTitle(int32_t scenario);
+
+// The script scenario s (0-4) plays in: its picture folder's name and
+// ".plt"; empty for any other number.
+std::string ScenarioScript(int scenario);
+
+// What a scenario button does: opens `script` (the step timer running) and
+// jumps to `label`; an unopenable script ends the program.
+void OpenScenarioScript(Engine& e, std::string_view script, std::string_view label);
+
+// After a scenario's start: no picture of an earlier game is restored by a
+// later load, and nothing is saved until the story waits for a click.
+void ForgetEarlierGame(Engine& e);
+
+// Before a bonus part: the scenes seen in scenario s, in flags2.
+void FillSeenScenes(Engine& e, int scenario);
 
 // "MainMenu": the top screen.
 void MainMenu(Engine& e, const ScanResult& a);

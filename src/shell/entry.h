@@ -26,4 +26,15 @@ WindowSpec MainWindowSpec(bool tall);
 void OpenMainWindow(Engine& e, std::string_view command_line, const SettingChanges& changes = {},
                     std::string_view base_dir = {});
 
+// Where the command line starts the game: kept for the start-up, which
+// applies it once the engine has started (ApplyWarp). Call before
+// OpenMainWindow.
+void RequestWarp(Engine& e, const WarpRequest& warp);
+
+// The flags it sets; then, with a script, the game goes into it as the
+// title's scenario button would: at the scenario's start (or its bonus
+// part) as the button leaves it, at another label in the scenario with its
+// folder and the mode the request names, in the start script at its label.
+void ApplyWarp(Engine& e);
+
 }  // namespace quillo

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ids.h"
 
 namespace quillo {
 
@@ -28,12 +32,24 @@ struct SettingChanges {
   std::optional<std::string> font;
 };
 
+// Where the command line starts the game (--warp, --flag, --flag2): the
+// flags are set once the engine has started; then, with a script, the game
+// goes straight into it.
+struct WarpRequest {
+  std::string script;          // empty: the start script runs as always
+  std::string label;           // empty: the scenario's start
+  int32_t scenario = -1;       // the scenario the script plays in; -1: the start script's own label
+  int32_t mode = mode::kPlay;  // the mode at a label inside a scenario (the nearest SetMode above it)
+  std::vector<std::pair<int, int32_t>> flags, flags2;  // index and value, in the line's order
+};
+
 struct ShellState {
   uint8_t EventBusy = 0;
   int32_t CursorStep = 8;
   char KeyTrail[6] = "     ";
   PopupEntry PopupTable[kPopupEntries] = {};
   SettingChanges settingChanges;     // from the command line, applied at start-up
+  WarpRequest warp;                  // from the command line, applied at start-up
   std::string settingsText;          // the settings file's text as last read or written
   bool settingsNotKeptSaid = false;  // the player was told the settings file cannot be written
 };

@@ -3,6 +3,7 @@
 #include "graphics/repaint.h"
 #include "reading/skip.h"
 #include "rollback/rollback.h"
+#include "shell/entry.h"
 #include "shell/input.h"
 #include "shell/lifecycle.h"
 #include "shell/menus.h"
@@ -36,7 +37,10 @@ namespace {
 // The message itself, handed to its subsystem.
 std::optional<int32_t> HandleMessage(Engine& e, const Message& m) {
   switch (m.kind) {
-    case MsgKind::Create: InitializeEngine(e); return 0;
+    case MsgKind::Create:
+      InitializeEngine(e);
+      ApplyWarp(e);
+      return 0;
     case MsgKind::Destroy:
       ShutdownEngine(e);
       e.platform.PostQuit(0);

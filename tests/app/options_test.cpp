@@ -181,5 +181,54 @@ TEST(CommandLine, AFolderPrefixOrASlashAndTheVoiceFolder) {
   }
 }
 
+// Where the game starts: the script and label as given (checked against the
+// game folder later), the scenario, the flags in the line's order.
+TEST(Options, WarpScenarioAndFlags) {
+  using Flags = std::vector<std::pair<int, int32_t>>;
+  struct Case {
+    std::vector<std::string> args;
+    const char* script;
+    const char* label;
+    int scenario;
+    Flags flags, flags2;
+    const char* error;
+  };
+  const Case kCases[] = {
+      {{}, "", "", -1, {}, {}, ""},
+      {{"--warp", "inga.plt:LOOK__20"}, "inga.plt", "LOOK__20", -1, {}, {}, ""},
+      {{"--warp", "trap.plt"}, "trap.plt", "", -1, {}, {}, ""},
+      {{"--warp", "choices.plt:FOREST__", "--scenario", "0"}, "choices.plt", "FOREST__", 0, {}, {}, ""},
+      {{"--flag", "3=7", "--flag2", "79=-2", "--flag", "0=2147483647", "--flag", "3=1"},
+       "",
+       "",
+       -1,
+       {{3, 7}, {0, 2147483647}, {3, 1}},
+       {{79, -2}},
+       ""},
+      {{"--warp", ":START___"}, "", "", -1, {}, {}, "--warp needs SCRIPT or SCRIPT:LABEL"},
+      {{"--warp"}, "", "", -1, {}, {}, "--warp needs a value"},
+      {{"--warp", "x.plt", "--scenario", "5"}, "", "", -1, {}, {}, "--scenario needs a whole number from 0 to 4"},
+      {{"--scenario", "1"}, "", "", -1, {}, {}, "--scenario goes with --warp"},
+      {{"--flag", "80=1"}, "", "", -1, {}, {}, "--flag needs N=V: a flag from 0 to 79 and a whole number"},
+      {{"--flag", "-1=1"}, "", "", -1, {}, {}, "--flag needs N=V: a flag from 0 to 79 and a whole number"},
+      {{"--flag", "3"}, "", "", -1, {}, {}, "--flag needs N=V: a flag from 0 to 79 and a whole number"},
+      {{"--flag", "3=x"}, "", "", -1, {}, {}, "--flag needs N=V: a flag from 0 to 79 and a whole number"},
+      {{"--flag", "3=2147483648"}, "", "", -1, {}, {}, "--flag needs N=V: a flag from 0 to 79 and a whole number"},
+      {{"--flag2", "1=2=3"}, "", "", -1, {}, {}, "--flag2 needs N=V: a flag from 0 to 79 and a whole number"},
+  };
+  for (const Case& c : kCases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    ProgramOptions o = ParseOptions(c.args);
+    EXPECT_EQ(o.error, c.error) << line;
+    if (!o.error.empty()) continue;
+    EXPECT_EQ(o.run.warp.script, c.script) << line;
+    EXPECT_EQ(o.run.warp.label, c.label) << line;
+    EXPECT_EQ(o.run.warp.scenario, c.scenario) << line;
+    EXPECT_EQ(o.run.warp.flags, c.flags) << line;
+    EXPECT_EQ(o.run.warp.flags2, c.flags2) << line;
+  }
+}
+
 }  // namespace
 }  // namespace quillo

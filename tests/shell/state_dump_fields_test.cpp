@@ -66,7 +66,7 @@ RECORD_FIELDS(MenuEntry, left, top, right, bottom, textX, textY, text, tag)
 // script
 RECORD_FIELDS(ControlState, LoopMarkSet, LoopMark, PushedScript)
 // shell
-RECORD_FIELDS(ShellState, EventBusy, CursorStep, KeyTrail, PopupTable, settingChanges, settingsText,
+RECORD_FIELDS(ShellState, EventBusy, CursorStep, KeyTrail, PopupTable, settingChanges, warp, settingsText,
               settingsNotKeptSaid)
 RECORD_FIELDS(PopupEntry, count, texts, checks)
 // graphics
@@ -130,6 +130,7 @@ constexpr LeftOut kLeftOut[] = {
     {"script.LineStart", "a position within the line being read"},
     {"script.commands", "the program's command table"},
     {"shell.settingChanges", "the command line's settings, applied at start-up"},
+    {"shell.warp", "the command line's place to start, applied at start-up"},
     {"shell.settingsText", "the settings file's text"},
     {"shell.settingsNotKeptSaid", "whether a message was shown once"},
     {"graphics.hbmp", "pictures"},
