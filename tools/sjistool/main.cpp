@@ -1,7 +1,10 @@
 // sjistool: the build's Shift-JIS converter.
 //   sjistool script IN OUT   a UTF-8 script (any line ends) -> Shift-JIS with CR LF
 //   sjistool texts IN OUT    a table of UTF-8 texts -> a header of Shift-JIS constants
-// Both fail (exit 1) on a character Shift-JIS cannot write, naming the line.
+// Both skip a UTF-8 byte order mark, write the yen sign as byte 0x5C (which
+// the engine draws as a yen sign), and fail (exit 1) on a character
+// Shift-JIS cannot write, naming it with its line and column, or on an
+// output they cannot write.
 
 #include <cstdio>
 #include <fstream>
@@ -23,12 +26,65 @@ bool ReadAll(const char* path, std::string& out) {
   return true;
 }
 
-bool WriteIfChanged(const char* path, const std::string& bytes) {
+// The input without its UTF-8 byte order mark.
+bool ReadText(const char* path, std::string& out) {
+  if (!ReadAll(path, out)) return false;
+  if (out.rfind("\xEF\xBB\xBF", 0) == 0) out.erase(0, 3);
+  return true;
+}
+
+int WriteIfChanged(const char* path, const std::string& bytes) {
   std::string old;
-  if (ReadAll(path, old) && old == bytes) return true;
+  if (ReadAll(path, old) && old == bytes) return 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
-  return static_cast<bool>(out);
+  out.close();
+  if (out) return 0;
+  std::cerr << path << ": cannot write\n";
+  return 1;
+}
+
+// The length of the UTF-8 sequence starting with `lead`; 0 for no lead byte.
+size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// One line to Shift-JIS, character by character, so that a refusal names
+// the character ("U+20AC €") and its column (counted in characters).
+bool LineToSjis(const std::string& line, std::string& out, std::string& error) {
+  out.clear();
+  int column = 0;
+  for (size_t at = 0; at < line.size();) {
+    ++column;
+    auto lead = static_cast<unsigned char>(line[at]);
+    size_t length = Utf8Length(lead);
+    bool valid = length != 0 && at + length <= line.size();
+    for (size_t i = 1; valid && i < length; ++i) valid = (static_cast<unsigned char>(line[at + i]) & 0xC0) == 0x80;
+    char buf[96];
+    if (!valid) {
+      std::snprintf(buf, sizeof buf, "%d: byte 0x%02X is not UTF-8 (convert the file to UTF-8 first)", column, lead);
+      error = buf;
+      return false;
+    }
+    std::string character = line.substr(at, length), sjis;
+    if (character == "\xC2\xA5") {
+      sjis = "\x5C";  // the yen sign: the byte the engine draws as one
+    } else if (!quillo::Utf8ToSjis(character, sjis)) {
+      static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+      uint32_t code = lead & kLeadBits[length];
+      for (size_t i = 1; i < length; ++i) code = code << 6 | (static_cast<unsigned char>(line[at + i]) & 0x3F);
+      std::snprintf(buf, sizeof buf, "%d: U+%04X ", column, static_cast<unsigned>(code));
+      error = buf + character + " has no Shift-JIS form";
+      return false;
+    }
+    out += sjis;
+    at += length;
+  }
+  return true;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -50,7 +106,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 int Script(const char* in_path, const char* out_path) {
   std::string text;
-  if (!ReadAll(in_path, text)) {
+  if (!ReadText(in_path, text)) {
     std::cerr << in_path << ": cannot read\n";
     return 1;
   }
@@ -58,9 +114,9 @@ int Script(const char* in_path, const char* out_path) {
   int number = 0;
   for (const std::string& line : SplitLines(text)) {
     ++number;
-    std::string sjis;
-    if (!quillo::Utf8ToSjis(line, sjis)) {
-      std::cerr << in_path << ":" << number << ": a character here has no Shift-JIS form\n";
+    std::string sjis, error;
+    if (!LineToSjis(line, sjis, error)) {
+      std::cerr << in_path << ":" << number << ":" << error << "\n";
       return 1;
     }
     if (sjis.size() > 125) {
@@ -70,7 +126,7 @@ int Script(const char* in_path, const char* out_path) {
     out += sjis;
     out += "\r\n";
   }
-  return WriteIfChanged(out_path, out) ? 0 : 1;
+  return WriteIfChanged(out_path, out);
 }
 
 // A Shift-JIS string as a C++ literal: printable ASCII as it is, every other
@@ -94,7 +150,7 @@ std::string Literal(const std::string& bytes) {
 
 int Texts(const char* in_path, const char* out_path) {
   std::string text;
-  if (!ReadAll(in_path, text)) {
+  if (!ReadText(in_path, text)) {
     std::cerr << in_path << ": cannot read\n";
     return 1;
   }
@@ -124,16 +180,17 @@ int Texts(const char* in_path, const char* out_path) {
         value += line[i];
       }
     }
-    std::string sjis;
-    if (!quillo::Utf8ToSjis(value, sjis)) {
-      std::cerr << in_path << ":" << number << ": a character here has no Shift-JIS form\n";
+    std::string sjis, error;
+    if (!LineToSjis(value, sjis, error)) {
+      // The column counts in the text between the quotes.
+      std::cerr << in_path << ":" << number << ": in the text, column " << error << "\n";
       return 1;
     }
     out += "// " + line.substr(open, close - open + 1) + "\n";
     out += "inline constexpr char " + name + "[] = " + Literal(sjis) + ";\n";
   }
   out += "\n}  // namespace quillo::texts\n";
-  return WriteIfChanged(out_path, out) ? 0 : 1;
+  return WriteIfChanged(out_path, out);
 }
 
 }  // namespace

@@ -42,7 +42,11 @@ std::optional<Indexed> ToIndexed(const Surface& picture, int colours, std::strin
     rgba[4 * i + 3] = 255;
   }
   liq_attr* attr = liq_attr_create();
-  liq_set_max_colors(attr, limit);
+  if (liq_set_max_colors(attr, limit) != LIQ_OK) {
+    error = "the colours cannot be reduced to " + std::to_string(limit);
+    liq_attr_destroy(attr);
+    return std::nullopt;
+  }
   liq_image* image = liq_image_create_rgba(attr, rgba.data(), picture.width, picture.height, 0);
   liq_result* result = nullptr;
   if (!image || liq_image_quantize(image, attr, &result) != LIQ_OK) {
@@ -67,8 +71,13 @@ std::optional<std::vector<uint8_t>> Encode(const Surface& picture, const EncodeO
   size_t padded = static_cast<size_t>((picture.width + 3) & ~3) * static_cast<size_t>(picture.height);
   if (picture.width <= 0 || picture.height <= 0 || picture.width > 32767 || picture.height > 32767 ||
       padded > kMaxPaddedPictureBytes) {
-    error = "the picture is larger than the engine loads (" + std::to_string(kMaxPaddedPictureBytes) +
-            " padded bytes, 1280x480 at most in width times height)";
+    error = "the picture is " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+            ", larger than the engine loads: its area may be at most 1280x480 pixels' worth (" +
+            std::to_string(kMaxPaddedPictureBytes) + " pixels, each row counted up to a multiple of 4), in any shape";
+    return std::nullopt;
+  }
+  if (options.colours != 0 && (options.colours < 2 || options.colours > 256)) {
+    error = "a picture needs 2 to 256 colours";
     return std::nullopt;
   }
   std::optional<Indexed> indexed = ToIndexed(picture, options.colours, error);

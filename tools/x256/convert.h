@@ -14,7 +14,7 @@ enum class Packing { Smallest, Packed, Raw };
 
 struct EncodeOptions {
   Packing packing = Packing::Smallest;
-  int colours = 0;  // 0: exact when the picture has at most 256 colours, else 256
+  int colours = 0;  // 2 to 256; 0: exact when the picture has at most 256 colours, else 256
 };
 
 struct Indexed {

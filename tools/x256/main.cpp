@@ -1,9 +1,10 @@
 // x256: pictures in the engine's X256 format.
-//   x256 encode IN.png OUT.bmp [--packed|--raw] [--colours N]
+//   x256 encode IN.png OUT.bmp [--packed|--raw] [--colours N] [--background COLOUR]
 //   x256 decode IN.bmp OUT.png
 //   x256 info IN.bmp
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "convert.h"
 #include "graphics/x256.h"
 #include "platform/png.h"
+#include "read_png.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 int Usage() {
-  std::cerr << "usage: x256 encode IN.png OUT.bmp [--packed|--raw] [--colours N]\n"
+  std::cerr << "usage: x256 encode IN.png OUT.bmp [--packed|--raw] [--colours N] [--background COLOUR]\n"
                "       x256 decode IN.bmp OUT.png\n"
                "       x256 info IN.bmp\n";
   return 2;
@@ -44,6 +46,7 @@ int Usage() {
 int Encode(const std::vector<std::string>& args) {
   if (args.size() < 2) return Usage();
   x256tool::EncodeOptions options;
+  uint32_t background = 0x000000;
   for (size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "--packed") {
       options.packing = x256tool::Packing::Packed;
@@ -52,10 +55,18 @@ int Encode(const std::vector<std::string>& args) {
     } else if (args[i] == "--colours" && i + 1 < args.size()) {
       const std::string& n = args[++i];
       auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), options.colours);
-      if (ec != std::errc() || p != n.data() + n.size() || options.colours < 1 || options.colours > 256) {
-        std::cerr << "x256: --colours takes 1 to 256\n";
+      if (ec != std::errc() || p != n.data() + n.size() || options.colours < 2 || options.colours > 256) {
+        std::cerr << "x256: --colours " << n
+                  << ": a picture needs 2 to 256 colours (one colour alone would be a blank picture)\n";
         return 2;
       }
+    } else if (args[i] == "--background" && i + 1 < args.size()) {
+      std::optional<uint32_t> colour = x256tool::ParseColour(args[++i]);
+      if (!colour) {
+        std::cerr << "x256: --background " << args[i] << ": a colour is written RRGGBB or #RRGGBB in hex\n";
+        return 2;
+      }
+      background = *colour;
     } else {
       return Usage();
     }
@@ -65,10 +76,17 @@ int Encode(const std::vector<std::string>& args) {
     std::cerr << "x256: cannot read " << args[0] << "\n";
     return 1;
   }
-  std::optional<Surface> picture = DecodePng(png.data(), png.size());
-  if (!picture) {
+  std::optional<x256tool::ReadPicture> read = x256tool::ReadPng(png.data(), png.size(), background);
+  if (!read) {
     std::cerr << "x256: " << args[0] << " is not a PNG picture\n";
     return 1;
+  }
+  const Surface* picture = &read->picture;
+  if (read->composited) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06X", background & 0xFFFFFFu);
+    std::cerr << "x256: " << args[0] << ": the picture is transparent in places; X256 has no transparency, so it is "
+              << "drawn over #" << hex << " (--background COLOUR to choose)\n";
   }
   std::string error;
   std::optional<std::vector<uint8_t>> file = x256tool::Encode(*picture, options, error);
