@@ -186,7 +186,10 @@ TEST_F(LspSession, AWholeSessionWithRealFraming) {
   }
   EXPECT_EQ(items["CheckFlg"], "CheckFlg( %s )");
 
-  EXPECT_NE(Reply(out, 6)["result"]["contents"]["value"].get<std::string>().find("WaitClick"), std::string::npos);
+  std::string hover = Reply(out, 6)["result"]["contents"]["value"].get<std::string>();
+  EXPECT_NE(hover.find("WaitClick"), std::string::npos);
+  // The command reference's entry follows the line form.
+  EXPECT_NE(hover.find("**Does:** Waits for a click"), std::string::npos) << hover;
   EXPECT_TRUE(Reply(out, 7)["result"].is_null());
   EXPECT_TRUE(Reply(out, 8)["result"].is_null());
   EXPECT_FALSE(Reply(out, 8).contains("error"));

@@ -9,6 +9,7 @@
 #include "app/lint/text.h"
 #include "app/lsp/check.h"
 #include "app/lsp/framing.h"
+#include "app/lsp/reference.h"
 #include "reader/labels.h"
 #include "script/commands.h"
 
@@ -195,6 +196,7 @@ bool Server::Handle(std::string_view body, std::ostream& out) {
 
 int RunServer(std::istream& in, std::ostream& out) {
   Server server;
+  server.SetReference(ReferenceEntry);
   while (std::optional<std::string> body = ReadMessage(in)) {
     if (!server.Handle(*body, out)) return server.exit_code();
   }
