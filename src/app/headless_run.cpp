@@ -226,6 +226,7 @@ class Run {
         platform_.PostClose();
         break;
       case K::CloseButton: platform_.PressCloseButton(); break;
+      case K::Reload: input(MsgKind::Reload, 0, 0); break;
     }
     platform_.Pump();
   }
