@@ -5,6 +5,7 @@
 
 #include "core/bytes.h"
 #include "graphics/picture_commands.h"
+#include "message/message_window.h"
 #include "platform/codec.h"
 #include "reader/reload.h"
 
@@ -41,6 +42,12 @@ void ReloadGame(Engine& e) {
     return;
   }
   std::vector<int> slots = ReloadSlotPictures(e);
+  // A picture put again under a framed page: the window and its page come
+  // back over it, as over a sprite's frame.
+  for (int slot : slots) {
+    const SlotRecord& rec = e.graphics.slots[slot];
+    if (rec.placed) RedrawWindowOverSprite(e, rec.destX, rec.destY, rec.width, rec.height);
+  }
   std::vector<int64_t> pictures(slots.begin(), slots.end());
   e.platform.Note("Reload", {Text("script", script), Bool("changed", r.changed), Text("label", r.place.label),
                              Int("lines", r.place.lines), Ints("pictures", pictures)});

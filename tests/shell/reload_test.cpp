@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/x256.h"
+#include "message/message_window.h"
 #include "reader/script_file.h"
 #include "support/harness.h"
 
@@ -138,6 +139,13 @@ TEST(Reload, AChangedPictureIsReadAgainWhereItShows) {
   StartAtFirstPage(
       h, Scenario({"LoadPutBMP( BG , 0 , 0 , 640 , 480 , 0 , 0 , 0 , 1 , 0 )", "LoadBMP( SIDE , 1 , 0 )"}, kStory));
   ASSERT_EQ(h.e.graphics.hbmp.row(10)[10], kRed);
+  // A point where the framed window stands over the picture.
+  int wx = h.e.window.FrameOrigin.x, wy = h.e.window.FrameOrigin.y;
+  for (int x = wx; x < wx + WindowWidth(h.e) && h.e.graphics.hbmp.row(wy + 4)[x] == kRed; ++x) wx = x + 1;
+  wy += 4;
+  ASSERT_LT(wx, 640);
+  uint32_t window_pixel = h.e.graphics.hbmp.row(wy)[wx];
+  ASSERT_NE(window_pixel, kRed);
   h.files.Put("trap\\BG.BMP", Picture(640, 480, 3));
   Reload(h);
   h.Run(10);
@@ -148,6 +156,7 @@ TEST(Reload, AChangedPictureIsReadAgainWhereItShows) {
   EXPECT_EQ(h.e.graphics.hbmp.row(10)[10], kGreen);
   EXPECT_EQ(h.platform.WindowSurface().row(10)[10], kGreen) << "the window shows it";
   EXPECT_EQ(h.e.graphics.hbmpBak[1].row(0)[0], kRed);
+  EXPECT_EQ(h.e.graphics.hbmp.row(wy)[wx], window_pixel) << "the page's window stands over the new picture";
 }
 
 // Places as the reader keeps them: a byte offset, found again in the new
