@@ -43,10 +43,10 @@ void ReloadGame(Engine& e) {
   }
   std::vector<int> slots = ReloadSlotPictures(e);
   // A picture put again under a framed page: the window and its page come
-  // back over it, as over a sprite's frame.
+  // back over it, and the new picture is what the window leaves when it goes.
   for (int slot : slots) {
     const SlotRecord& rec = e.graphics.slots[slot];
-    if (rec.placed) RedrawWindowOverSprite(e, rec.destX, rec.destY, rec.width, rec.height);
+    if (rec.placed) RedrawWindowOverPicture(e, rec.destX, rec.destY, rec.width, rec.height);
   }
   std::vector<int64_t> pictures(slots.begin(), slots.end());
   e.platform.Note("Reload", {Text("script", script), Bool("changed", r.changed), Text("label", r.place.label),

@@ -157,6 +157,9 @@ TEST(Reload, AChangedPictureIsReadAgainWhereItShows) {
   EXPECT_EQ(h.platform.WindowSurface().row(10)[10], kGreen) << "the window shows it";
   EXPECT_EQ(h.e.graphics.hbmpBak[1].row(0)[0], kRed);
   EXPECT_EQ(h.e.graphics.hbmp.row(wy)[wx], window_pixel) << "the page's window stands over the new picture";
+  h.Click(320, 240);
+  EXPECT_EQ(h.e.text.TextFlg, 0);
+  EXPECT_EQ(h.e.graphics.hbmp.row(wy)[wx], kGreen) << "the window gone, the new picture stands where it was";
 }
 
 // Places as the reader keeps them: a byte offset, found again in the new
