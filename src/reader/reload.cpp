@@ -87,6 +87,11 @@ ScriptReload ReplaceOpenScript(Engine& e, std::vector<uint8_t> data) {
   int32_t moved[2] = {};
   int32_t pos = OffsetOf(data, r.place);
   for (int i = 0; i < 2 && pos >= 0; ++i) {
+    // A place past the old text's end (one an earlier script left) stays.
+    if (*places[i] < 0 || static_cast<size_t>(*places[i]) > old.size()) {
+      moved[i] = *places[i];
+      continue;
+    }
     LinePlace p = PlaceOf(old, *places[i]);
     moved[i] = OffsetOf(data, p);
     if (moved[i] < 0) r.place = p;

@@ -132,6 +132,18 @@ TEST(Reload, AScriptWithoutThePlaceSaysSoAndStaysWhereItWas) {
   }
 }
 
+TEST(Reload, APlaceAnEarlierScriptLeftPastTheEndStaysAsItWas) {
+  Harness h;
+  StartAtFirstPage(h, Scenario({}, kStory));
+  int32_t stale = static_cast<int32_t>(h.e.script.file.data.size()) + 50;
+  h.e.script.ResumeOffset = stale;
+  std::vector<std::string> shorter(kStory.begin(), kStory.end() - 1);  // without its last line
+  h.files.Put("quill.plt", Scenario({}, shorter));
+  EXPECT_EQ(Reload(h), "");
+  EXPECT_EQ(JsonField(h.Calls("Reload").at(0), "changed"), "true");
+  EXPECT_EQ(h.e.script.ResumeOffset, stale);
+}
+
 TEST(Reload, AChangedPictureIsReadAgainWhereItShows) {
   Harness h;
   h.files.Put("trap\\BG.BMP", Picture(640, 480, 2));
