@@ -55,6 +55,7 @@ std::string Line(const InputAction& a) {
     case K::Quit: return "quit";
     case K::CloseButton: return "close-button";
     case K::Memory: return "memory";
+    case K::Reload: return "reload";
     case K::Wheel: return std::string("wheel ") + (a.delta > 0 ? "up" : "down");
     case K::Slots: {
       static const char* const kVerbs[] = {"close", "save", "load", "delete"};

@@ -19,6 +19,7 @@
 #include "platform/close_signals.h"
 #include "platform/codec.h"
 #include "platform/file_store.h"
+#include "platform/file_watch.h"
 #include "platform/font_lookup.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/input_script.h"
@@ -152,6 +153,9 @@ class Run {
     RequestWarp(*engine_, warp_);
     OpenMainWindow(*engine_, options_.command_line, options_.settings, base_dir_);
     platform_.Pump();
+    if (options_.watch && !watch_.Start(options_.root.empty() ? "." : options_.root.c_str())) {
+      err << "quillo: cannot watch the game folder: --watch reloads nothing\n";
+    }
     if (options_.verbose) err << FontLine(CurrentFont()) << "\n";
     return true;
   }
@@ -172,6 +176,12 @@ class Run {
   void Do(const InputAction& a, std::ostream& err) {
     using K = InputAction::Kind;
     auto input = [&](MsgKind kind, uint32_t w, uint32_t l) { platform_.PostInput(Message{kind, w, l}); };
+    // --watch: a script or picture changed since the last action reloads
+    // the game before this one.
+    if (watch_.TakeChanges()) {
+      input(MsgKind::Reload, 0, 0);
+      platform_.Pump();
+    }
     switch (a.kind) {
       case K::Wait: platform_.Advance(std::min<uint64_t>(a.ms, options_.max_ms - platform_.now())); return;
       case K::Move: input(MsgKind::MouseMove, 0, PackPoint(a.x, a.y)); break;
@@ -228,6 +238,7 @@ class Run {
         platform_.PostClose();
         break;
       case K::CloseButton: platform_.PressCloseButton(); break;
+      case K::Reload: input(MsgKind::Reload, 0, 0); break;
     }
     platform_.Pump();
   }
@@ -360,6 +371,7 @@ class Run {
   DiskFileStore files_;
   Trace trace_;
   HeadlessPlatform platform_;
+  FileWatch watch_;
   std::unique_ptr<Engine> engine_;
   const InputScript* script_ = nullptr;
   std::ostream* err_ = nullptr;

@@ -23,6 +23,7 @@ struct HeadlessOptions {
   bool autoplay_loop = false;
   uint64_t max_ms = 600000;
   bool verbose = false;     // name the font the text is drawn in
+  bool watch = false;       // read the game again when one of its scripts or pictures changes
   SettingChanges settings;  // the settings the command line gave (both runners take them)
   WarpRequest warp;         // where the command line starts the game (both runners), checked by CheckWarp
   // The run holds the game folder's lock: temporaries an earlier run left of

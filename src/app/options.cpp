@@ -93,6 +93,7 @@ struct Grammar {
         ->type_name("FILE")
         ->group(kSettings);
     Flag("--verbose", o.verbose, "say how the window is presented and which font draws the text", kPlay);
+    Flag("--watch", o.run.watch, "read the scripts and pictures again when they change (Shift+R: at once)", kPlay);
     Text("--trace", o.run.trace_file, "FILE", "write every platform call as JSON lines (docs/trace.md)", kPlay);
   }
 

@@ -45,6 +45,7 @@ int RunWindowed(const ProgramOptions& o) {
   sdl.instance = &instance;
   sdl.renderer = o.renderer;
   sdl.verbose = o.verbose;
+  sdl.watch = o.run.watch;
   SdlPlatform platform(files, trace, sdl);
   std::string error;
   if (!platform.Open(error)) {

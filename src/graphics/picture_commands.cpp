@@ -7,6 +7,7 @@
 #include "graphics/draw.h"
 #include "graphics/picture_load.h"
 #include "graphics/surface_ops.h"
+#include "graphics/x256.h"
 #include "reader/script_file.h"
 
 namespace quillo {
@@ -126,6 +127,27 @@ void ForgetSlotPictures(Engine& e) {
 
 void RestoreSlotRecords(Engine& e, const SlotRecord (&records)[kScriptSlots]) {
   for (int i = 0; i < kScriptSlots; ++i) e.graphics.slots[i] = records[i];
+}
+
+std::vector<int> ReloadSlotPictures(Engine& e) {
+  GraphicsState& g = e.graphics;
+  std::vector<int> reloaded;
+  for (int i = 0; i < kScriptSlots; ++i) {
+    const SlotRecord& rec = g.slots[i];
+    if (rec.name[0] == '\0' || g.hbmpBak[i].empty()) continue;
+    std::vector<uint8_t> file;
+    if (!e.platform.ReadFile(PicturePath(e, FieldText(rec.name)), "rb", file)) continue;
+    X256Loaded d = LoadX256(file.data(), file.size());
+    if (d.status != X256Status::Ok) continue;
+    Surface& slot = g.hbmpBak[i];
+    if (d.surface.width == slot.width && d.surface.height == slot.height && d.surface.pixels == slot.pixels) continue;
+    slot = std::move(d.surface);
+    reloaded.push_back(i);
+    if (!rec.placed) continue;
+    Blit(g.hbmp, rec.destX, rec.destY, slot, rec.srcX, rec.srcY, rec.width, rec.height);
+    InvalidateRect(e, rec.destX, rec.destY, rec.width, rec.height);
+  }
+  return reloaded;
 }
 
 }  // namespace quillo

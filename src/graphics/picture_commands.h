@@ -2,6 +2,8 @@
 // The picture commands: load pictures into slots, put them into the back
 // buffer, compose masked sprites, clear, fill and write.
 
+#include <vector>
+
 #include "core/engine.h"
 #include "reader/scan.h"
 
@@ -37,5 +39,11 @@ void g_str(Engine& e, const ScanResult& a);      // "g_str( %d , %d , %s , %lX ,
 void ForgetSlotPictures(Engine& e);
 // A load: the slot records as the saved game holds them, byte for byte.
 void RestoreSlotRecords(Engine& e, const SlotRecord (&records)[kScriptSlots]);
+
+// Reading the pictures again: each script slot whose file now holds other
+// pixels takes them, and where the slot was put on the screen it is put
+// again there. Gives the slots reloaded; a file that is gone or cannot be
+// read keeps the slot's picture as it was.
+std::vector<int> ReloadSlotPictures(Engine& e);
 
 }  // namespace quillo

@@ -1,5 +1,6 @@
 #include "message/message_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/bytes.h"
@@ -122,6 +123,18 @@ void RedrawWindowOverSprite(Engine& e, int x, int y, int width, int height) {
     ShadowCells(e, back, e.window.RedrawTextOrigin.x, line_y, FieldText(e.text.PageLines[i]));
     line_y = Wrapping(int64_t{line_y} + e.window.LineGap + e.text.CharSize);
   }
+}
+
+void RedrawWindowOverPicture(Engine& e, int x, int y, int width, int height) {
+  if (e.text.TextFlg != 1 || WindowSaveUnder(e).empty()) return;
+  const GraphicsState& g = e.graphics;
+  int fx = e.window.FrameOrigin.x, fy = e.window.FrameOrigin.y, w = WindowWidth(e), q = WindowHeight(e);
+  int left = std::max(x, fx), top = std::max(y, fy);
+  int right = std::min(int64_t{x} + width, int64_t{fx} + w), bottom = std::min(int64_t{y} + height, int64_t{fy} + q);
+  if (left >= right || top >= bottom) return;
+  Blit(WindowSaveUnder(e), left - fx, g.hbmpParts01.height / 2 + top - fy, g.hbmp, left, top, right - left,
+       bottom - top);
+  RedrawWindowOverSprite(e, x, y, width, height);
 }
 
 void RedrawMessageWindow(Engine& e) {

@@ -25,6 +25,12 @@ void DrawMessageWindow(Engine& e, Surface& surface, int left, int top, int right
 // and its page in the back buffer if the two share a pixel.
 void RedrawWindowOverSprite(Engine& e, int x, int y, int width, int height);
 
+// A picture put again at (x, y) with the given size while a framed page
+// stands (a reload): what it put under the window becomes the scene the
+// window gives back when it goes, and the window and its page are drawn again
+// over it.
+void RedrawWindowOverPicture(Engine& e, int x, int y, int width, int height);
+
 // Draws the window and its page again after the keyboard hid them.
 void RedrawMessageWindow(Engine& e);
 

@@ -60,7 +60,8 @@ bool Backend::IsInput(MsgKind kind) {
     case MsgKind::KillFocus:
     case MsgKind::Move:
     case MsgKind::MusicNotify:
-    case MsgKind::CloseButton: return true;
+    case MsgKind::CloseButton:
+    case MsgKind::Reload: return true;
     default: return false;
   }
 }

@@ -25,6 +25,7 @@ const char* MsgKindName(MsgKind kind) {
     case MsgKind::MusicNotify: return "musicnotify";
     case MsgKind::Close: return "close";
     case MsgKind::CloseButton: return "closebutton";
+    case MsgKind::Reload: return "reload";
   }
   return "unknown";
 }

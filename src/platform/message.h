@@ -31,6 +31,7 @@ enum class MsgKind : uint8_t {
   MusicNotify,  // wparam: notify code
   Close,
   CloseButton,  // the window's close button, while it asks first (SetCloseButtonAsks)
+  Reload,       // read the game's changed scripts and pictures again (Shift+R, --watch)
 };
 
 const char* MsgKindName(MsgKind kind);

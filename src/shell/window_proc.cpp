@@ -7,6 +7,7 @@
 #include "shell/input.h"
 #include "shell/lifecycle.h"
 #include "shell/menus.h"
+#include "shell/reload.h"
 #include "shell/timers.h"
 #include "sound/music.h"
 
@@ -80,6 +81,7 @@ std::optional<int32_t> HandleMessage(Engine& e, const Message& m) {
     case MsgKind::MusicNotify: RestartMusic(e); return 0;
     case MsgKind::Close: return std::nullopt;
     case MsgKind::CloseButton: CloseButton(e); return 0;
+    case MsgKind::Reload: ReloadGame(e); return 0;
   }
   return std::nullopt;
 }

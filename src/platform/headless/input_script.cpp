@@ -122,7 +122,8 @@ class ActionParser {
                                      {"until-idle", InputAction::Kind::UntilIdle},
                                      {"memory", InputAction::Kind::Memory},
                                      {"quit", InputAction::Kind::Quit},
-                                     {"close-button", InputAction::Kind::CloseButton}};
+                                     {"close-button", InputAction::Kind::CloseButton},
+                                     {"reload", InputAction::Kind::Reload}};
     for (const Bare& b : kBare) {
       if (verb != b.verb) continue;
       if (!Args(0, 0)) return false;

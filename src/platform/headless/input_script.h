@@ -31,7 +31,8 @@ struct InputAction {
     Command,
     Wheel,
     Memory,
-    Slots
+    Slots,
+    Reload
   };
   Kind kind = Kind::Wait;
   int line = 0;                    // where it stands in the script

@@ -58,6 +58,8 @@ bool SdlPlatform::HandleOwnEvent(const SDL_Event& ev) {
     // A device appeared: it is looked for over the next moments, while the
     // system sets it up.
     m.hotplug_until = Now() + kHotplugMillis;
+  } else if (ev.type == m.reload_event) {
+    PostInput(Message{MsgKind::Reload, 0, 0});
   } else {
     return false;
   }
@@ -223,6 +225,11 @@ void SdlPlatform::GameKey(const SDL_Event& ev) {
   // A held key's repeats arrive as further key downs.
   PostInput(
       Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, vk, down ? (ev.key.repeat ? 0x40000001u : 1u) : 0xC0000001u});
+  // Shift+R (still the letter R to the engine, as every letter was) reads
+  // the game's changed files again.
+  SDL_Keymod mod = static_cast<SDL_Keymod>(ev.key.keysym.mod);
+  if (down && !ev.key.repeat && ev.key.keysym.sym == SDLK_r && (mod & KMOD_SHIFT) && !(mod & (KMOD_CTRL | KMOD_ALT)))
+    PostInput(Message{MsgKind::Reload, 0, 0});
 }
 
 // The text history's mouse while it is open.

@@ -95,13 +95,25 @@ bool SdlPlatform::Open(std::string& error) {
 }
 
 // The program's own events and who sends them: the close signals, new
-// input devices, MIDI pieces' ends and later copies' raise requests.
+// input devices, MIDI pieces' ends, later copies' raise requests and the
+// game's changed files.
 void SdlPlatform::StartOwnEvents() {
   Impl& m = *impl_;
-  m.raise_event = SDL_RegisterEvents(4);
+  m.raise_event = SDL_RegisterEvents(5);
   m.music_event = m.raise_event + 1;
   m.device_event = m.raise_event + 2;
   m.signal_event = m.raise_event + 3;
+  m.reload_event = m.raise_event + 4;
+  if (m.options.watch) {
+    uint32_t reload = m.reload_event;
+    if (!m.file_watch.Start(".") || !m.file_watch.Wake([reload] {
+          SDL_Event event{};
+          event.type = reload;
+          SDL_PushEvent(&event);
+        })) {
+      TellPlayer("quillo: cannot watch the game folder: --watch reloads nothing (Shift+R still does)");
+    }
+  }
   uint32_t signal_event = m.signal_event;
   m.signal_watch = std::make_unique<CloseSignalWatch>();
   m.signal_watch->Start([signal_event] {

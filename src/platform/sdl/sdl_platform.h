@@ -26,6 +26,7 @@ struct SdlOptions {
   // OpenGL, else SDL's software renderer), "software" or "gpu".
   std::string renderer = "auto";
   bool verbose = false;  // say on stderr how the window is presented
+  bool watch = false;    // a changed script or picture of the game folder (the current folder) reloads the game
 };
 
 // Whether an OpenGL renderer string names a rasteriser that runs on the CPU

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/close_signals.h"
+#include "platform/file_watch.h"
 #include "platform/history_view.h"
 #include "platform/sdl/device_watch.h"
 #include "platform/sdl/sdl_audio.h"
@@ -123,6 +124,8 @@ struct SdlPlatform::Impl {
   uint32_t music_event = 0;
   uint32_t device_event = 0;
   uint32_t signal_event = 0;
+  uint32_t reload_event = 0;
+  FileWatch file_watch;                            // --watch: wakes the loop when a script or picture changes
   std::unique_ptr<CloseSignalWatch> signal_watch;  // wakes the loop when a close signal comes
   std::unique_ptr<SdlAudio> audio;
   // The text history, the settings panel and the auto-advance mark.
