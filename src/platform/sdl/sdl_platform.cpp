@@ -54,6 +54,46 @@ void UseUtf8CharacterSet() {
     if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C");
   }
 }
+// True when SDL's video driver is a real display's (not its stand-ins
+// without one).
+bool OnADisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// Starts SDL's video on the display. A display that is named (DISPLAY,
+// WAYLAND_DISPLAY) but refuses the connection for a moment, as an X server
+// busy with other clients can, is asked again for about a second before the
+// program gives up; without one it gives up at once.
+bool InitVideo(std::string& error) {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  bool named = set("DISPLAY") || set("WAYLAND_DISPLAY");
+  constexpr int kTries = 10;
+  constexpr uint32_t kBetweenTries = 100;  // ms
+  for (int attempt = 1;; ++attempt) {
+    bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (started && OnADisplay()) return true;
+    bool last = !named || attempt == kTries;
+    if (last) {
+      if (!started) {
+        error = std::string("quillo: no display to open the window on (") + SDL_GetError() +
+                "); run with --headless to play without a window";
+      } else {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        error = std::string("quillo: no display to open the window on (the video driver is \"") +
+                (driver ? driver : "none") + "\"); run with --headless to play without a window";
+        SDL_Quit();
+      }
+      return false;
+    }
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Delay(kBetweenTries);
+  }
+}
+
 }  // namespace
 
 bool SdlPlatform::Open(std::string& error) {
@@ -72,18 +112,8 @@ bool SdlPlatform::Open(std::string& error) {
   // The close button comes as the window's close event alone, which may ask
   // first; no quit event follows it.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("quillo: no display to open the window on (") + SDL_GetError() +
-            "); run with --headless to play without a window";
-    return false;
-  }
+  if (!InitVideo(error)) return false;
   m.sdl_ready = true;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-    error = std::string("quillo: no display to open the window on (the video driver is \"") +
-            (driver ? driver : "none") + "\"); run with --headless to play without a window";
-    return false;
-  }
   m.font_path = CurrentFont().path;
   if (m.font_path.empty()) {
     error = kNoJapaneseFontMessage;
