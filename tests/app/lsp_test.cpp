@@ -185,6 +185,8 @@ TEST_F(LspSession, AWholeSessionWithRealFraming) {
     ASSERT_TRUE(items.count(word)) << word;
   }
   EXPECT_EQ(items["CheckFlg"], "CheckFlg( %s )");
+  // A row that reads its line itself has the shape its reference entry gives.
+  EXPECT_EQ(items["GOTO"].rfind("`GOTO LABEL`", 0), 0u) << items["GOTO"];
 
   std::string hover = Reply(out, 6)["result"]["contents"]["value"].get<std::string>();
   EXPECT_NE(hover.find("WaitClick"), std::string::npos);

@@ -23,6 +23,9 @@ run() {
   trap 'kill -TERM $pid 2>/dev/null || true' EXIT
   e2e_window
   expect_trace '"lines":\["first page"\]' "the first page shows"
+  # The click indicator starts with the click wait: a click before it would
+  # only take the page away, and the wait would still come.
+  expect_trace '"call":"SetTimer","id":2,' "the first page waits for its click"
 }
 
 stop() {

@@ -20,4 +20,13 @@ std::string ReferenceEntry(const Command& c) {
   return std::string(entry);
 }
 
+std::string ReferenceLineForm(const Command& c) {
+  static constexpr std::string_view kLine = "**Line:** ";
+  std::string entry = ReferenceEntry(c);
+  size_t at = entry.find(kLine);
+  if (at == std::string::npos) return {};
+  at += kLine.size();
+  return entry.substr(at, entry.find('\n', at) - at);
+}
+
 }  // namespace quillo::lsp

@@ -12,4 +12,8 @@ namespace quillo::lsp {
 // when the reference has none.
 std::string ReferenceEntry(const Command& c);
 
+// The line form its entry gives (the text after "**Line:**"), for a
+// command whose row has no scan format; empty when there is none.
+std::string ReferenceLineForm(const Command& c);
+
 }  // namespace quillo::lsp

@@ -64,7 +64,11 @@ json Completion() {
   for (const Command& c : CommandTable()) {
     std::string word(lint::CommandWord(c));
     if (word.empty() || !seen.insert(word).second) continue;
-    items.push_back({{"label", word}, {"kind", 14}, {"detail", c.format ? c.format : c.name}, {"insertText", word}});
+    // The row's scan format, or for a row that reads its line itself the
+    // line form its reference entry gives.
+    std::string shape = c.format ? c.format : ReferenceLineForm(c);
+    if (shape.empty()) shape = c.name;
+    items.push_back({{"label", word}, {"kind", 14}, {"detail", shape}, {"insertText", word}});
   }
   return {{"isIncomplete", false}, {"items", items}};
 }
