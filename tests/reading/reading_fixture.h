@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/framed_story.h"
 #include "support/harness.h"
 
 namespace quillo::test {
@@ -14,14 +15,7 @@ namespace quillo::test {
 // read marks file `marks` (when given) beside it.
 inline void PlayStory(Harness& h, const std::vector<std::string>& lines,
                       const std::optional<std::string>& marks = std::nullopt) {
-  std::string text;
-  for (const char* l : {"SetMode( PLAY )", "DrawSw( 0 )", "MesWindowCreate( w )",
-                        "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )"}) {
-    text += std::string(l) + "\r\n";
-  }
-  for (const std::string& l : lines) text += Sjis(l) + "\r\n";
-  text += "end\r\n";
-  h.files.Put("quill.plt", text);
+  h.files.Put("quill.plt", FramedScript(lines));
   if (marks) h.files.Put("quillo-read.dat", *marks);
   h.Start();
 }

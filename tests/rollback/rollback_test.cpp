@@ -11,6 +11,7 @@
 
 #include "platform/history_view.h"
 #include "resources/menu.h"
+#include "support/framed_story.h"
 #include "support/harness.h"
 
 namespace quillo {
@@ -18,37 +19,9 @@ namespace {
 
 using test::Harness;
 
-// Plays `lines` (ASCII) as a scenario in a framed window, until the script waits.
-void Play(Harness& h, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const char* l : {"SetMode( PLAY )", "DrawSw( 0 )", "MesWindowCreate( w )",
-                        "MesWindowCustum( 96 , 368 , 24 , 12 , 25 , 4 , 2 , 4 , 1 )"}) {
-    text += std::string(l) + "\r\n";
-  }
-  for (const std::string& l : lines) text += l + "\r\n";
-  text += "end\r\n";
-  h.files.Put("quill.plt", text);
-  h.Start();
-  h.Steps(1000);
-}
-
-// A page and its click wait, `n` times: "page 1", "page 2", ...
-std::vector<std::string> Pages(int n) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= n; ++i) {
-    lines.push_back("page " + std::to_string(i));
-    lines.push_back("");
-    lines.push_back("WaitClick");
-  }
-  return lines;
-}
-
-void ClickThrough(Harness& h, int clicks) {
-  for (int i = 0; i < clicks; ++i) {
-    h.Click(320, 200);
-    h.Steps(1000);
-  }
-}
+void Play(Harness& h, const std::vector<std::string>& lines) { test::PlayFramed(h, lines); }
+std::vector<std::string> Pages(int n) { return test::NumberedPages(n); }
+using test::ClickThrough;
 
 // The first line of the page in the window, without its line end.
 std::string PageText(const Harness& h) {
