@@ -20,13 +20,15 @@ pass() { echo "ok: $*"; }
 root="$work/root"
 DESTDIR="$root" "$cmake" --install "$build" --prefix /usr > "$work/install.txt"
 for f in games/quillo bin/x256 bin/staffdat share/applications/quillo.desktop share/man/man6/quillo.6 \
-  share/doc/quillo/README.md share/doc/quillo/behaviour.md share/doc/quillo/input-script.md \
+  share/man/man1/x256.1 share/man/man1/staffdat.1 share/metainfo/io.github.quillo.metainfo.xml \
+  share/doc/quillo/copyright share/games/quillo/demo/quill.plt share/games/quillo/demo/staff.dat \
+  share/games/quillo/demo/trap/HALL.BMP share/doc/quillo/README.md share/doc/quillo/behaviour.md share/doc/quillo/input-script.md \
   share/doc/quillo/state.md share/doc/quillo/trace.md share/doc/quillo/commands.md; do
   [ -f "$root/usr/$f" ] && pass "/usr/$f" || fail "/usr/$f is missing"
 done
 [ -x "$root/usr/games/quillo" ] && [ -x "$root/usr/bin/x256" ] && [ -x "$root/usr/bin/staffdat" ] &&
   pass "the program and the tools are executable" || fail "not executable"
-unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/(games|bin|share/(applications|man/man6|doc/quillo|icons/hicolor))/' || true)
+unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/(games|bin|share/(applications|man/man[16]|doc/quillo|icons/hicolor|games/quillo/demo|metainfo))/' || true)
 [ -z "$unexpected" ] && pass "nothing lands anywhere else" || fail "unexpected files: $unexpected"
 
 for size in 16 22 24 32 48 64 128 256; do
