@@ -21,6 +21,8 @@ packages=(
   vorbis-tools                                # the audio test's Ogg music (oggenc)
   valgrind                                    # the leak test of the whole demo outside the sanitizer build
   strace time                                 # bench/compare.sh: the bytes a save writes, peak resident memory
+  dpkg-dev file lintian appstream             # the Debian package: cpack's dpkg-shlibdeps, its check, the metadata's
+  debootstrap                                 # dist/check-deb.sh: the package on a clean Debian
 )
 
 missing=()
