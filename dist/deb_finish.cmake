@@ -1,9 +1,9 @@
 # Run by cpack once the files are installed into its staging folder and
 # before they are packed: what Debian wants of a package beyond the files
-# `cmake --install` lays out. The man pages are compressed with gzip -9n (no
-# name or time in the header, so the bytes are the same every build), and
-# dist/changelog goes in compressed the same way, after a check that its
-# newest entry is the version being packed.
+# `cmake --install` lays out. The programs lose their .comment section, the
+# man pages are compressed with gzip -9n (no name or time in the header, so
+# the bytes are the same every build), and dist/changelog goes in compressed
+# the same way, after a check that its newest entry is the version packed.
 
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 if(NOT IS_DIRECTORY "${root}/${CPACK_QUILLO_DOC_DIR}")
@@ -27,6 +27,16 @@ function(deb_gzip source dest)
   endif()
   file(CHMOD "${dest}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endfunction()
+
+# The programs lose the compilers' notes beside the symbols cpack stripped,
+# as Debian's own packages do.
+foreach(program ${CPACK_QUILLO_PROGRAMS})
+  execute_process(COMMAND "${CPACK_QUILLO_STRIP}" --remove-section=.comment --remove-section=.note
+                          "${root}/${program}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "deb_finish: ${CPACK_QUILLO_STRIP} ${root}/${program} failed")
+  endif()
+endforeach()
 
 file(GLOB_RECURSE pages "${root}/${CPACK_QUILLO_MAN_DIR}/*")
 foreach(page ${pages})
