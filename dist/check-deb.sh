@@ -133,6 +133,45 @@ for note in Refused NotImplemented LabelNotFound NoFont; do
   if grep -q "\"call\":\"$note\"" "$trace" 2>/dev/null; then fail "the play noted $note"; fi
 done
 
+# The window too, on a virtual display (Xvfb, installed now from the
+# archive, after the figures): started as the desktop's player would start
+# the demo, with the saves in the player's home, it reaches the title's
+# music, whose start reads the soundfont, and closes on SIGTERM as on its
+# close button. Audio goes through SDL's disk driver into /dev/null.
+if ! in_root sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends xvfb xauth" \
+  >"$scratch/apt-xvfb.txt" 2>&1; then
+  tail -n 20 "$scratch/apt-xvfb.txt" >&2
+  fail "xvfb did not install"
+else
+  cat >"$root/tmp/window-check.sh" <<'CHECK'
+#!/bin/sh
+mkdir -p "$HOME/saves" "$HOME/run"
+chmod 700 "$HOME/run"
+export XDG_RUNTIME_DIR="$HOME/run" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
+quillo --verbose --game /usr/share/games/quillo/demo --trace "$HOME/window.jsonl" "$HOME/saves/" 2>"$HOME/window.err" &
+q=$!
+i=0
+while [ $i -lt 300 ] && ! grep -q '"call":"Media","command":"play .*title.mid' "$HOME/window.jsonl" 2>/dev/null; do
+  sleep 0.1
+  i=$((i + 1))
+done
+kill -TERM $q
+wait $q
+echo $? >"$HOME/window.status"
+CHECK
+  chmod 755 "$root/tmp/window-check.sh"
+  chroot --userspec=player:player "$root" env -i PATH=/usr/bin:/bin:/usr/games HOME=/home/player LANG=C.UTF-8 \
+    sh -c 'cd && exec xvfb-run -a -s "-screen 0 1024x768x24" /tmp/window-check.sh' >"$scratch/window.txt" 2>&1 || true
+  home="$root/home/player"
+  grep -q '"call":"Media","command":"play .*title.mid' "$home/window.jsonl" 2>/dev/null &&
+    pass "the window plays the title's music" || fail "the window did not reach the title's music: $(cat "$scratch/window.txt" "$home/window.err" 2>/dev/null)"
+  [ "$(cat "$home/window.status" 2>/dev/null)" = 0 ] && pass "the window closed on SIGTERM with exit code 0" ||
+    fail "the window's exit code: $(cat "$home/window.status" 2>/dev/null)"
+  if grep -q -i 'soundfont' "$home/window.err" 2>/dev/null; then fail "the window: $(grep -i soundfont "$home/window.err")"; else
+    pass "the window found its soundfont (no word of it on stderr)"; fi
+  sed 's/^/  /' "$home/window.err" 2>/dev/null || true
+fi
+
 kib() { awk -v k="$1" 'BEGIN {printf "%.1f MB", k * 1024 / 1e6}'; }
 echo
 echo "the package $name: $(kib $(($(stat -c %s "$deb") / 1024))) ($(stat -c %s "$deb") bytes)"
