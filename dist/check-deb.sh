@@ -31,7 +31,14 @@ root="$scratch/root"
 # removes it; a folder still mounted is left as it is and named, never
 # removed through.
 cleanup() {
-  local status=$? m
+  local status=$? m p
+  # Whatever still runs inside the new system (a virtual display left by a
+  # failed step) ends first.
+  if [ -d "$root" ]; then
+    for p in /proc/[0-9]*; do
+      [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill -KILL "${p#/proc/}" 2>/dev/null || true
+    done
+  fi
   for m in $(awk -v r="$scratch/" 'index($2, r) == 1 {print $2}' /proc/mounts | sort -r); do
     umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
   done
@@ -156,6 +163,12 @@ while [ $i -lt 300 ] && ! grep -q '"call":"Media","command":"play .*title.mid' "
   i=$((i + 1))
 done
 kill -TERM $q
+i=0
+while kill -0 $q 2>/dev/null && [ $i -lt 100 ]; do
+  sleep 0.1
+  i=$((i + 1))
+done
+kill -KILL $q 2>/dev/null && echo "no close 10 s after SIGTERM" >>"$HOME/window.err"
 wait $q
 echo $? >"$HOME/window.status"
 CHECK

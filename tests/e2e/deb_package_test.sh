@@ -67,12 +67,15 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 demo="$root/usr/share/games/quillo/demo"
 # The demo as packed, not the build's folder: the unpacked program plays it
-# by itself to the staff roll, with nothing missing.
-chmod -R a-w "$demo"
+# by itself to the staff roll, with nothing missing, and writes nothing
+# into it (where it is installed, a player may not).
+(cd "$demo" && find . | sort) >"$work/demo-before.txt"
 status=0
 (cd "$work" && HOME="$work" "$root/usr/games/quillo" --headless --autoplay --verbose --game "$demo" \
   --trace "$work/trace.jsonl" >"$work/play.txt" 2>"$work/play.err") || status=$?
-chmod -R u+w "$demo"
+(cd "$demo" && find . | sort) >"$work/demo-after.txt"
+cmp -s "$work/demo-before.txt" "$work/demo-after.txt" && pass "nothing was written into the demo's folder" ||
+  fail "the play wrote into the demo's folder: $(comm -13 "$work/demo-before.txt" "$work/demo-after.txt" | tr '\n' ' ')"
 roll=$(grep -n '"call":"StaffRoll","by":"CheckAllEnd"' "$work/trace.jsonl" | head -n 1 | cut -d: -f1 || true)
 [ "$status" = 0 ] && [ -n "$roll" ] && tail -n +"$roll" "$work/trace.jsonl" | grep -q '"call":"KillTimer","id":12' &&
   pass "the unpacked program plays the unpacked demo to its staff roll: $(head -n 1 "$work/play.txt")" ||
