@@ -3,8 +3,9 @@
 # Its dependencies are worked out by dpkg-shlibdeps from the libraries the
 # program and the tools link, plus the Japanese font and a General MIDI
 # soundfont, which it finds at runtime. dist/deb_finish.cmake puts in what
-# Debian wants of a package beside the installed files (the man pages
-# compressed, the changelog) just before the files are packed.
+# Debian wants of a package beside the installed files (the programs
+# without their .comment section, the man pages compressed, the changelog)
+# just before the files are packed.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillo)
