@@ -195,6 +195,8 @@ class ActionParser {
       a_.answer = mb::kIdNo;
     else if (w_[1] == "ok")
       a_.answer = mb::kIdOk;
+    else if (w_[1] == "keys")
+      a_.answer = 0;  // the keys that follow answer it
     else
       return Check(false, "expected: answer yes|no|ok [MS]");
     a_.kind = InputAction::Kind::Answer;
