@@ -63,6 +63,12 @@ uint32_t KeyCodeForName(std::string_view name) {
       {"f9", vk::kF9},
       {"pad-lt", vk::kGamepadLeftTrigger},
       {"pad-view", vk::kGamepadView},
+      {"pad-up", vk::kGamepadDpadUp},
+      {"pad-down", vk::kGamepadDpadDown},
+      {"pad-left", vk::kGamepadDpadLeft},
+      {"pad-right", vk::kGamepadDpadRight},
+      {"pad-a", vk::kGamepadA},
+      {"pad-b", vk::kGamepadB},
   };
   for (const Named& n : kNames) {
     if (name == n.name) return n.code;

@@ -145,6 +145,9 @@ struct SdlPlatform::Impl {
   uint64_t hotplug_until = 0;
   int stick_x = 0, stick_y = 0;
   bool dpad[4] = {};  // up, down, left, right
+  // The program placed the pointer while the d-pad was held (it stepped to
+  // an entry): the d-pad glides it no further until it is let go.
+  bool dpad_pinned = false;
   bool trigger_held = false;
   bool left_trigger_held = false;
   uint64_t ctrl_repeat_at = 0;
