@@ -213,7 +213,7 @@ constexpr const char* kTextSpeed = "文字の速さ";
 constexpr const char* kTextAtOnce = "一度に";
 constexpr const char* kAskOnClose = "閉じるボタンで確かめる";
 constexpr const char* kBarHides = "全画面ではメニューを隠す";
-constexpr const char* kArrowFocus = "矢印キーで項目を選ぶ";
+constexpr const char* kArrowFocus = "矢印で選ぶ";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -288,6 +288,9 @@ void DrawSettings(SettingsUi& ui) {
     }
     ImGui::EndCombo();
   }
+  // The arrows' focus beside the size, so the panel keeps its rows.
+  ImGui::SameLine(390);
+  ImGui::Checkbox(kArrowFocus, &s.arrow_focus);
   ImGui::Checkbox(kFullscreen, &s.fullscreen);
   ImGui::SameLine(300);
   ImGui::Checkbox(kBarHides, &s.menu_bar_hides);
@@ -300,7 +303,6 @@ void DrawSettings(SettingsUi& ui) {
   ImGui::SameLine(300);
   ImGui::Checkbox(kAskOnClose, &s.ask_on_close);
   SpeedRow(s);
-  ImGui::Checkbox(kArrowFocus, &s.arrow_focus);
   ImGui::Separator();
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
   if (ImGui::Button(kClose, ImVec2(96, 0))) ui.close = true;
