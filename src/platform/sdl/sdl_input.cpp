@@ -509,8 +509,11 @@ void SdlPlatform::DpadButton(int i, bool down) {
     if (down) AnswerMessageBoxKey(*m.box, kArrows[i]);
     return;
   }
+  // A first press (after all were let go, or the controller was unplugged)
+  // glides again until the program places the pointer.
+  bool held = m.dpad[0] || m.dpad[1] || m.dpad[2] || m.dpad[3];
   m.dpad[i] = down;
-  if (!m.dpad[0] && !m.dpad[1] && !m.dpad[2] && !m.dpad[3]) m.dpad_pinned = false;
+  if (!held) m.dpad_pinned = false;
   if (modal_depth_ == 0)
     PostInput(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, kKeys[i], down ? 1u : 0xC0000001u});
 }
