@@ -335,6 +335,11 @@ bool SdlPlatform::UpdateControllers() {
     PostInput(Message{MsgKind::KeyDown, 0x11, 0x40000001u});
     m.ctrl_repeat_at = now + kCtrlRepeatMillis;
   }
+  // A held d-pad button repeats as a held key does.
+  if (m.dpad_last >= 0 && m.dpad[m.dpad_last] && now >= m.dpad_repeat_at && modal_depth_ == 0) {
+    PostInput(Message{MsgKind::KeyDown, DpadKey(m.dpad_last), 0x40000001u});
+    m.dpad_repeat_at = now + kDpadRepeatMillis;
+  }
   return true;
 }
 
@@ -503,8 +508,6 @@ void SdlPlatform::ControllerButton(const SDL_Event& ev) {
 void SdlPlatform::DpadButton(int i, bool down) {
   Impl& m = *impl_;
   static constexpr int32_t kArrows[4] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
-  static constexpr uint32_t kKeys[4] = {vk::kGamepadDpadUp, vk::kGamepadDpadDown, vk::kGamepadDpadLeft,
-                                        vk::kGamepadDpadRight};
   if (m.box) {
     if (down) AnswerMessageBoxKey(*m.box, kArrows[i]);
     return;
@@ -514,8 +517,20 @@ void SdlPlatform::DpadButton(int i, bool down) {
   bool held = m.dpad[0] || m.dpad[1] || m.dpad[2] || m.dpad[3];
   m.dpad[i] = down;
   if (!held) m.dpad_pinned = false;
+  if (down) {
+    m.dpad_last = i;
+    m.dpad_repeat_at = Now() + kDpadRepeatDelayMillis;
+  } else if (m.dpad_last == i) {
+    m.dpad_last = -1;
+  }
   if (modal_depth_ == 0)
-    PostInput(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, kKeys[i], down ? 1u : 0xC0000001u});
+    PostInput(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, DpadKey(i), down ? 1u : 0xC0000001u});
+}
+
+uint32_t SdlPlatform::DpadKey(int i) {
+  static constexpr uint32_t kKeys[4] = {vk::kGamepadDpadUp, vk::kGamepadDpadDown, vk::kGamepadDpadLeft,
+                                        vk::kGamepadDpadRight};
+  return kKeys[i];
 }
 
 // The stick moves the pointer faster the further it leans; the d-pad at an
