@@ -252,9 +252,8 @@ class Run {
   }
 
   // The controller's A and B as the window has them: A the left button at
-  // the pointer, B Esc. False for any other key.
-  // An open message box (or the text history) takes A as the box's own key
-  // and B as Esc.
+  // the pointer (in an open message box its own key), B Esc. False for any
+  // other key.
   bool PadButton(uint32_t key, bool down) {
     Point p = platform_.PointerPos();
     if (key == vk::kGamepadA && platform_.modal_depth() > 0) {
