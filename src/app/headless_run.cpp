@@ -196,6 +196,10 @@ class Run {
         input(MsgKind::RButtonUp, 0, PackPoint(a.x, a.y));
         break;
       case K::Key:
+        if (PadButton(a.key, true)) {
+          PadButton(a.key, false);
+          break;
+        }
         input(MsgKind::KeyDown, a.key, 1);
         input(MsgKind::KeyUp, a.key, 0xC0000001u);
         break;
@@ -204,8 +208,12 @@ class Run {
         input(MsgKind::MouseWheel, static_cast<uint32_t>(a.delta), PackPoint(p.x, p.y));
         break;
       }
-      case K::KeyDown: input(MsgKind::KeyDown, a.key, 1); break;
-      case K::KeyUp: input(MsgKind::KeyUp, a.key, 0xC0000001u); break;
+      case K::KeyDown:
+        if (!PadButton(a.key, true)) input(MsgKind::KeyDown, a.key, 1);
+        break;
+      case K::KeyUp:
+        if (!PadButton(a.key, false)) input(MsgKind::KeyUp, a.key, 0xC0000001u);
+        break;
       case K::Answer: platform_.QueueAnswer(a.answer, a.ms); return;
       case K::Choose: platform_.QueueChoice(a.choice, a.ms); return;
       case K::Slots:
@@ -241,6 +249,24 @@ class Run {
       case K::Reload: input(MsgKind::Reload, 0, 0); break;
     }
     platform_.Pump();
+  }
+
+  // The controller's A and B as the window has them: A the left button at
+  // the pointer (in an open message box its own key), B Esc. False for any
+  // other key.
+  bool PadButton(uint32_t key, bool down) {
+    Point p = platform_.PointerPos();
+    if (key == vk::kGamepadA && platform_.modal_depth() > 0) {
+      platform_.PostInput(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, key, down ? 1u : 0xC0000001u});
+    } else if (key == vk::kGamepadA) {
+      platform_.PostInput(
+          Message{down ? MsgKind::LButtonDown : MsgKind::LButtonUp, down ? 1u : 0u, PackPoint(p.x, p.y)});
+    } else if (key == vk::kGamepadB) {
+      platform_.PostInput(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, vk::kEscape, down ? 1u : 0xC0000001u});
+    } else {
+      return false;
+    }
+    return true;
   }
 
   // The simple rule: click in the middle of the window. On the title

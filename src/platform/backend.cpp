@@ -156,6 +156,7 @@ void Backend::ApplySettings(const PlayerSettings& s) {
        Int("effects_volume", s.effects_volume), Int("window_scale", s.window_scale), Bool("fullscreen", s.fullscreen)});
   // A font file that is no longer there (or no font) leaves the installed gothic.
   if (!UseFontFile(s.font)) UseFontFile("");
+  arrow_focus_ = s.arrow_focus;
 }
 
 void Backend::ShowAutoAdvanceMark(bool shown) { trace_.Write(Now(), "AutoAdvanceMark", {Bool("shown", shown)}); }

@@ -163,6 +163,7 @@ class Backend : public Platform {
   Surface surface_{kScreenWidth, kScreenHeight};
   Point pointer_{};
   int modal_depth_ = 0;
+  bool arrow_focus_ = true;  // the arrows move a message box's focus (the player's setting)
 
  private:
   struct Timer {

@@ -79,9 +79,15 @@ constexpr uint32_t kF9 = 0x78;
 constexpr uint32_t kF11 = 0x7A;
 constexpr uint32_t kF12 = 0x7B;
 // A game controller's buttons, as later versions of the platform name them.
+constexpr uint32_t kGamepadA = 0xC3;
+constexpr uint32_t kGamepadB = 0xC4;
 constexpr uint32_t kGamepadY = 0xC6;
 constexpr uint32_t kGamepadLeftTrigger = 0xC9;  // held down past half way
-constexpr uint32_t kGamepadView = 0xD0;         // the small button left of the middle (Back, Select)
+constexpr uint32_t kGamepadDpadUp = 0xCB;
+constexpr uint32_t kGamepadDpadDown = 0xCC;
+constexpr uint32_t kGamepadDpadLeft = 0xCD;
+constexpr uint32_t kGamepadDpadRight = 0xCE;
+constexpr uint32_t kGamepadView = 0xD0;  // the small button left of the middle (Back, Select)
 }  // namespace vk
 
 }  // namespace quillo

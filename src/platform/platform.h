@@ -125,6 +125,7 @@ struct PlayerSettings {
   int text_speed = 0;          // a page's characters appear one after another: 1 slowest, 10 fastest; 0 all at once
   bool menu_bar_hides = true;  // in full screen the menu bar waits at the top edge for the pointer
   bool skip_unread = false;    // skipping passes pages not read yet too
+  bool arrow_focus = true;     // on a screen with entries the arrows (the d-pad) move from entry to entry
   bool operator==(const PlayerSettings&) const = default;
 };
 

@@ -19,8 +19,7 @@ namespace {
 
 // An entry's text field holds 79 bytes and its terminator.
 constexpr size_t kEntryTextMax = sizeof(MenuEntry{}.text) - 1;
-// The menus look for the entry at this point of the pointer's image.
-constexpr int kHotX = 15, kHotY = 8;
+constexpr int kHotX = kMenuHotX, kHotY = kMenuHotY;
 
 std::string_view From(std::string_view line, size_t column) {
   return column < line.size() ? line.substr(column) : std::string_view();

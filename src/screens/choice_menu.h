@@ -22,6 +22,9 @@ constexpr int kListCounterFlag = 10;
 // A list menu's entries are the page's rows.
 constexpr int kListEntries = kPageLineCapacity;
 
+// The menus look for the entry at this point of the pointer's image.
+constexpr int kMenuHotX = 15, kMenuHotY = 8;
+
 // The pointer is at (x, y): the entry under it lights.
 void ChoiceHover(Engine& e, int x, int y);
 // The lit entry is taken: the script jumps to its label.

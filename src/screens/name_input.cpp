@@ -205,6 +205,24 @@ void NameInputEvent(Engine& e, uint32_t code, uint32_t, uint32_t lparam) {
   if (hit && n.enteredCount != n.previousCount) Redraw(e);
 }
 
+std::vector<EntryBox> NameInputButtons() {
+  std::vector<EntryBox> boxes;
+  for (int b = 1; b <= kKanaBlocks; ++b) {
+    const KanaBlock& block = KanaBlockAt(b);
+    for (int row = 0; row < kKanaRows; ++row) {
+      for (int column = 0; column < kKanaColumns; ++column) {
+        if (KanaCell(b, column, row) == kBlank) continue;
+        int left = block.left + kCellWidth * column, top = block.top + kCellHeight * row;
+        boxes.push_back(EntryBox{left, top, left + kCellWidth - 1, top + kCellHeight - 1});
+      }
+    }
+  }
+  for (const Box& button : {kDeleteButton, kEndButton}) {
+    boxes.push_back(EntryBox{button.left, button.top, button.right, button.bottom});
+  }
+  return boxes;
+}
+
 void RestoreNameInputRecords(Engine& e, const NameInputState& then) { e.nameInput = then; }
 
 }  // namespace quillo

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/engine.h"
 #include "reader/scan.h"
+#include "screens/focus.h"
 
 namespace quillo {
 
@@ -41,6 +43,10 @@ const KanaBlock& KanaBlockAt(int block);
 // The two bytes of the cell at (column, row) of block b; a blank cell, and
 // any cell outside the grid, holds the full-width space.
 std::string_view KanaCell(int block, int column, int row);
+
+// The cells that hold a character, block by block and row by row, then the
+// delete and the end button.
+std::vector<EntryBox> NameInputButtons();
 
 // Going back to an earlier wait: the name input's records as they stood then.
 void RestoreNameInputRecords(Engine& e, const NameInputState& then);

@@ -178,4 +178,26 @@ std::optional<int> TitleScreenEvent(Engine& e, uint32_t code, uint32_t, uint32_t
   return std::nullopt;
 }
 
+std::vector<EntryBox> TitleButtons(const Engine& e) {
+  std::vector<EntryBox> boxes;
+  auto add = [&](const Button& b) { boxes.push_back(EntryBox{b.left, b.top, b.right, b.bottom}); };
+  switch (e.core.EngineMode) {
+    case mode::kMainMenu:
+      for (const Button& b : kTopButtons) add(b);
+      break;
+    case mode::kStartSelect:
+    case mode::kLoadSelect:
+      for (const Button& b : kListButtons) add(b);
+      break;
+    case mode::kBonusSelect:
+      for (int i = 0; i < kScenarioCount; ++i) {
+        if (e.flag.EndFlags[kButtonScenario[i]] != 0) add(kBonusButtons[i]);
+      }
+      add(kBonusButtons[5]);
+      break;
+    default: break;
+  }
+  return boxes;
+}
+
 }  // namespace quillo

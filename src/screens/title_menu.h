@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/engine.h"
 #include "reader/scan.h"
+#include "screens/focus.h"
 
 namespace quillo {
 
@@ -62,5 +64,9 @@ void MainMenu(Engine& e, const ScanResult& a);
 // screen gives the slot (0-4): loading it is the save slots' work, a floor
 // above, and the shell hands it on (LoadScreenSlot).
 std::optional<int> TitleScreenEvent(Engine& e, uint32_t code, uint32_t wparam, uint32_t lparam);
+
+// The buttons of the title screen that stands (modes 1-4), top to bottom;
+// the bonus screen's locked ones are left out.
+std::vector<EntryBox> TitleButtons(const Engine& e);
 
 }  // namespace quillo

@@ -14,6 +14,7 @@
 #include "save/save_slots.h"
 #include "screens/choice_menu.h"
 #include "screens/click_wait.h"
+#include "screens/focus.h"
 #include "screens/name_input.h"
 #include "screens/pointer.h"
 #include "screens/title_menu.h"
@@ -54,6 +55,22 @@ void AddToKeyTrail(Engine& e, uint32_t key) {
   trail[4] = c;
   trail[5] = '\0';
   if (std::strcmp(trail, kDebugWord) == 0) ToggleDebugMode(e);
+}
+
+// An arrow key or the d-pad on a screen with entries: the pointer goes to
+// the next entry that way, and the entry lights as under the mouse. False
+// where the screen has none, or the setting keeps the arrows' old step.
+bool FocusByKey(Engine& e, uint32_t key) {
+  std::optional<FocusDirection> d = DirectionOfKey(key);
+  if (!d || !e.settings.player.arrow_focus) return false;
+  // In the name input the keyboard's arrows keep their step, which reaches
+  // a cell's every pixel; the d-pad goes from character to character.
+  if (e.core.EngineMode == mode::kNameInput && !IsPadDirection(key)) return false;
+  std::optional<Point> to = FocusStep(e, *d, e.platform.PointerPos());
+  if (!to) return false;
+  e.platform.SetPointerPos(to->x, to->y);
+  OnMouseMove(e, PackPoint(to->x, to->y));
+  return true;
 }
 
 }  // namespace
@@ -121,6 +138,12 @@ void OnRightButtonUp(Engine& e, uint32_t wparam, uint32_t lparam) {
 void OnKeyDown(Engine& e, uint32_t key) {
   ShellState& s = e.shell;
   CoreState& c = e.core;
+  // The d-pad steps from entry to entry; elsewhere the platform glides the
+  // pointer with it, as it always did.
+  if (IsPadDirection(key)) {
+    FocusByKey(e, key);
+    return;
+  }
   // Any key ends auto-advance but those that control it: F3 and the game
   // controller's Y switch it, F1 shows it in the settings panel, and Enter
   // taking a choice keeps it on (as the click does).
@@ -129,6 +152,10 @@ void OnKeyDown(Engine& e, uint32_t key) {
   else if (key != vk::kF1 && !(key == vk::kReturn && TakesChoice(e)))
     SetAutoAdvance(e, false);
   if (c.AutoAdvance) StopSkip(e, "auto-advance");
+  if (FocusByKey(e, key)) {
+    s.CursorStep = 16;
+    return;
+  }
   Point p = e.platform.PointerPos();
   switch (key) {
     case vk::kReturn: OnLeftButtonDown(e, 0, PackPoint(p.x, p.y)); return;
@@ -192,6 +219,7 @@ void OnMouseWheel(Engine& e, int32_t notches, uint32_t) {
 }
 
 void OnKeyUp(Engine& e, uint32_t key) {
+  if (IsPadDirection(key)) return;
   if (key == vk::kControl) e.core.CtrlSkip = 0;
   if (key == vk::kGamepadLeftTrigger) HoldSkip(e, false);
   if (key == vk::kEscape) {

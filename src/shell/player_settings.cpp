@@ -35,6 +35,7 @@ constexpr char kFontKey[] = "font";
 constexpr size_t kMaxFontPath = 4096;
 // Skipping passes unread pages too: kept only when on, likewise.
 constexpr char kSkipUnreadKey[] = "skip_unread";
+constexpr char kArrowFocusKey[] = "arrow_focus";
 // The text speed, the close question and the full-screen menu bar: kept only when they differ from
 // their defaults, so a file without them reads and writes as before.
 constexpr char kTextSpeedKey[] = "text_speed";
@@ -74,7 +75,7 @@ void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
 bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
   return a.music_volume != b.music_volume || a.voice_volume != b.voice_volume || a.effects_volume != b.effects_volume ||
          a.window_scale != b.window_scale || a.fullscreen != b.fullscreen || a.font != b.font ||
-         a.menu_bar_hides != b.menu_bar_hides;
+         a.menu_bar_hides != b.menu_bar_hides || a.arrow_focus != b.arrow_focus;
 }
 
 }  // namespace
@@ -101,6 +102,7 @@ PlayerSettings ParsePlayerSettings(std::string_view text) {
   }
   if (auto it = j.find(kAskOnCloseKey); it != j.end() && it->is_boolean()) s.ask_on_close = it->get<bool>();
   if (auto it = j.find(kMenuBarHidesKey); it != j.end() && it->is_boolean()) s.menu_bar_hides = it->get<bool>();
+  if (auto it = j.find(kArrowFocusKey); it != j.end() && it->is_boolean()) s.arrow_focus = it->get<bool>();
   return s;
 }
 
@@ -115,6 +117,7 @@ std::string FormatPlayerSettings(const PlayerSettings& s) {
   if (s.text_speed != 0) j[kTextSpeedKey] = s.text_speed;
   if (!s.ask_on_close) j[kAskOnCloseKey] = false;
   if (!s.menu_bar_hides) j[kMenuBarHidesKey] = false;
+  if (!s.arrow_focus) j[kArrowFocusKey] = false;
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

@@ -45,6 +45,7 @@ awk 'NR == 1 { x0 = $1; y0 = $2; xm = $1; ym = $2 } { if ($1 > xm) xm = $1; if (
      END { exit !(xm > x0 + 100 && ym > y0 + 40) }' "$work/moves.txt" &&
   pass "the stick and the d-pad move the pointer right and down ($(head -n 1 "$work/moves.txt") to $(tail -n 1 "$work/moves.txt"))" ||
   fail "the pointer did not move with the stick and the d-pad ($(head -n 1 "$work/moves.txt") .. $(tail -n 1 "$work/moves.txt"))"
+has '"kind":"keydown","code":204' "the d-pad's down comes to the game as a key of its own too"
 has '"kind":"keydown","code":17' "the right trigger held is Ctrl"
 has '"kind":"keyup","code":17' "and let go, Ctrl is released"
 has '"kind":"rbuttondown"' "Start asks for the pop-up menu"

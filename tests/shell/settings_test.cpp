@@ -47,6 +47,16 @@ TEST(SettingsFile, SkipUnreadIsKeptOnlyWhenOn) {
   EXPECT_FALSE(ParsePlayerSettings("{\"skip_unread\": 1}").skip_unread) << "a value of the wrong kind";
 }
 
+TEST(SettingsFile, TheArrowsFocusIsKeptOnlyWhenOff) {
+  PlayerSettings off;
+  off.arrow_focus = false;
+  std::string text = FormatPlayerSettings(off);
+  EXPECT_NE(text.find("\"arrow_focus\": false"), std::string::npos) << text;
+  EXPECT_EQ(ParsePlayerSettings(text), off);
+  EXPECT_EQ(FormatPlayerSettings(PlayerSettings{}).find("arrow_focus"), std::string::npos);
+  EXPECT_TRUE(ParsePlayerSettings("{\"arrow_focus\": 0}").arrow_focus) << "a value of the wrong kind";
+}
+
 TEST(SettingsFile, ADamagedFileFallsBackToTheDefaults) {
   struct Case {
     const char* text;

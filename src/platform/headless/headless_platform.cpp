@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/box_keys.h"
 #include "platform/history_view.h"
 
 namespace quillo {
@@ -57,11 +58,40 @@ int HeadlessPlatform::MessageBox(std::string_view text, std::string_view caption
   if (queued) {
     Held<int> a = answers_.front();
     answers_.pop_front();
+    if (a.value == kAnswerByKeys) return AnswerByKeys(text, caption, style);
     hold = a.hold;
     if (yes_no) answer = a.value == mb::kIdNo ? mb::kIdNo : mb::kIdYes;
   }
   TraceMessageBox(text, caption, style, answer, !queued);
   if (hold > 0) ModalLoop(now_ + hold);
+  return answer;
+}
+
+// The box stays open and the runner's next actions reach it, as a player's
+// keys would, until one answers it; when none is left it takes its default.
+int HeadlessPlatform::AnswerByKeys(std::string_view text, std::string_view caption, uint32_t style) {
+  BoxKeys keys(style, arrow_focus_);
+  ++modal_depth_;
+  int answer = 0;
+  for (;;) {
+    PumpLoop(true);
+    if (!WindowAlive() || quit() || stuck() || CloseWaiting()) break;
+    std::optional<Message> m = TakeModalInput();
+    if (!m) {
+      if (modal_input_ && modal_input_()) continue;
+      break;
+    }
+    if (m->kind != MsgKind::KeyDown) continue;
+    answer = keys.Press(m->wparam);
+    if (answer != 0) {
+      SwallowRelease(MsgKind::KeyUp, m->wparam);
+      break;
+    }
+  }
+  --modal_depth_;
+  bool by_default = answer == 0;
+  if (by_default) answer = keys.buttons() == 2 ? mb::kIdYes : mb::kIdOk;
+  TraceMessageBox(text, caption, style, answer, by_default);
   return answer;
 }
 

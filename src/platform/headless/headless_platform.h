@@ -34,6 +34,9 @@ class HeadlessPlatform final : public Backend {
   // played through). Ticks that fall due meanwhile leave one pending tick.
   // The clock stops at the time limit: whatever runs then takes no more time.
   void Spend(uint64_t ms);
+  // An answer queued as this leaves the next message box open to the keys
+  // the runner's next actions press (SetModalInput).
+  static constexpr int kAnswerByKeys = 0;
   // The answer for the next message box, held open `hold_ms` virtual ms.
   void QueueAnswer(int answer, uint64_t hold_ms = 0) { answers_.push_back(Held<int>{answer, hold_ms}); }
   // The choice for the next pop-up menu (none: closed without a choice).
@@ -101,6 +104,7 @@ class HeadlessPlatform final : public Backend {
     uint64_t hold;
   };
   void ModalLoop(uint64_t until);
+  int AnswerByKeys(std::string_view text, std::string_view caption, uint32_t style);
 
   std::deque<Held<int>> answers_;
   std::deque<Held<std::optional<uint32_t>>> choices_;

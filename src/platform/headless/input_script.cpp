@@ -63,6 +63,12 @@ uint32_t KeyCodeForName(std::string_view name) {
       {"f9", vk::kF9},
       {"pad-lt", vk::kGamepadLeftTrigger},
       {"pad-view", vk::kGamepadView},
+      {"pad-up", vk::kGamepadDpadUp},
+      {"pad-down", vk::kGamepadDpadDown},
+      {"pad-left", vk::kGamepadDpadLeft},
+      {"pad-right", vk::kGamepadDpadRight},
+      {"pad-a", vk::kGamepadA},
+      {"pad-b", vk::kGamepadB},
   };
   for (const Named& n : kNames) {
     if (name == n.name) return n.code;
@@ -195,6 +201,8 @@ class ActionParser {
       a_.answer = mb::kIdNo;
     else if (w_[1] == "ok")
       a_.answer = mb::kIdOk;
+    else if (w_[1] == "keys")
+      a_.answer = 0;  // the keys that follow answer it
     else
       return Check(false, "expected: answer yes|no|ok [MS]");
     a_.kind = InputAction::Kind::Answer;

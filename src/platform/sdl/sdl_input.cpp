@@ -335,6 +335,11 @@ bool SdlPlatform::UpdateControllers() {
     PostInput(Message{MsgKind::KeyDown, 0x11, 0x40000001u});
     m.ctrl_repeat_at = now + kCtrlRepeatMillis;
   }
+  // A held d-pad button repeats as a held key does.
+  if (m.dpad_last >= 0 && m.dpad[m.dpad_last] && now >= m.dpad_repeat_at && modal_depth_ == 0) {
+    PostInput(Message{MsgKind::KeyDown, DpadKey(m.dpad_last), 0x40000001u});
+    m.dpad_repeat_at = now + kDpadRepeatMillis;
+  }
   return true;
 }
 
@@ -489,12 +494,43 @@ void SdlPlatform::ControllerButton(const SDL_Event& ev) {
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
       if (down) PushWheel(-1);
       break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: m.dpad[0] = down; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: m.dpad[1] = down; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: m.dpad[2] = down; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: m.dpad[3] = down; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: DpadButton(0, down); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: DpadButton(1, down); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: DpadButton(2, down); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: DpadButton(3, down); break;
     default: break;
   }
+}
+
+// The d-pad glides the pointer and comes to the game as keys of its own
+// too, which step from entry to entry where a screen has entries; in a
+// message box it moves the box's focus.
+void SdlPlatform::DpadButton(int i, bool down) {
+  Impl& m = *impl_;
+  static constexpr int32_t kArrows[4] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+  if (m.box) {
+    if (down) AnswerMessageBoxKey(*m.box, kArrows[i]);
+    return;
+  }
+  // A first press (after all were let go, or the controller was unplugged)
+  // glides again until the program places the pointer.
+  bool held = m.dpad[0] || m.dpad[1] || m.dpad[2] || m.dpad[3];
+  m.dpad[i] = down;
+  if (!held) m.dpad_pinned = false;
+  if (down) {
+    m.dpad_last = i;
+    m.dpad_repeat_at = Now() + kDpadRepeatDelayMillis;
+  } else if (m.dpad_last == i) {
+    m.dpad_last = -1;
+  }
+  if (modal_depth_ == 0)
+    PostInput(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, DpadKey(i), down ? 1u : 0xC0000001u});
+}
+
+uint32_t SdlPlatform::DpadKey(int i) {
+  static constexpr uint32_t kKeys[4] = {vk::kGamepadDpadUp, vk::kGamepadDpadDown, vk::kGamepadDpadLeft,
+                                        vk::kGamepadDpadRight};
+  return kKeys[i];
 }
 
 // The stick moves the pointer faster the further it leans; the d-pad at an
@@ -515,8 +551,10 @@ void SdlPlatform::MoveWithController() {
   };
   if (m.stick_x) vx += lean(m.stick_x) * kStickSpeed;
   if (m.stick_y) vy += lean(m.stick_y) * kStickSpeed;
-  vy += ((m.dpad[1] ? 1 : 0) - (m.dpad[0] ? 1 : 0)) * kPadSpeed;
-  vx += ((m.dpad[3] ? 1 : 0) - (m.dpad[2] ? 1 : 0)) * kPadSpeed;
+  if (!m.dpad_pinned) {
+    vy += ((m.dpad[1] ? 1 : 0) - (m.dpad[0] ? 1 : 0)) * kPadSpeed;
+    vx += ((m.dpad[3] ? 1 : 0) - (m.dpad[2] ? 1 : 0)) * kPadSpeed;
+  }
   if (vx == 0 && vy == 0) {
     m.move_fx = m.move_fy = 0;
     m.moving = false;

@@ -25,7 +25,7 @@ void SdlPlatform::ModalLoop(Done done) {
 
 int SdlPlatform::MessageBox(std::string_view text, std::string_view caption, uint32_t style) {
   Impl& m = *impl_;
-  MessageBoxUi box{SjisToUtf8(text), SjisToUtf8(caption), style, 0};
+  MessageBoxUi box{SjisToUtf8(text), SjisToUtf8(caption), style, 0, BoxKeys(style, arrow_focus_)};
   bool yes_no = (style & mb::kButtonsMask) == mb::kYesNo;
   if (m.imgui_ready && m.window) {
     m.font.Require(box.text + box.caption);

@@ -124,6 +124,8 @@ class SdlPlatform final : public Backend {
   void ControllerRemoved(const SDL_Event& event);
   void ControllerAxis(const SDL_Event& event);
   void ControllerButton(const SDL_Event& event);
+  void DpadButton(int index, bool down);
+  static uint32_t DpadKey(int index);  // the key code a d-pad button comes to the game as
   // Reads the controllers (SDL does not while the loop sleeps); true when it did.
   bool UpdateControllers();
   // The pointer moved by the stick and the d-pad since the last time.

@@ -45,6 +45,9 @@ inline constexpr double kPadSpeed = 0.45;
 inline constexpr int kTriggerDown = 24000;
 inline constexpr int kTriggerUp = 8000;
 inline constexpr uint64_t kCtrlRepeatMillis = 200;
+// A held d-pad button repeats as a held key does: after this long, then at this pace.
+inline constexpr uint64_t kDpadRepeatDelayMillis = 400;
+inline constexpr uint64_t kDpadRepeatMillis = 150;
 // While a transition step or a sound played through holds the program, it
 // looks this often for a close request, and sleeps no longer at a time.
 inline constexpr uint64_t kCloseCheckMicros = 5000;
@@ -145,6 +148,11 @@ struct SdlPlatform::Impl {
   uint64_t hotplug_until = 0;
   int stick_x = 0, stick_y = 0;
   bool dpad[4] = {};  // up, down, left, right
+  // The program placed the pointer while the d-pad was held (it stepped to
+  // an entry): the d-pad glides it no further until it is let go.
+  bool dpad_pinned = false;
+  int dpad_last = -1;  // the d-pad button pressed last and still held, which repeats
+  uint64_t dpad_repeat_at = 0;
   bool trigger_held = false;
   bool left_trigger_held = false;
   uint64_t ctrl_repeat_at = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/codec.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace quillo {
 namespace {
@@ -157,31 +158,25 @@ void DrawMessageBox(MessageBoxUi& box) {
   int buttons = IsYesNo(box.style) ? 2 : 1;
   float total = width * buttons + ImGui::GetStyle().ItemSpacing.x * (buttons - 1);
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - total) / 2);
+  // The button the keys' focus is on, once an arrow has moved it, shows as pressed.
+  auto button = [&](const char* label, int index, int answer) {
+    bool focused = box.keys.shown() && box.keys.focused() == index;
+    if (focused) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+    if (ImGui::Button(label, ImVec2(width, 0))) box.answer = answer;
+    if (focused) ImGui::PopStyleColor();
+  };
   if (IsYesNo(box.style)) {
-    if (ImGui::Button("はい(Y)", ImVec2(width, 0))) box.answer = mb::kIdYes;
+    button("はい(Y)", 0, mb::kIdYes);
     ImGui::SameLine();
-    if (ImGui::Button("いいえ(N)", ImVec2(width, 0))) box.answer = mb::kIdNo;
-  } else if (ImGui::Button("OK", ImVec2(width, 0))) {
-    box.answer = mb::kIdOk;
+    button("いいえ(N)", 1, mb::kIdNo);
+  } else {
+    button("OK", 0, mb::kIdOk);
   }
   ImGui::End();
 }
 
 void AnswerMessageBoxKey(MessageBoxUi& box, int32_t key) {
-  bool yes_no = IsYesNo(box.style);
-  switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-    case SDLK_SPACE: box.answer = yes_no ? mb::kIdYes : mb::kIdOk; break;
-    case SDLK_ESCAPE: box.answer = yes_no ? mb::kIdNo : mb::kIdOk; break;
-    case SDLK_y:
-      if (yes_no) box.answer = mb::kIdYes;
-      break;
-    case SDLK_n:
-      if (yes_no) box.answer = mb::kIdNo;
-      break;
-    default: break;
-  }
+  if (int answer = box.keys.Press(VirtualKeyFor(key)); answer != 0) box.answer = answer;
 }
 
 void DrawPopup(PopupUi& popup) {
@@ -218,6 +213,7 @@ constexpr const char* kTextSpeed = "文字の速さ";
 constexpr const char* kTextAtOnce = "一度に";
 constexpr const char* kAskOnClose = "閉じるボタンで確かめる";
 constexpr const char* kBarHides = "全画面ではメニューを隠す";
+constexpr const char* kArrowFocus = "矢印で選ぶ";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -267,7 +263,7 @@ std::string SettingsText() {
   std::string all;
   for (const char* t : {kSettingsTitle, kMusicVolume, kVoiceVolume, kEffectsVolume, kWindowScale, kFitScale, kTimes,
                         kFullscreen, kHistoryPages, kAutoAdvance, kAutoSpeed, kSkipUnread, kTextSpeed, kTextAtOnce,
-                        kAskOnClose, kBarHides, kClose}) {
+                        kAskOnClose, kBarHides, kArrowFocus, kClose}) {
     all += t;
   }
   return all;
@@ -292,6 +288,9 @@ void DrawSettings(SettingsUi& ui) {
     }
     ImGui::EndCombo();
   }
+  // The arrows' focus beside the size, so the panel keeps its rows.
+  ImGui::SameLine(390);
+  ImGui::Checkbox(kArrowFocus, &s.arrow_focus);
   ImGui::Checkbox(kFullscreen, &s.fullscreen);
   ImGui::SameLine(300);
   ImGui::Checkbox(kBarHides, &s.menu_bar_hides);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/box_keys.h"
 #include "platform/platform.h"
 
 namespace quillo {
@@ -49,6 +50,7 @@ struct MessageBoxUi {
   std::string caption;  // UTF-8
   uint32_t style = 0;
   int answer = 0;  // 0 while open
+  BoxKeys keys{style, true};
 };
 
 struct PopupUi {
@@ -85,7 +87,8 @@ float MenuBarHeight();
 std::optional<uint32_t> DrawMenuBar(const std::vector<MenuItem>& menu, bool close);
 void DrawMessageBox(MessageBoxUi& box);
 void DrawPopup(PopupUi& popup);
-// Keys a message box answers to: Enter, Esc, Y and N.
+// Keys a message box answers to: Enter, Esc, Y and N, and the arrows that
+// move its focus (platform/box_keys.h).
 void AnswerMessageBoxKey(MessageBoxUi& box, int32_t sdl_keycode);
 // A short note of the program (a screenshot saved) in the window itself:
 // in the menu bar (`bar_height` > 0) or over the picture, its right end at

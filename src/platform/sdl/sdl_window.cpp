@@ -263,6 +263,8 @@ Point SdlPlatform::PointerPos() {
 
 void SdlPlatform::SetPointerPos(int x, int y) {
   Backend::SetPointerPos(x, y);
+  const bool* d = impl_->dpad;
+  if (d[0] || d[1] || d[2] || d[3]) impl_->dpad_pinned = true;
   const SDL_Rect& g = impl_->game;
   if (!impl_->window || !(SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS)) return;
   int wx = g.x + static_cast<int>((x + 0.5) * g.w / kScreenWidth);
