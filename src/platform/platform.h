@@ -125,6 +125,8 @@ struct PlayerSettings {
   int text_speed = 0;          // a page's characters appear one after another: 1 slowest, 10 fastest; 0 all at once
   bool menu_bar_hides = true;  // in full screen the menu bar waits at the top edge for the pointer
   bool skip_unread = false;    // skipping passes pages not read yet too
+  // The picture only at whole scales, letterboxed; else it fills the window with sharp edges.
+  bool whole_scale = false;
   bool operator==(const PlayerSettings&) const = default;
 };
 

@@ -40,6 +40,8 @@ constexpr char kSkipUnreadKey[] = "skip_unread";
 constexpr char kTextSpeedKey[] = "text_speed";
 constexpr char kAskOnCloseKey[] = "ask_on_close";
 constexpr char kMenuBarHidesKey[] = "menu_bar_hides";
+// The picture only at whole scales, letterboxed: kept only when on.
+constexpr char kWholeScaleKey[] = "whole_scale";
 
 std::string SettingsPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kSettingsFileName; }
 
@@ -74,7 +76,7 @@ void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
 bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
   return a.music_volume != b.music_volume || a.voice_volume != b.voice_volume || a.effects_volume != b.effects_volume ||
          a.window_scale != b.window_scale || a.fullscreen != b.fullscreen || a.font != b.font ||
-         a.menu_bar_hides != b.menu_bar_hides;
+         a.menu_bar_hides != b.menu_bar_hides || a.whole_scale != b.whole_scale;
 }
 
 }  // namespace
@@ -101,6 +103,7 @@ PlayerSettings ParsePlayerSettings(std::string_view text) {
   }
   if (auto it = j.find(kAskOnCloseKey); it != j.end() && it->is_boolean()) s.ask_on_close = it->get<bool>();
   if (auto it = j.find(kMenuBarHidesKey); it != j.end() && it->is_boolean()) s.menu_bar_hides = it->get<bool>();
+  if (auto it = j.find(kWholeScaleKey); it != j.end() && it->is_boolean()) s.whole_scale = it->get<bool>();
   return s;
 }
 
@@ -115,6 +118,7 @@ std::string FormatPlayerSettings(const PlayerSettings& s) {
   if (s.text_speed != 0) j[kTextSpeedKey] = s.text_speed;
   if (!s.ask_on_close) j[kAskOnCloseKey] = false;
   if (!s.menu_bar_hides) j[kMenuBarHidesKey] = false;
+  if (s.whole_scale) j[kWholeScaleKey] = true;
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

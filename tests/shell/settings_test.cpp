@@ -47,6 +47,26 @@ TEST(SettingsFile, SkipUnreadIsKeptOnlyWhenOn) {
   EXPECT_FALSE(ParsePlayerSettings("{\"skip_unread\": 1}").skip_unread) << "a value of the wrong kind";
 }
 
+TEST(SettingsFile, TheLaterSwitchesAreKeptOnlyWhenOn) {
+  struct Case {
+    const char* key;
+    bool PlayerSettings::*field;
+  };
+  const Case kCases[] = {
+      {"whole_scale", &PlayerSettings::whole_scale},
+  };
+  for (const Case& c : kCases) {
+    PlayerSettings on;
+    on.*c.field = true;
+    std::string text = FormatPlayerSettings(on);
+    EXPECT_NE(text.find(std::string("\"") + c.key + "\": true"), std::string::npos) << text;
+    EXPECT_EQ(ParsePlayerSettings(text), on) << c.key;
+    EXPECT_EQ(FormatPlayerSettings(PlayerSettings{}).find(c.key), std::string::npos) << c.key;
+    EXPECT_FALSE(ParsePlayerSettings(std::string("{\"") + c.key + "\": 1}").*c.field)
+        << c.key << ": a value of the wrong kind";
+  }
+}
+
 TEST(SettingsFile, ADamagedFileFallsBackToTheDefaults) {
   struct Case {
     const char* text;

@@ -103,7 +103,13 @@ struct SdlPlatform::Impl {
   // has left it with no menu open.
   bool bar_hidden = false;
   bool bar_hides = true;  // the setting: it does so (else it stands above the picture as in a window)
-  SDL_Rect game{0, 0, kScreenWidth, kScreenHeight};
+  SDL_Rect game{0, 0, kScreenWidth, kScreenHeight};  // the picture's place in the window, at its final size
+  // The setting: the picture only at whole scales, letterboxed (else it
+  // fills the window at a fraction where no whole scale fits).
+  bool whole_scale = false;
+  int step = 0;                         // the whole scale below a fractional one (LayOutPicture); 0: copied straight
+  SDL_Texture* step_texture = nullptr;  // the picture at that whole scale
+  int step_texture_scale = 0;
   MessageBoxUi* box = nullptr;
   PopupUi* popup = nullptr;
   bool close_menu = false;      // Esc: the open drop-down of the menu bar closes

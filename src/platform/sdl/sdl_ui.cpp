@@ -218,6 +218,7 @@ constexpr const char* kTextSpeed = "文字の速さ";
 constexpr const char* kTextAtOnce = "一度に";
 constexpr const char* kAskOnClose = "閉じるボタンで確かめる";
 constexpr const char* kBarHides = "全画面ではメニューを隠す";
+constexpr const char* kWholeScale = "整数倍だけで表示 (余白を残す)";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -270,6 +271,7 @@ std::string SettingsText() {
                         kAskOnClose, kBarHides, kClose}) {
     all += t;
   }
+  all += kWholeScale;
   return all;
 }
 
@@ -295,6 +297,8 @@ void DrawSettings(SettingsUi& ui) {
   ImGui::Checkbox(kFullscreen, &s.fullscreen);
   ImGui::SameLine(300);
   ImGui::Checkbox(kBarHides, &s.menu_bar_hides);
+  // Off: a window of any size is filled, at a fraction with sharp edges.
+  ImGui::Checkbox(kWholeScale, &s.whole_scale);
   ImGui::Separator();
   Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
   ImGui::Checkbox(kAutoAdvance, &s.auto_advance);
