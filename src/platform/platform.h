@@ -127,6 +127,8 @@ struct PlayerSettings {
   bool skip_unread = false;    // skipping passes pages not read yet too
   // The picture only at whole scales, letterboxed; else it fills the window with sharp edges.
   bool whole_scale = false;
+  bool high_contrast = false;  // the message window's text on an opaque dark panel
+  bool large_history = false;  // the text history in a font half as large again
   bool operator==(const PlayerSettings&) const = default;
 };
 

@@ -69,7 +69,9 @@ void CoreRecords(const Engine& e, Json& j) {
                                       {"ask_on_close", p.ask_on_close},
                                       {"text_speed", p.text_speed},
                                       {"menu_bar_hides", p.menu_bar_hides},
-                                      {"whole_scale", p.whole_scale}});
+                                      {"whole_scale", p.whole_scale},
+                                      {"high_contrast", p.high_contrast},
+                                      {"large_history", p.large_history}});
 
   const FlagState& f = e.flag;
   j["flags"] = IntArray(f.flags, kFlagCount);

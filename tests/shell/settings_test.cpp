@@ -54,6 +54,8 @@ TEST(SettingsFile, TheLaterSwitchesAreKeptOnlyWhenOn) {
   };
   const Case kCases[] = {
       {"whole_scale", &PlayerSettings::whole_scale},
+      {"high_contrast", &PlayerSettings::high_contrast},
+      {"large_history", &PlayerSettings::large_history},
   };
   for (const Case& c : kCases) {
     PlayerSettings on;

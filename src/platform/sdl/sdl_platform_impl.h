@@ -52,7 +52,7 @@ inline constexpr uint32_t kWaitSliceMillis = 10;
 
 // The text history while it is open.
 struct HistoryUi {
-  explicit HistoryUi(const std::vector<HistoryPage>& pages) : view(pages) {}
+  HistoryUi(const std::vector<HistoryPage>& pages, int text_height) : view(pages, text_height) {}
   HistoryView view;
   bool closed = false;
   const char* how = "default";
@@ -137,6 +137,8 @@ struct SdlPlatform::Impl {
   // The text history, the settings panel and the auto-advance mark.
   HistoryUi* history = nullptr;
   int history_font = 0;
+  // The height history_font was made with.
+  int history_font_height = 0;
   Surface overlay;  // the history over the dimmed picture, as last drawn
   SettingsUi* settings_ui = nullptr;
   SlotsUi* slots_ui = nullptr;

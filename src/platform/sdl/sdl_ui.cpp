@@ -219,6 +219,8 @@ constexpr const char* kTextAtOnce = "一度に";
 constexpr const char* kAskOnClose = "閉じるボタンで確かめる";
 constexpr const char* kBarHides = "全画面ではメニューを隠す";
 constexpr const char* kWholeScale = "整数倍だけで表示 (余白を残す)";
+constexpr const char* kHighContrast = "文字を濃い地の上に";
+constexpr const char* kLargeHistory = "履歴の文字を大きく";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -271,7 +273,7 @@ std::string SettingsText() {
                         kAskOnClose, kBarHides, kClose}) {
     all += t;
   }
-  all += kWholeScale;
+  for (const char* t : {kWholeScale, kHighContrast, kLargeHistory}) all += t;
   return all;
 }
 
@@ -308,6 +310,10 @@ void DrawSettings(SettingsUi& ui) {
   ImGui::SameLine(300);
   ImGui::Checkbox(kAskOnClose, &s.ask_on_close);
   SpeedRow(s);
+  // Readability: the message window's text on an opaque dark panel, the history's text larger.
+  ImGui::Checkbox(kHighContrast, &s.high_contrast);
+  ImGui::SameLine(300);
+  ImGui::Checkbox(kLargeHistory, &s.large_history);
   ImGui::Separator();
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
   if (ImGui::Button(kClose, ImVec2(96, 0))) ui.close = true;
