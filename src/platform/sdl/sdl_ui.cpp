@@ -218,9 +218,11 @@ constexpr const char* kTextSpeed = "文字の速さ";
 constexpr const char* kTextAtOnce = "一度に";
 constexpr const char* kAskOnClose = "閉じるボタンで確かめる";
 constexpr const char* kBarHides = "全画面ではメニューを隠す";
-constexpr const char* kWholeScale = "整数倍だけで表示 (余白を残す)";
-constexpr const char* kHighContrast = "文字を濃い地の上に";
-constexpr const char* kLargeHistory = "履歴の文字を大きく";
+constexpr const char* kWholeScale = "整数倍だけ";
+constexpr const char* kHighContrast = "文字の地を濃く";
+constexpr const char* kLargeHistory = "履歴を大きく";
+// The column of the switches beside the rows they belong to (so the panel keeps its height).
+constexpr float kSideColumn = 430;
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -283,6 +285,9 @@ void DrawSettings(SettingsUi& ui) {
   Percent(kMusicVolume, s.music_volume);
   Percent(kVoiceVolume, s.voice_volume);
   Percent(kEffectsVolume, s.effects_volume);
+  // The message window's text on an opaque dark panel.
+  ImGui::SameLine(kSideColumn);
+  ImGui::Checkbox(kHighContrast, &s.high_contrast);
   ImGui::Separator();
   ImGui::TextUnformatted(kWindowScale);
   ImGui::SameLine(150);
@@ -296,13 +301,16 @@ void DrawSettings(SettingsUi& ui) {
     }
     ImGui::EndCombo();
   }
+  // On: the picture only at whole scales, letterboxed; off: a window of any size is filled with sharp edges.
+  ImGui::SameLine(kSideColumn);
+  ImGui::Checkbox(kWholeScale, &s.whole_scale);
   ImGui::Checkbox(kFullscreen, &s.fullscreen);
   ImGui::SameLine(300);
   ImGui::Checkbox(kBarHides, &s.menu_bar_hides);
-  // Off: a window of any size is filled, at a fraction with sharp edges.
-  ImGui::Checkbox(kWholeScale, &s.whole_scale);
   ImGui::Separator();
   Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
+  ImGui::SameLine(kSideColumn);
+  ImGui::Checkbox(kLargeHistory, &s.large_history);
   ImGui::Checkbox(kAutoAdvance, &s.auto_advance);
   // Skipping's setting and the close question on the same row, so the panel keeps its size.
   ImGui::SameLine(150);
@@ -310,10 +318,6 @@ void DrawSettings(SettingsUi& ui) {
   ImGui::SameLine(300);
   ImGui::Checkbox(kAskOnClose, &s.ask_on_close);
   SpeedRow(s);
-  // Readability: the message window's text on an opaque dark panel, the history's text larger.
-  ImGui::Checkbox(kHighContrast, &s.high_contrast);
-  ImGui::SameLine(300);
-  ImGui::Checkbox(kLargeHistory, &s.large_history);
   ImGui::Separator();
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
   if (ImGui::Button(kClose, ImVec2(96, 0))) ui.close = true;
