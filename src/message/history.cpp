@@ -7,7 +7,9 @@
 
 namespace quillo {
 
-FontSpec HistoryFont() { return FontSpec{16, 8, 700, false, texts::kGameFontFace}; }
+FontSpec HistoryFont(bool large) {
+  return large ? FontSpec{24, 12, 700, false, texts::kGameFontFace} : FontSpec{16, 8, 700, false, texts::kGameFontFace};
+}
 
 void KeepHistoryPage(Engine& e, const std::vector<std::string>& lines, const std::vector<uint32_t>& colorrefs) {
   if (lines.empty()) return;  // a page of font lines only shows nothing to read again

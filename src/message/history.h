@@ -10,8 +10,9 @@
 
 namespace quillo {
 
-// The history's font: the game font as start-up makes it.
-FontSpec HistoryFont();
+// The history's font: the game font as start-up makes it, or with the
+// larger history text one half as large again.
+FontSpec HistoryFont(bool large);
 
 // Keeps a page just shown: its lines as drawn and each line's colour
 // (0xBBGGRR). The voice played since the page before it goes with it.

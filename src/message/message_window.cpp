@@ -31,6 +31,21 @@ void ShadowCells(Engine& e, Surface& target, int x0, int y, std::string_view lin
   });
 }
 
+// The high-contrast window (a player's setting): the window's inside, where
+// the page's text stands (its frame less a border of 4 pixels each side),
+// an opaque dark panel, so that nothing of the scene shows through the
+// window behind the text. Without the setting nothing is drawn.
+constexpr uint32_t kContrastPanel = 0x141414;
+constexpr int kContrastBorder = 4;
+
+void FillTextPanel(Engine& e, Surface& back) {
+  if (!e.settings.player.high_contrast) return;
+  int w = WindowWidth(e) - 2 * kContrastBorder, h = WindowHeight(e) - 2 * kContrastBorder;
+  if (w <= 0 || h <= 0) return;
+  FillRect(back, e.window.FrameOrigin.x + kContrastBorder, e.window.FrameOrigin.y + kContrastBorder, w, h,
+           kContrastPanel);
+}
+
 }  // namespace
 
 int WindowWidth(const Engine& e) { return e.graphics.hbmpParts01.width; }
@@ -106,6 +121,7 @@ void DrawMessageWindow(Engine& e, Surface& surface, int left, int top, int right
   Blit(WindowSaveUnder(e), 0, h / 2, g.hbmp, x, y, w, q);
   Blit(back, x, y, g.hbmpParts01, 0, q, w, q, BlitOp::And);
   Blit(back, x, y, g.hbmpParts01, 0, 0, w, q, BlitOp::Or);
+  FillTextPanel(e, back);
   Blit(surface, x, y, g.hbmp, x, y, w, q);
 }
 
@@ -118,6 +134,7 @@ void RedrawWindowOverSprite(Engine& e, int x, int y, int width, int height) {
   if (!(int64_t{fx} - width < x && x < int64_t{fx} + w && int64_t{fy} - height < y && y < int64_t{fy} + q)) return;
   Blit(back, fx, fy, g.hbmpParts01, 0, q, w, q, BlitOp::And);
   Blit(back, fx, fy, g.hbmpParts01, 0, 0, w, q, BlitOp::Or);
+  FillTextPanel(e, back);
   int line_y = e.window.RedrawTextOrigin.y;
   for (int i = 0; i < e.text.PageLineCount && i < kPageLineCapacity; ++i) {
     ShadowCells(e, back, e.window.RedrawTextOrigin.x, line_y, FieldText(e.text.PageLines[i]));
@@ -135,6 +152,16 @@ void RedrawWindowOverPicture(Engine& e, int x, int y, int width, int height) {
   Blit(WindowSaveUnder(e), left - fx, g.hbmpParts01.height / 2 + top - fy, g.hbmp, left, top, right - left,
        bottom - top);
   RedrawWindowOverSprite(e, x, y, width, height);
+}
+
+void RedrawPageWindow(Engine& e) {
+  if (e.text.TextFlg != 1 || e.window.FrameMode != 1 || WindowSaveUnder(e).empty()) return;
+  int fx = e.window.FrameOrigin.x, fy = e.window.FrameOrigin.y, w = WindowWidth(e), q = WindowHeight(e);
+  // The scene the window covers comes back first, as when the page goes.
+  Blit(BackBuffer(e), fx, fy, WindowSaveUnder(e), 0, e.graphics.hbmpParts01.height / 2, w, q);
+  RedrawWindowOverSprite(e, fx, fy, w, q);
+  Blit(e.platform.WindowSurface(), fx, fy, BackBuffer(e), fx, fy, w, q);
+  e.platform.Invalidate(nullptr);
 }
 
 void RedrawMessageWindow(Engine& e) {

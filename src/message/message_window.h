@@ -31,6 +31,10 @@ void RedrawWindowOverSprite(Engine& e, int x, int y, int width, int height);
 // over it.
 void RedrawWindowOverPicture(Engine& e, int x, int y, int width, int height);
 
+// Draws the standing page's window and its page afresh over what the window
+// covers, in the window surface too: after the high-contrast setting changed.
+void RedrawPageWindow(Engine& e);
+
 // Draws the window and its page again after the keyboard hid them.
 void RedrawMessageWindow(Engine& e);
 

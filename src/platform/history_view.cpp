@@ -8,7 +8,6 @@
 namespace quillo {
 namespace {
 
-constexpr int kHalfWidth = 8;  // a one-byte character of the 16-pixel game font
 constexpr int kRowsTop = HistoryView::kPanel.top + 8;
 constexpr int kRowsBottom = HistoryView::kPanel.bottom - 8;
 constexpr uint32_t kBorder = 0x8090A8;
@@ -50,17 +49,22 @@ void ReturnMark(Surface& s, int x, int y, uint32_t colour) {
 
 }  // namespace
 
-HistoryView::HistoryView(const std::vector<HistoryPage>& pages) : pages_(pages) {
+HistoryView::HistoryView(const std::vector<HistoryPage>& pages, int text_height)
+    : pages_(pages),
+      half_width_(std::max(1, text_height / 2)),
+      row_height_(std::max(1, text_height * kRowHeight / 16)) {
   for (const HistoryPage& page : pages_) {
     int rows = 0;
-    for (const std::string& line : page.lines) rows += static_cast<int>(std::max<size_t>(Rows(line).size(), 1));
-    heights_.push_back(std::max(rows, 1) * kRowHeight);
+    for (const std::string& line : page.lines) {
+      rows += static_cast<int>(std::max<size_t>(Rows(line, half_width_).size(), 1));
+    }
+    heights_.push_back(std::max(rows, 1) * row_height_);
   }
   Place();
 }
 
-std::vector<std::string> HistoryView::Rows(const std::string& line) {
-  const int width = (kTextRight - kTextLeft) / kHalfWidth;  // in half-width cells
+std::vector<std::string> HistoryView::Rows(const std::string& line, int half_width) {
+  const int width = (kTextRight - kTextLeft) / std::max(1, half_width);  // in half-width cells
   std::vector<std::string> rows;
   std::string row;
   int used = 0;
@@ -159,20 +163,22 @@ void HistoryView::Draw(const Surface& scene, Surface& target, GlyphRenderer& gly
         for (int x = kPanel.left + 4; x < kTextRight + 4; ++x) row[x] = (row[x] & 0xFEFEFE) / 2 + 0x202838;
       }
     }
-    if (page.can_return) ReturnMark(target, kReturnLeft, p.top + 3, kVoiceMark);
-    if (!page.voice.empty()) VoiceMark(target, kPanel.left + 12, p.top + 3, lit ? kVoiceMarkLit : kVoiceMark);
-    if (page.read_before) ReadMark(target, kPanel.left + 22, p.top + 6);
+    // The marks stand in the middle of the page's first row.
+    int mark_y = p.top + (row_height_ - 11) / 2;
+    if (page.can_return) ReturnMark(target, kReturnLeft, mark_y, kVoiceMark);
+    if (!page.voice.empty()) VoiceMark(target, kPanel.left + 12, mark_y, lit ? kVoiceMarkLit : kVoiceMark);
+    if (page.read_before) ReadMark(target, kPanel.left + 22, p.top + (row_height_ - 5) / 2);
     int y = p.top;
     for (size_t l = 0; l < page.lines.size(); ++l) {
       uint32_t colour = l < page.colours.size() ? page.colours[l] : 0xFFFFFF;
-      std::vector<std::string> rows = Rows(page.lines[l]);
+      std::vector<std::string> rows = Rows(page.lines[l], half_width_);
       if (rows.empty()) rows.emplace_back();
       for (const std::string& row : rows) {
         if (!row.empty()) {
           glyphs.Draw(font, target, kTextLeft + 1, y + 1, row, page.shadow);
           glyphs.Draw(font, target, kTextLeft, y, row, colour);
         }
-        y += kRowHeight;
+        y += row_height_;
       }
     }
   }

@@ -21,7 +21,7 @@ class HistoryView {
  public:
   // The panel, in client pixels; a click outside it closes the history.
   static constexpr Rect kPanel{24, 16, 616, 464};
-  static constexpr int kRowHeight = 18;
+  static constexpr int kRowHeight = 18;  // with the 16-pixel font; in proportion with a larger one
   static constexpr int kPageGap = 10;
   static constexpr int kTextLeft = kPanel.left + 32;    // after the voice mark's column
   static constexpr int kTextRight = kPanel.right - 16;  // before the scroll bar
@@ -30,7 +30,9 @@ class HistoryView {
   static constexpr int kReturnLeft = kPanel.left + 1;
   static constexpr int kReturnRight = kPanel.left + 11;
 
-  explicit HistoryView(const std::vector<HistoryPage>& pages);
+  // The pages laid out for a font `text_height` pixels high (its one-byte
+  // characters half as wide).
+  explicit HistoryView(const std::vector<HistoryPage>& pages, int text_height = 16);
 
   // What an input did.
   enum class Outcome : uint8_t { kNone, kScrolled, kClose, kPlayVoice, kReturn };
@@ -57,19 +59,23 @@ class HistoryView {
   const std::vector<Placed>& placed() const { return placed_; }
   // Pages hidden below the bottom one (0: the newest is at the bottom).
   int offset() const { return offset_; }
+  // A row of text, in pixels.
+  int row_height() const { return row_height_; }
 
   // Draws the history over `scene` into `target` (both 640x480) with `font`.
   void Draw(const Surface& scene, Surface& target, GlyphRenderer& glyphs, int font) const;
 
   // A line cut into the rows the panel's width holds (a two-byte character
-  // is never split).
-  static std::vector<std::string> Rows(const std::string& line);
+  // is never split), for one-byte characters `half_width` pixels wide.
+  static std::vector<std::string> Rows(const std::string& line, int half_width = 8);
 
  private:
   void Place();
   const HistoryPage* PageAt(int y) const;
 
   const std::vector<HistoryPage>& pages_;
+  int half_width_ = 8;
+  int row_height_ = kRowHeight;
   std::vector<int> heights_;  // each page's rows, in pixels
   std::vector<Placed> placed_;
   int offset_ = 0;

@@ -126,6 +126,10 @@ struct PlayerSettings {
   bool menu_bar_hides = true;  // in full screen the menu bar waits at the top edge for the pointer
   bool skip_unread = false;    // skipping passes pages not read yet too
   bool arrow_focus = true;     // on a screen with entries the arrows (the d-pad) move from entry to entry
+  // The picture only at whole scales, letterboxed; else it fills the window with sharp edges.
+  bool whole_scale = false;
+  bool high_contrast = false;  // the message window's text on an opaque dark panel
+  bool large_history = false;  // the text history in a font half as large again
   bool operator==(const PlayerSettings&) const = default;
 };
 

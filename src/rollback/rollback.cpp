@@ -10,6 +10,7 @@
 #include "core/menu_bar.h"
 #include "graphics/start_stop.h"
 #include "message/history.h"
+#include "message/message_window.h"
 #include "message/start_stop.h"
 #include "reader/script_file.h"
 #include "reading/skip.h"
@@ -49,6 +50,7 @@ struct RollbackSnapshot {
   SharedSurface shown;  // the window's picture
   std::vector<TimerState> timers;
   const char* inexact = nullptr;  // why going back here cannot be exact; null: it can
+  bool high_contrast = false;     // the message window was drawn with the high-contrast panel
 };
 
 struct RollbackRing {
@@ -118,6 +120,7 @@ std::shared_ptr<const RollbackSnapshot> Capture(Engine& e) {
   s->anim = e.anim;
   s->sound = e.sound;
   s->shown = bands.Share(e.platform.WindowSurface(), prev ? &prev->shown : nullptr, &s->hbmp);
+  s->high_contrast = e.settings.player.high_contrast;
   for (const TimerState& t : e.platform.RunningTimers()) {
     if (t.id != timer::kAutoAdvance) s->timers.push_back(t);
   }
@@ -188,6 +191,8 @@ void Restore(Engine& e, const RollbackSnapshot& s) {
   EnableLoadItems(e, s.core.MenuBar.grayed[cmd::kLoad1 - kFirstMenuBarId] == 0);
 
   e.platform.WindowSurface() = BandStore::Unshare(s.shown);
+  // A page kept in the other look of the message window than the settings' now is drawn in theirs.
+  if (s.high_contrast != e.settings.player.high_contrast) RedrawPageWindow(e);
   e.platform.Present();
   for (const TimerState& t : s.timers) e.platform.SetTimerAfter(t.id, t.period_ms, t.next_ms);
   if (!s.page_voice.empty() && e.settings.SoundOn == 1) e.platform.PlayWave(s.page_voice, snd::kAsync | snd::kVoice);

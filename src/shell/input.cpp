@@ -213,7 +213,8 @@ void OnMouseWheel(Engine& e, int32_t notches, uint32_t) {
   // Nothing of the script runs while it is open, as while a message box is.
   uint8_t busy = e.shell.EventBusy;
   e.shell.EventBusy = 1;
-  std::optional<size_t> chosen = e.platform.ShowHistory(PagesWithReturnMarks(e), HistoryFont());
+  std::optional<size_t> chosen =
+      e.platform.ShowHistory(PagesWithReturnMarks(e), HistoryFont(e.settings.player.large_history));
   e.shell.EventBusy = busy;
   if (chosen) ReturnToHistoryPage(e, *chosen);
 }

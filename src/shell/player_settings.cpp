@@ -6,6 +6,7 @@
 
 #include "core/bytes.h"
 #include "message/history.h"
+#include "message/message_window.h"
 #include "platform/codec.h"
 #include "platform/json_text.h"
 #include "reading/skip.h"
@@ -41,6 +42,11 @@ constexpr char kArrowFocusKey[] = "arrow_focus";
 constexpr char kTextSpeedKey[] = "text_speed";
 constexpr char kAskOnCloseKey[] = "ask_on_close";
 constexpr char kMenuBarHidesKey[] = "menu_bar_hides";
+// The picture only at whole scales, letterboxed: kept only when on.
+constexpr char kWholeScaleKey[] = "whole_scale";
+// The high-contrast message window and the larger history text: kept only when on.
+constexpr char kHighContrastKey[] = "high_contrast";
+constexpr char kLargeHistoryKey[] = "large_history";
 
 std::string SettingsPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kSettingsFileName; }
 
@@ -64,18 +70,21 @@ void Write(Engine& e, const PlayerSettings& s) {
 void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
   PlayerSettings& now = e.settings.player;
   bool auto_on = s.auto_advance;
+  bool contrast_changed = now.high_contrast != s.high_contrast;
   now = s;
   now.auto_advance = false;  // auto-advance's state is the core switch's
   if (platform_changed) e.platform.ApplySettings(now);
   TrimHistory(e);
   SetAutoAdvance(e, auto_on);
   if (auto_on) StopSkip(e, "auto-advance");
+  // The page standing now takes the message window's new look at once.
+  if (contrast_changed) RedrawPageWindow(e);
 }
 
 bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
   return a.music_volume != b.music_volume || a.voice_volume != b.voice_volume || a.effects_volume != b.effects_volume ||
          a.window_scale != b.window_scale || a.fullscreen != b.fullscreen || a.font != b.font ||
-         a.menu_bar_hides != b.menu_bar_hides || a.arrow_focus != b.arrow_focus;
+         a.menu_bar_hides != b.menu_bar_hides || a.arrow_focus != b.arrow_focus || a.whole_scale != b.whole_scale;
 }
 
 }  // namespace
@@ -103,6 +112,9 @@ PlayerSettings ParsePlayerSettings(std::string_view text) {
   if (auto it = j.find(kAskOnCloseKey); it != j.end() && it->is_boolean()) s.ask_on_close = it->get<bool>();
   if (auto it = j.find(kMenuBarHidesKey); it != j.end() && it->is_boolean()) s.menu_bar_hides = it->get<bool>();
   if (auto it = j.find(kArrowFocusKey); it != j.end() && it->is_boolean()) s.arrow_focus = it->get<bool>();
+  if (auto it = j.find(kWholeScaleKey); it != j.end() && it->is_boolean()) s.whole_scale = it->get<bool>();
+  if (auto it = j.find(kHighContrastKey); it != j.end() && it->is_boolean()) s.high_contrast = it->get<bool>();
+  if (auto it = j.find(kLargeHistoryKey); it != j.end() && it->is_boolean()) s.large_history = it->get<bool>();
   return s;
 }
 
@@ -118,6 +130,9 @@ std::string FormatPlayerSettings(const PlayerSettings& s) {
   if (!s.ask_on_close) j[kAskOnCloseKey] = false;
   if (!s.menu_bar_hides) j[kMenuBarHidesKey] = false;
   if (!s.arrow_focus) j[kArrowFocusKey] = false;
+  if (s.whole_scale) j[kWholeScaleKey] = true;
+  if (s.high_contrast) j[kHighContrastKey] = true;
+  if (s.large_history) j[kLargeHistoryKey] = true;
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

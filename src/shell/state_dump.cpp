@@ -69,7 +69,10 @@ void CoreRecords(const Engine& e, Json& j) {
                                       {"ask_on_close", p.ask_on_close},
                                       {"text_speed", p.text_speed},
                                       {"menu_bar_hides", p.menu_bar_hides},
-                                      {"arrow_focus", p.arrow_focus}});
+                                      {"arrow_focus", p.arrow_focus},
+                                      {"whole_scale", p.whole_scale},
+                                      {"high_contrast", p.high_contrast},
+                                      {"large_history", p.large_history}});
 
   const FlagState& f = e.flag;
   j["flags"] = IntArray(f.flags, kFlagCount);

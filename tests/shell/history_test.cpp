@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -231,6 +233,110 @@ TEST(HistoryView, ThePanelIsOpaqueWhateverTheSceneBehindIt) {
     }
     EXPECT_EQ(differ, 0) << "scene " << i << ": the scene shows through the panel";
     EXPECT_NE(drawn[i].row(5)[5], drawn[0].row(5)[5]) << "around the panel the scene stays, dimmed";
+  }
+}
+
+// Every mark beside a page (the return mark, the voice mark, the read mark),
+// as drawn into `target` left of the text: the rows they take.
+std::pair<int, int> MarkRows(const Surface& target, const HistoryView::Placed& p) {
+  uint32_t ink = target.row(HistoryView::kPanel.top + 4)[HistoryView::kPanel.left + 4];
+  int top = 9999, bottom = -1;
+  for (int y = p.top; y < p.bottom; ++y) {
+    for (int x = HistoryView::kPanel.left + 1; x < HistoryView::kTextLeft; ++x) {
+      if (target.row(y)[x] == ink) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  return {top, bottom};
+}
+
+TEST(HistoryView, AtTheLargerTextTheRowsTheScrollingAndTheMarksKeepTheirPlaces) {
+  struct Case {
+    int text_height;
+    int row;           // a row of text, in pixels
+    size_t shown;      // pages of two rows that fit the panel's 432 pixels, 10 between each
+    size_t row_bytes;  // bytes of full-width characters a row holds in the panel's 544 pixels
+  };
+  const Case kCases[] = {{16, 18, 9, 68}, {24, 27, 6, 44}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text_height);
+    std::vector<HistoryPage> pages(30);
+    for (size_t i = 0; i < pages.size(); ++i) {
+      pages[i].lines = {"page " + std::to_string(i), "\x8A\xBF\x8E\x9A"};
+      pages[i].voice = "v.SAY";
+      pages[i].read_before = pages[i].can_return = true;
+    }
+    HistoryView view(pages, c.text_height);
+    EXPECT_EQ(view.row_height(), c.row);
+    ASSERT_EQ(view.placed().size(), c.shown);
+    EXPECT_EQ(view.placed().back().page, 29);
+    EXPECT_EQ(view.placed().back().bottom, HistoryView::kPanel.bottom - 8);
+    for (const HistoryView::Placed& p : view.placed()) EXPECT_EQ(p.bottom - p.top, 2 * c.row);
+    EXPECT_EQ(view.Wheel(1).outcome, HistoryView::Outcome::kScrolled);
+    EXPECT_EQ(view.placed().back().page, 28);
+    EXPECT_EQ(view.placed().size(), c.shown);
+
+    // A click in the return column on the page's second row goes back to that page.
+    const HistoryView::Placed& second = view.placed()[view.placed().size() - 2];
+    HistoryView::Result r = view.Click(HistoryView::kReturnLeft + 3, second.top + c.row + c.row / 2);
+    EXPECT_EQ(r.outcome, HistoryView::Outcome::kReturn);
+    EXPECT_EQ(r.page, second.page);
+
+    GlyphRenderer glyphs;
+    int font = glyphs.AddFont(FontSpec{c.text_height, c.text_height / 2, 700, false, {}});
+    Surface scene(kScreenWidth, kScreenHeight), target;
+    view.Draw(scene, target, glyphs, font);
+    for (const HistoryView::Placed& p : view.placed()) {
+      auto [top, bottom] = MarkRows(target, p);
+      EXPECT_GE(top, p.top) << "page " << p.page;
+      EXPECT_LT(bottom, p.top + c.row) << "page " << p.page << ": the marks stand in the first row";
+      EXPECT_LE(std::abs((top + bottom + 1) - (2 * p.top + c.row)), 2) << "page " << p.page << ": in its middle";
+    }
+    // The text is drawn at its size: the kanji of the second row reach into its lower part.
+    const HistoryView::Placed& last = view.placed().back();
+    bool low_ink = false;
+    for (int y = last.top + c.row + c.row * 2 / 3; y < last.bottom; ++y) {
+      for (int x = HistoryView::kTextLeft; x < HistoryView::kTextLeft + 2 * c.text_height; ++x) {
+        low_ink = low_ink || target.row(y)[x] == 0xFFFFFF;
+      }
+    }
+    EXPECT_TRUE(low_ink);
+
+    std::string line;
+    for (int i = 0; i < 39; ++i) line += "\x82\xA0";
+    EXPECT_EQ(HistoryView::Rows(line + "a", c.text_height / 2)[0].size(), c.row_bytes);
+  }
+}
+
+TEST(History, WithTheLargerTextSettingTheHistoryIsDrawnHalfAsLargeAgain) {
+  for (bool large : {false, true}) {
+    SCOPED_TRACE(large);
+    Harness h;
+    if (large) h.files.Put("quillo-settings.json", "{\"large_history\": true}\n");
+    Play(h, Pages(3));
+    ClickThrough(h, 2);
+    Surface shown;
+    int actions = 0;
+    h.platform.SetModalInput([&] {
+      if (actions++ > 0) return false;
+      shown = h.platform.ShownSurface();
+      h.platform.PostInput(Message{MsgKind::KeyDown, vk::kEscape, 1});
+      return true;
+    });
+    h.Input(MsgKind::MouseWheel, 1, PackPoint(320, 200));
+    ASSERT_EQ(actions, 1) << "the history opened";
+    // The newest page, one row at the bottom (27 pixels at the larger size):
+    // its text reaches up into the rows that at the old size are the gap
+    // above it.
+    ASSERT_EQ(shown.width, kScreenWidth);
+    int bottom = HistoryView::kPanel.bottom - 8;
+    bool ink = false;
+    for (int y = bottom - 27; y < bottom - HistoryView::kRowHeight; ++y) {
+      for (int x = HistoryView::kTextLeft; x < HistoryView::kTextLeft + 100; ++x)
+        ink = ink || shown.row(y)[x] == 0xFFFFFF;
+    }
+    EXPECT_EQ(ink, large);
   }
 }
 

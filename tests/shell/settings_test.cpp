@@ -57,6 +57,28 @@ TEST(SettingsFile, TheArrowsFocusIsKeptOnlyWhenOff) {
   EXPECT_TRUE(ParsePlayerSettings("{\"arrow_focus\": 0}").arrow_focus) << "a value of the wrong kind";
 }
 
+TEST(SettingsFile, TheLaterSwitchesAreKeptOnlyWhenOn) {
+  struct Case {
+    const char* key;
+    bool PlayerSettings::*field;
+  };
+  const Case kCases[] = {
+      {"whole_scale", &PlayerSettings::whole_scale},
+      {"high_contrast", &PlayerSettings::high_contrast},
+      {"large_history", &PlayerSettings::large_history},
+  };
+  for (const Case& c : kCases) {
+    PlayerSettings on;
+    on.*c.field = true;
+    std::string text = FormatPlayerSettings(on);
+    EXPECT_NE(text.find(std::string("\"") + c.key + "\": true"), std::string::npos) << text;
+    EXPECT_EQ(ParsePlayerSettings(text), on) << c.key;
+    EXPECT_EQ(FormatPlayerSettings(PlayerSettings{}).find(c.key), std::string::npos) << c.key;
+    EXPECT_FALSE(ParsePlayerSettings(std::string("{\"") + c.key + "\": 1}").*c.field)
+        << c.key << ": a value of the wrong kind";
+  }
+}
+
 TEST(SettingsFile, ADamagedFileFallsBackToTheDefaults) {
   struct Case {
     const char* text;

@@ -153,8 +153,13 @@ const Surface& HeadlessPlatform::ShownSurface() {
 
 std::optional<size_t> HeadlessPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) {
   TraceHistory(true, pages.size(), {}, 0);
-  HistoryView view(pages);
+  HistoryView view(pages, font.height);
+  if (history_font_ != 0 && history_font_height_ != font.height) {
+    glyphs().RemoveFont(history_font_);
+    history_font_ = 0;
+  }
   if (history_font_ == 0) history_font_ = glyphs().AddFont(font);
+  history_font_height_ = font.height;
   history_ = &view;
   ++modal_depth_;
   const char* how = "default";

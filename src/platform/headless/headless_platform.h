@@ -122,6 +122,7 @@ class HeadlessPlatform final : public Backend {
   // The text history while it is open, its font, and the picture it gives.
   const HistoryView* history_ = nullptr;
   int history_font_ = 0;
+  int history_font_height_ = 0;  // the height history_font_ was made with
   Surface shown_;
 };
 

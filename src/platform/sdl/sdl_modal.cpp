@@ -47,9 +47,14 @@ int SdlPlatform::MessageBox(std::string_view text, std::string_view caption, uin
 std::optional<size_t> SdlPlatform::ShowHistory(const std::vector<HistoryPage>& pages, const FontSpec& font) {
   Impl& m = *impl_;
   TraceHistory(true, pages.size(), {}, 0);
-  HistoryUi ui(pages);
+  HistoryUi ui(pages, font.height);
   if (m.imgui_ready && m.window && !m.history) {
+    if (m.history_font != 0 && m.history_font_height != font.height) {
+      glyphs().RemoveFont(m.history_font);
+      m.history_font = 0;
+    }
     if (m.history_font == 0) m.history_font = glyphs().AddFont(font);
+    m.history_font_height = font.height;
     int wx = 0, wy = 0, x = 0, y = 0;
     SDL_GetMouseState(&wx, &wy);
     if (ToClient(wx, wy, x, y)) ui.view.Hover(x, y);

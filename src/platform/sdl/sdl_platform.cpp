@@ -35,6 +35,7 @@ SdlPlatform::~SdlPlatform() {
     ImGui::DestroyContext();
   }
   if (m.arrow) SDL_FreeCursor(m.arrow);
+  if (m.step_texture) SDL_DestroyTexture(m.step_texture);
   if (m.texture) SDL_DestroyTexture(m.texture);
   if (m.renderer) SDL_DestroyRenderer(m.renderer);
   if (m.window) SDL_DestroyWindow(m.window);
@@ -229,6 +230,7 @@ void SdlPlatform::ApplySettings(const PlayerSettings& s) {
   }
   impl_->audio->SetVolumes(s.music_volume, s.voice_volume, s.effects_volume);
   m.bar_hides = s.menu_bar_hides;
+  m.whole_scale = s.whole_scale;
   SetWindowMode(s.window_scale, s.fullscreen);
   Layout();
 }

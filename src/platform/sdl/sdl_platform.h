@@ -33,6 +33,24 @@ struct SdlOptions {
 // (Mesa's llvmpipe, softpipe and swrast, SwiftShader, ...).
 bool IsCpuRasteriser(const std::string& gl_renderer);
 
+// Where the 640x480 picture stands in the window, in window pixels, and how
+// it gets there: `step` 0 copies it straight (nearest pixels), otherwise it
+// is first scaled up `step` times with nearest pixels and then smoothly to
+// its final size, so its edges stay sharp at any size.
+struct PictureLayout {
+  int x = 0, y = 0, w = 0, h = 0;
+  int step = 0;
+  bool operator==(const PictureLayout&) const = default;
+};
+// The picture as large as fits a window of `width` x `height` below
+// `menu_space` pixels kept for the menu bar: at a whole scale where one fits
+// exactly, otherwise (unless `whole_only`, which letterboxes it at the
+// largest whole scale) at the fraction that fills the window's width or its
+// height. A window smaller than the picture shows it shrunk.
+PictureLayout LayOutPicture(int width, int height, int menu_space, bool whole_only);
+// A window pixel to the picture's pixel under it; false outside the picture.
+bool WindowToPicture(const PictureLayout& picture, int wx, int wy, int& cx, int& cy);
+
 class SdlPlatform final : public Backend {
  public:
   SdlPlatform(FileStore& files, Trace& trace, const SdlOptions& options);
@@ -144,6 +162,8 @@ class SdlPlatform final : public Backend {
   // Draws a frame: the game (uploaded first when `upload`), the menu bar and
   // any dialog.
   void Render(bool upload);
+  // The texture's copy into the picture's place (sdl_scale.cpp).
+  void DrawPicture();
   void DrawUi();
   bool SurfaceChanged();
   // The rectangle of the window surface that differs from what the texture

@@ -55,7 +55,7 @@ inline constexpr uint32_t kWaitSliceMillis = 10;
 
 // The text history while it is open.
 struct HistoryUi {
-  explicit HistoryUi(const std::vector<HistoryPage>& pages) : view(pages) {}
+  HistoryUi(const std::vector<HistoryPage>& pages, int text_height) : view(pages, text_height) {}
   HistoryView view;
   bool closed = false;
   const char* how = "default";
@@ -106,7 +106,13 @@ struct SdlPlatform::Impl {
   // has left it with no menu open.
   bool bar_hidden = false;
   bool bar_hides = true;  // the setting: it does so (else it stands above the picture as in a window)
-  SDL_Rect game{0, 0, kScreenWidth, kScreenHeight};
+  SDL_Rect game{0, 0, kScreenWidth, kScreenHeight};  // the picture's place in the window, at its final size
+  // The setting: the picture only at whole scales, letterboxed (else it
+  // fills the window at a fraction where no whole scale fits).
+  bool whole_scale = false;
+  int step = 0;                         // the whole scale below a fractional one (LayOutPicture); 0: copied straight
+  SDL_Texture* step_texture = nullptr;  // the picture at that whole scale
+  int step_texture_scale = 0;
   MessageBoxUi* box = nullptr;
   PopupUi* popup = nullptr;
   bool close_menu = false;      // Esc: the open drop-down of the menu bar closes
@@ -134,6 +140,8 @@ struct SdlPlatform::Impl {
   // The text history, the settings panel and the auto-advance mark.
   HistoryUi* history = nullptr;
   int history_font = 0;
+  // The height history_font was made with.
+  int history_font_height = 0;
   Surface overlay;  // the history over the dimmed picture, as last drawn
   SettingsUi* settings_ui = nullptr;
   SlotsUi* slots_ui = nullptr;

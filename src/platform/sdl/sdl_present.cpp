@@ -100,7 +100,7 @@ void SdlPlatform::Render(bool upload) {
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
     SDL_RenderClear(m.renderer);
   }
-  SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.game);
+  DrawPicture();
 
   DrawUi();
   ImGui::Render();
@@ -170,7 +170,7 @@ void SdlPlatform::Present() {
     // surface still holds the menu bar as last drawn (no input reaches it
     // while a step runs), so the picture alone is copied and shown.
     SDL_UpdateTexture(m.texture, nullptr, surface_.pixels.data(), surface_.width * 4);
-    SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.game);
+    DrawPicture();
     SDL_RenderPresent(m.renderer);
   } else {
     Render(true);

@@ -214,6 +214,11 @@ constexpr const char* kTextAtOnce = "一度に";
 constexpr const char* kAskOnClose = "閉じるボタンで確かめる";
 constexpr const char* kBarHides = "全画面ではメニューを隠す";
 constexpr const char* kArrowFocus = "矢印で選ぶ";
+constexpr const char* kWholeScale = "整数倍だけ";
+constexpr const char* kHighContrast = "文字の地を濃く";
+constexpr const char* kLargeHistory = "履歴を大きく";
+// The column of the switches beside the rows they belong to (so the panel keeps its height).
+constexpr float kSideColumn = 430;
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -263,9 +268,10 @@ std::string SettingsText() {
   std::string all;
   for (const char* t : {kSettingsTitle, kMusicVolume, kVoiceVolume, kEffectsVolume, kWindowScale, kFitScale, kTimes,
                         kFullscreen, kHistoryPages, kAutoAdvance, kAutoSpeed, kSkipUnread, kTextSpeed, kTextAtOnce,
-                        kAskOnClose, kBarHides, kArrowFocus, kClose}) {
+                        kAskOnClose, kBarHides, kClose}) {
     all += t;
   }
+  for (const char* t : {kArrowFocus, kWholeScale, kHighContrast, kLargeHistory}) all += t;
   return all;
 }
 
@@ -274,7 +280,13 @@ void DrawSettings(SettingsUi& ui) {
   PlayerSettings& s = ui.settings;
   Percent(kMusicVolume, s.music_volume);
   Percent(kVoiceVolume, s.voice_volume);
+  // The arrows' focus from entry to entry.
+  ImGui::SameLine(kSideColumn);
+  ImGui::Checkbox(kArrowFocus, &s.arrow_focus);
   Percent(kEffectsVolume, s.effects_volume);
+  // The message window's text on an opaque dark panel.
+  ImGui::SameLine(kSideColumn);
+  ImGui::Checkbox(kHighContrast, &s.high_contrast);
   ImGui::Separator();
   ImGui::TextUnformatted(kWindowScale);
   ImGui::SameLine(150);
@@ -288,14 +300,16 @@ void DrawSettings(SettingsUi& ui) {
     }
     ImGui::EndCombo();
   }
-  // The arrows' focus beside the size, so the panel keeps its rows.
-  ImGui::SameLine(390);
-  ImGui::Checkbox(kArrowFocus, &s.arrow_focus);
+  // On: the picture only at whole scales, letterboxed; off: a window of any size is filled with sharp edges.
+  ImGui::SameLine(kSideColumn);
+  ImGui::Checkbox(kWholeScale, &s.whole_scale);
   ImGui::Checkbox(kFullscreen, &s.fullscreen);
   ImGui::SameLine(300);
   ImGui::Checkbox(kBarHides, &s.menu_bar_hides);
   ImGui::Separator();
   Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
+  ImGui::SameLine(kSideColumn);
+  ImGui::Checkbox(kLargeHistory, &s.large_history);
   ImGui::Checkbox(kAutoAdvance, &s.auto_advance);
   // Skipping's setting and the close question on the same row, so the panel keeps its size.
   ImGui::SameLine(150);

@@ -94,7 +94,7 @@ void SdlPlatform::CreateSdlWindow(const WindowSpec& spec) {
   m.window = SDL_CreateWindow(m.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth * scale,
                               kScreenHeight * scale + m.menu_height, flags);
   if (!m.window) return;
-  SDL_SetWindowMinimumSize(m.window, kScreenWidth / 2, kScreenHeight / 2 + m.menu_height);
+  SDL_SetWindowMinimumSize(m.window, kScreenWidth, kScreenHeight + m.menu_height);
   if (spec.icon) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(spec.icon->pixels), 32, 32, 32, 32 * 4,
                                                            SDL_PIXELFORMAT_ARGB8888);
@@ -125,7 +125,8 @@ void SdlPlatform::CreateSdlWindow(const WindowSpec& spec) {
 // one scaled copy. Where the only OpenGL is a rasteriser on the CPU, SDL's
 // software renderer does that copy for a fraction of the time and memory
 // (no LLVM, no rasteriser threads); a GPU renderer is used where a GPU is.
-// Either way the picture is scaled by whole factors with nearest pixels.
+// Either way the picture is scaled with nearest pixels, and smoothly for
+// the last part of a fractional scale (sdl_scale.cpp).
 void SdlPlatform::CreateRenderer() {
   Impl& m = *impl_;
   std::string why;
@@ -176,20 +177,9 @@ void SdlPlatform::Layout() {
   if (!m.window) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(m.window, &w, &h);
-  int avail_h = std::max(1, h - m.MenuSpace());
-  // The largest whole scale that fits; a window smaller than the picture
-  // shows it shrunk, its aspect kept.
-  int k = std::min(w / kScreenWidth, avail_h / kScreenHeight);
-  int gw, gh;
-  if (k >= 1) {
-    gw = kScreenWidth * k;
-    gh = kScreenHeight * k;
-  } else {
-    double f = std::min(static_cast<double>(w) / kScreenWidth, static_cast<double>(avail_h) / kScreenHeight);
-    gw = std::max(1, static_cast<int>(kScreenWidth * f));
-    gh = std::max(1, static_cast<int>(kScreenHeight * f));
-  }
-  m.game = SDL_Rect{(w - gw) / 2, m.MenuSpace() + (avail_h - gh) / 2, gw, gh};
+  PictureLayout p = LayOutPicture(w, h, m.MenuSpace(), m.whole_scale);
+  m.game = SDL_Rect{p.x, p.y, p.w, p.h};
+  m.step = p.step;
   m.settle = kSettleFrames;
   UpdateMenuBarHiding();
 }
@@ -219,10 +209,7 @@ void SdlPlatform::ToggleFullscreen() {
 
 bool SdlPlatform::ToClient(int wx, int wy, int& cx, int& cy) const {
   const SDL_Rect& g = impl_->game;
-  if (g.w <= 0 || g.h <= 0) return false;
-  cx = static_cast<int>(std::floor(static_cast<double>(wx - g.x) * kScreenWidth / g.w));
-  cy = static_cast<int>(std::floor(static_cast<double>(wy - g.y) * kScreenHeight / g.h));
-  return cx >= 0 && cy >= 0 && cx < kScreenWidth && cy < kScreenHeight;
+  return WindowToPicture(PictureLayout{g.x, g.y, g.w, g.h, impl_->step}, wx, wy, cx, cy);
 }
 
 // ---- the pointer
