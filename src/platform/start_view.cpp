@@ -37,9 +37,12 @@ std::string ExecutablePath() {
   return ec ? std::string() : p.string();
 }
 
-StartView::StartView(std::vector<StartEntry> games, const std::string& demo, std::string browse_from)
+StartView::StartView(std::vector<StartEntry> games, const std::string& demo, std::string browse_from,
+                     std::optional<Surface> demo_picture)
     : entries_(std::move(games)), browse_folder_(std::move(browse_from)) {
-  if (!demo.empty()) entries_.push_back(StartEntry{StartEntry::Kind::kDemo, kDemoGameName, demo, std::nullopt});
+  if (!demo.empty()) {
+    entries_.push_back(StartEntry{StartEntry::Kind::kDemo, kDemoGameName, demo, std::move(demo_picture)});
+  }
   entries_.push_back(StartEntry{StartEntry::Kind::kOpen, kOpenFolderName, "", std::nullopt});
 }
 

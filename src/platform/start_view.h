@@ -54,8 +54,9 @@ class StartView {
 
   // The games played before, then the demo game when there is one, then
   // "open a game folder…", which is always there. `browse_from`: where the
-  // chooser of our own starts.
-  StartView(std::vector<StartEntry> games, const std::string& demo, std::string browse_from);
+  // chooser of our own starts; `demo_picture`: the demo's title picture.
+  StartView(std::vector<StartEntry> games, const std::string& demo, std::string browse_from,
+            std::optional<Surface> demo_picture = std::nullopt);
 
   Outcome Press(Key key);
   // The mouse on a row of the page shown (hover or click).
