@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -75,6 +76,12 @@ bool OpenWindow(StartWindow& w, const StartScreenOptions& o, std::string& error)
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("quillo: no display to open the window on (") + SDL_GetError() +
             "); run with --headless to play without a window";
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+    error = std::string("quillo: no display to open the window on (the video driver is \"") +
+            (driver ? driver : "none") + "\"); run with --headless to play without a window";
     return false;
   }
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
