@@ -2,7 +2,8 @@
 # A start without a game folder in the real window under Xvfb: the start
 # screen shows, the demo chosen by keys plays to its title, a folder without
 # quill.plt chosen in the program's own folder chooser is refused with the
-# reason, a game chosen there plays, and it is listed at the next start.
+# reason, a game chosen there plays, and it is listed at the next start,
+# where the mouse opens the chooser too.
 # Run by CTest inside xvfb-run:
 #   start_window_test.sh QUILLO GAME_DIR WORKDIR
 set -euo pipefail
@@ -72,10 +73,14 @@ stop
 grep -q "\"folder\": \"$work/here/mygame\"" "$XDG_DATA_HOME/quillo/games.json" && pass "the game is kept in the list" ||
   fail "games.json: $(cat "$XDG_DATA_HOME/quillo/games.json" 2>/dev/null)"
 
-# ---- the next start lists it; Esc leaves
+# ---- the next start lists it; a click opens the chooser; Esc leaves
 start again
 expect_trace '"call":"StartScreen","shown":true,"games":1,"demo":true' "the game played is listed at the next start"
 e2e_window
+# The third row, "open a game folder…", below mygame and the demo game.
+xdotool mousemove $((gx + 300)) $((gy + 200)) sleep 0.2 mousemove $((gx + 300)) $((gy + 206)) click 1
+expect_trace '"call":"StartScreen","chooser":"own"' "a click on open a game folder… opens the chooser"
+key Escape
 key Escape
 set +e
 wait "$pid"
