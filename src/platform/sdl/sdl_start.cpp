@@ -118,6 +118,9 @@ bool OpenWindow(StartWindow& w, const StartScreenOptions& o, std::string& error)
   io.LogFilename = nullptr;
   ImGui::StyleColorsLight();
   ImGui::GetStyle().WindowRounding = 0;
+  // The row under a pointer that stands still is only tinted: the row the
+  // keys chose is the one marked.
+  ImGui::GetStyle().Colors[ImGuiCol_HeaderHovered] = ImVec4(0.90f, 0.93f, 0.98f, 1.0f);
   ImGui_ImplSDL2_InitForSDLRenderer(w.window);
   ImGui_ImplSDLRenderer_Init(w.renderer);
   w.imgui = true;
