@@ -51,7 +51,9 @@ bool WritePlayedGames(FileStore& files, const std::string& path, const std::vect
   if (!folder.empty() && !files.MakeFolder(folder)) return false;
   Json list = Json::array();
   for (const std::string& g : games) list.push_back(Json{{"folder", g}});
-  std::string text = Json{{"games", list}}.dump(2) + "\n";
+  // A folder's name that is not UTF-8 is written with U+FFFD in its place
+  // (no folder of that name then holds a game, so it is not listed).
+  std::string text = Json{{"games", list}}.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   return files.Replace(path, text.data(), text.size()) == ReplaceResult::kReplaced;
 }
 

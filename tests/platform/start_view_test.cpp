@@ -200,6 +200,17 @@ TEST_F(StartScreen, ThePlayedGamesAreKeptNewestFirstAndBounded) {
   EXPECT_EQ(ReadPlayedGames(files, path), games);
 }
 
+TEST_F(StartScreen, AFolderNameThatIsNoUtf8IsWrittenWithoutStoppingTheList) {
+  DiskFileStore files;
+  std::string path = (root_ / "games.json").string();
+  std::vector<std::string> games = {"/games/tale"};
+  RememberGame(games, "/games/\x83\x51\x81\x5B\x83\x80");  // a Shift-JIS name
+  ASSERT_TRUE(WritePlayedGames(files, path, games));
+  std::vector<std::string> read = ReadPlayedGames(files, path);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[1], "/games/tale");
+}
+
 TEST_F(StartScreen, ADamagedListIsNoGames) {
   DiskFileStore files;
   std::string path = (root_ / "games.json").string();
