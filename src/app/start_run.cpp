@@ -56,8 +56,10 @@ std::optional<std::string> ChooseGame(const ProgramOptions& o, Trace& trace, std
   DiskFileStore files;
   std::vector<StartEntry> games;
   // A folder whose game has gone is left out; the demo has its own row.
+  std::error_code ec;
+  std::string demo_real = demo.empty() ? demo : std::filesystem::weakly_canonical(demo, ec).string();
   for (const std::string& folder : ReadPlayedGames(files, PlayedGamesFile())) {
-    if (folder == demo || !HoldsGame(folder)) continue;
+    if (folder == demo || folder == demo_real || !HoldsGame(folder)) continue;
     std::string name = std::filesystem::path(folder).filename().string();
     games.push_back(StartEntry{StartEntry::Kind::kGame, name.empty() ? folder : name, folder, TitlePicture(folder)});
   }
@@ -68,13 +70,12 @@ std::optional<std::string> ChooseGame(const ProgramOptions& o, Trace& trace, std
   return RunStartScreen(view, trace, screen, error);
 }
 
-void RememberPlayedGame() {
-  std::string here = CurrentFolder();
+void RememberPlayedGame(const std::string& folder) {
   std::string path = PlayedGamesFile();
-  if (here.empty() || path.empty()) return;
+  if (folder.empty() || path.empty()) return;
   DiskFileStore files;
   std::vector<std::string> games = ReadPlayedGames(files, path);
-  RememberGame(games, here);
+  RememberGame(games, folder);
   WritePlayedGames(files, path, games);
 }
 

@@ -18,7 +18,7 @@ bool WantsStartScreen(const ProgramOptions& options);
 // the player closed it (or, with `error` set, when it could not open).
 std::optional<std::string> ChooseGame(const ProgramOptions& options, Trace& trace, std::string& error);
 
-// Puts the game in the current folder first in the list of games played.
-void RememberPlayedGame();
+// Puts the game in `folder` first in the list of games played.
+void RememberPlayedGame(const std::string& folder);
 
 }  // namespace quillo

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "app/start_run.h"
 #include "app/warp.h"
@@ -98,9 +99,13 @@ int RunWindowed(const ProgramOptions& o) {
   auto engine = std::make_unique<Engine>(platform);
   RequestWarp(*engine, warp);
   OpenMainWindow(*engine, o.run.command_line, o.run.settings);
-  RememberPlayedGame();
+  // The list of the games played is written (and flushed to the disk) beside
+  // the game's start, not in its way.
+  std::error_code here_unknown;
+  std::thread remember(RememberPlayedGame, std::filesystem::current_path(here_unknown).string());
   platform.SetScreenshotPrefix(std::string(FieldText(engine->settings.BaseDir)));
   int code = platform.Run();
+  remember.join();
   if (!o.run.trace_file.empty() && !trace.CloseFile()) {
     std::cerr << "quillo: cannot write the trace file " << o.run.trace_file << "\n";
     return 2;
