@@ -9,7 +9,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev             # the command line; JSON for the trace, the state dump and the settings
   libsdl2-dev libimgui-dev                    # the window, its menus and dialogs
   libsdl2-mixer-dev timgm6mb-soundfont        # music (MIDI through FluidSynth), voices and effects
-  libfluidsynth-dev libglib2.0-dev            # checking a soundfont, the synthesiser's messages kept quiet
+  libfluidsynth-dev libglib2.0-dev            # checking a soundfont, the synthesiser's messages kept quiet; the folder chooser portal
   libasound2-dev                              # ALSA's messages kept quiet where there is no sound device
   libfontconfig-dev libfreetype-dev fonts-ipafont-gothic  # the Japanese font
   libpng-dev libimagequant-dev                # screenshots and the x256 picture tool
@@ -17,6 +17,7 @@ packages=(
   clang-format                                # the layout check of every C++ file
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
   xvfb xauth xdotool imagemagick              # the real-window tests on a virtual display
+  dbus-daemon                                 # the start screen's test: a session bus for a stand-in portal
   desktop-file-utils man-db                   # the install test checks the desktop entry and the man page
   vorbis-tools                                # the audio test's Ogg music (oggenc)
   valgrind                                    # the leak test of the whole demo outside the sanitizer build

@@ -26,7 +26,8 @@ int Number(const std::string& text, int lo, int hi, const std::string& refusal) 
 struct Grammar {
   CLI::App app{
       "Plays a visual-novel game of the old 640x480 Windows engine: the game in the current\n"
-      "folder, or the one --game names.",
+      "folder, or the one --game names. Without either, the window opens on a start screen\n"
+      "that chooses one.",
       "quillo"};
   std::string positional;
 

@@ -1,8 +1,13 @@
 #include "app/window_run.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 
+#include "app/start_run.h"
 #include "app/warp.h"
 #include "core/bytes.h"
 #include "core/engine.h"
@@ -14,7 +19,47 @@
 
 namespace quillo {
 
+namespace {
+
+// Without a game folder the start screen chooses one, which becomes the
+// current folder as --game's does; then the game starts as if named so.
+// Nothing: go on; otherwise the exit code.
+std::optional<int> StartWithoutGame(const ProgramOptions& o, Trace& trace) {
+  if (!o.run.trace_file.empty() && !trace.OpenFile(o.run.trace_file)) {
+    std::cerr << "quillo: cannot write the trace file " << o.run.trace_file << "\n";
+    return 2;
+  }
+  std::string error;
+  std::optional<std::string> game = ChooseGame(o, trace, error);
+  if (!error.empty()) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  if (!game) {
+    // Closed: the program leaves as from the game's exit.
+    if (!o.run.trace_file.empty() && !trace.CloseFile()) {
+      std::cerr << "quillo: cannot write the trace file " << o.run.trace_file << "\n";
+      return 2;
+    }
+    return 0;
+  }
+  std::error_code ec;
+  std::filesystem::current_path(*game, ec);
+  if (ec) {
+    std::cerr << "quillo: cannot enter the game folder " << *game << ": " << ec.message() << "\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 int RunWindowed(const ProgramOptions& o) {
+  Trace trace;
+  bool chosen = WantsStartScreen(o);
+  if (chosen) {
+    if (std::optional<int> code = StartWithoutGame(o, trace)) return *code;
+  }
   // A start the game folder cannot give is refused before anything opens.
   WarpRequest warp = o.run.warp;
   if (std::string why = CheckWarp("", warp); !why.empty()) {
@@ -33,8 +78,7 @@ int RunWindowed(const ProgramOptions& o) {
 
   DiskFileStore files;
   files.SweepStaleTemporaries(instance.held());
-  Trace trace;
-  if (!o.run.trace_file.empty() && !trace.OpenFile(o.run.trace_file)) {
+  if (!chosen && !o.run.trace_file.empty() && !trace.OpenFile(o.run.trace_file)) {
     std::cerr << "quillo: cannot write the trace file " << o.run.trace_file << "\n";
     return 2;
   }
@@ -55,8 +99,13 @@ int RunWindowed(const ProgramOptions& o) {
   auto engine = std::make_unique<Engine>(platform);
   RequestWarp(*engine, warp);
   OpenMainWindow(*engine, o.run.command_line, o.run.settings);
+  // The list of the games played is written (and flushed to the disk) beside
+  // the game's start, not in its way.
+  std::error_code here_unknown;
+  std::thread remember(RememberPlayedGame, std::filesystem::current_path(here_unknown).string());
   platform.SetScreenshotPrefix(std::string(FieldText(engine->settings.BaseDir)));
   int code = platform.Run();
+  remember.join();
   if (!o.run.trace_file.empty() && !trace.CloseFile()) {
     std::cerr << "quillo: cannot write the trace file " << o.run.trace_file << "\n";
     return 2;

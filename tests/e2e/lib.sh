@@ -4,13 +4,16 @@
 
 # A fresh work folder WORK with the game folder WORK/game and a runtime
 # folder of its own (the single-instance lock lives there, so tests never
-# meet another copy); the trace at WORK/trace.jsonl.
+# meet another copy) and a data folder of its own (the list of the games
+# played); the trace at WORK/trace.jsonl.
 e2e_begin() {
   work="$1"
   rm -rf "$work"
   mkdir -p "$work/game" "$work/runtime"
   chmod 700 "$work/runtime"
   export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p "$work/data"
+  export XDG_DATA_HOME="$work/data"
   trace="$work/trace.jsonl"
   failures=0
 }
