@@ -122,9 +122,9 @@ struct PlayerSettings {
   bool auto_advance = false;             // auto-advance is on (for this run: never kept)
   std::string font;                      // the font file text is drawn in; empty: the installed Japanese gothic
   bool ask_on_close = true;              // the window's close button asks as "終了" does while a scenario plays
-  int text_speed = 0;          // a page's characters appear one after another: 1 slowest, 10 fastest; 0 all at once
-  bool menu_bar_hides = true;  // in full screen the menu bar waits at the top edge for the pointer
-  bool skip_unread = false;    // skipping passes pages not read yet too
+  int text_speed = 0;              // a page's characters appear one after another: 1 slowest, 10 fastest; 0 all at once
+  bool menu_bar_hides = true;      // in full screen the menu bar waits at the top edge for the pointer
+  bool skip_unread = false;        // skipping passes pages not read yet too
   bool operator==(const PlayerSettings&) const = default;
 };
 
@@ -331,6 +331,13 @@ class Platform {
   virtual bool RemoveFile(std::string_view name) = 0;
   // Milliseconds left of the wave sound that plays on (kAsync); nothing when none plays.
   virtual std::optional<uint32_t> WaveRemaining() = 0;
+
+  // Says Shift-JIS text aloud, in Japanese, through the desktop's speech
+  // service, replacing whatever is being said; returns at once. Without the
+  // service nothing is said (the player hears why once, on the terminal).
+  virtual void Speak(std::string_view sjis) = 0;
+  // Stops what is being said.
+  virtual void StopSpeaking() = 0;
 
   // A line for the player on the terminal (stderr): UTF-8, without its line end.
   virtual void TellPlayer(std::string_view line) = 0;

@@ -69,6 +69,8 @@ class SdlPlatform final : public Backend {
   void ApplySettings(const PlayerSettings& settings) override;
   void ShowAutoAdvanceMark(bool shown) override;
   void ShowSkipMark(bool shown) override;
+  void Speak(std::string_view sjis) override;
+  void StopSpeaking() override;
 
  protected:
   uint64_t Now() const override;

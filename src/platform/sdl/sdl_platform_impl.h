@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_ui.h"
+#include "platform/sdl/speech.h"
 #include "platform/slot_view.h"
 
 namespace quillo {
@@ -128,6 +129,7 @@ struct SdlPlatform::Impl {
   FileWatch file_watch;                            // --watch: wakes the loop when a script or picture changes
   std::unique_ptr<CloseSignalWatch> signal_watch;  // wakes the loop when a close signal comes
   std::unique_ptr<SdlAudio> audio;
+  SpeechClient speech;  // self-voicing: connected the first time something is said
   // The text history, the settings panel and the auto-advance mark.
   HistoryUi* history = nullptr;
   int history_font = 0;
