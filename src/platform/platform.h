@@ -125,6 +125,8 @@ struct PlayerSettings {
   int text_speed = 0;              // a page's characters appear one after another: 1 slowest, 10 fastest; 0 all at once
   bool menu_bar_hides = true;      // in full screen the menu bar waits at the top edge for the pointer
   bool skip_unread = false;        // skipping passes pages not read yet too
+  bool self_voicing = false;       // the speech service reads the pages, the choices and the screens aloud (V)
+  bool read_voiced_pages = false;  // self-voicing also reads a page that comes with its own voice
   bool operator==(const PlayerSettings&) const = default;
 };
 

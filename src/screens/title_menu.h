@@ -63,4 +63,8 @@ void MainMenu(Engine& e, const ScanResult& a);
 // above, and the shell hands it on (LoadScreenSlot).
 std::optional<int> TitleScreenEvent(Engine& e, uint32_t code, uint32_t wparam, uint32_t lparam);
 
+// The pointer (or the focus) at a client point of a title screen: the
+// button it reaches is read aloud.
+void TitleHover(Engine& e, int x, int y);
+
 }  // namespace quillo

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/voicing.h"
 #include "message/history.h"
 #include "platform/codec.h"
 #include "platform/json_text.h"
@@ -40,6 +41,9 @@ constexpr char kSkipUnreadKey[] = "skip_unread";
 constexpr char kTextSpeedKey[] = "text_speed";
 constexpr char kAskOnCloseKey[] = "ask_on_close";
 constexpr char kMenuBarHidesKey[] = "menu_bar_hides";
+// Self-voicing and its reading of pages that have a voice: kept only when on.
+constexpr char kSelfVoicingKey[] = "self_voicing";
+constexpr char kReadVoicedPagesKey[] = "read_voiced_pages";
 
 std::string SettingsPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kSettingsFileName; }
 
@@ -63,12 +67,14 @@ void Write(Engine& e, const PlayerSettings& s) {
 void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
   PlayerSettings& now = e.settings.player;
   bool auto_on = s.auto_advance;
+  bool voicing_was = now.self_voicing;
   now = s;
   now.auto_advance = false;  // auto-advance's state is the core switch's
   if (platform_changed) e.platform.ApplySettings(now);
   TrimHistory(e);
   SetAutoAdvance(e, auto_on);
   if (auto_on) StopSkip(e, "auto-advance");
+  if (now.self_voicing != voicing_was) VoicingSwitched(e);
 }
 
 bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
@@ -101,6 +107,8 @@ PlayerSettings ParsePlayerSettings(std::string_view text) {
   }
   if (auto it = j.find(kAskOnCloseKey); it != j.end() && it->is_boolean()) s.ask_on_close = it->get<bool>();
   if (auto it = j.find(kMenuBarHidesKey); it != j.end() && it->is_boolean()) s.menu_bar_hides = it->get<bool>();
+  if (auto it = j.find(kSelfVoicingKey); it != j.end() && it->is_boolean()) s.self_voicing = it->get<bool>();
+  if (auto it = j.find(kReadVoicedPagesKey); it != j.end() && it->is_boolean()) s.read_voiced_pages = it->get<bool>();
   return s;
 }
 
@@ -115,6 +123,8 @@ std::string FormatPlayerSettings(const PlayerSettings& s) {
   if (s.text_speed != 0) j[kTextSpeedKey] = s.text_speed;
   if (!s.ask_on_close) j[kAskOnCloseKey] = false;
   if (!s.menu_bar_hides) j[kMenuBarHidesKey] = false;
+  if (s.self_voicing) j[kSelfVoicingKey] = true;
+  if (s.read_voiced_pages) j[kReadVoicedPagesKey] = true;
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -149,6 +159,12 @@ void LoadPlayerSettings(Engine& e) {
   // Only settings someone chose are written: a first start leaves no file.
   if (!e.shell.settingsText.empty() || !(s == PlayerSettings{})) Write(e, s);
   Apply(e, s, !(s == PlayerSettings{}));
+}
+
+void ToggleSelfVoicing(Engine& e) {
+  e.settings.player.self_voicing = !e.settings.player.self_voicing;
+  VoicingSwitched(e);
+  Write(e, e.settings.player);
 }
 
 void OpenSettingsPanel(Engine& e) {

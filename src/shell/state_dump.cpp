@@ -68,7 +68,9 @@ void CoreRecords(const Engine& e, Json& j) {
                                       {"skip_unread", p.skip_unread},
                                       {"ask_on_close", p.ask_on_close},
                                       {"text_speed", p.text_speed},
-                                      {"menu_bar_hides", p.menu_bar_hides}});
+                                      {"menu_bar_hides", p.menu_bar_hides},
+                                      {"self_voicing", p.self_voicing},
+                                      {"read_voiced_pages", p.read_voiced_pages}});
 
   const FlagState& f = e.flag;
   j["flags"] = IntArray(f.flags, kFlagCount);

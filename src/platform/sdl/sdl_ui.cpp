@@ -219,6 +219,8 @@ constexpr const char* kTextAtOnce = "一度に";
 constexpr const char* kAskOnClose = "閉じるボタンで確かめる";
 constexpr const char* kBarHides = "全画面ではメニューを隠す";
 constexpr const char* kClose = "閉じる";
+constexpr const char* kSelfVoicing = "読み上げ (V)";
+constexpr const char* kReadVoicedPages = "声のあるページも読む";
 constexpr const char* kPercent = "%d %%";
 
 // A slider with its label before it and its value after it, where the
@@ -267,7 +269,7 @@ std::string SettingsText() {
   std::string all;
   for (const char* t : {kSettingsTitle, kMusicVolume, kVoiceVolume, kEffectsVolume, kWindowScale, kFitScale, kTimes,
                         kFullscreen, kHistoryPages, kAutoAdvance, kAutoSpeed, kSkipUnread, kTextSpeed, kTextAtOnce,
-                        kAskOnClose, kBarHides, kClose}) {
+                        kAskOnClose, kBarHides, kClose, kSelfVoicing, kReadVoicedPages}) {
     all += t;
   }
   return all;
@@ -304,6 +306,9 @@ void DrawSettings(SettingsUi& ui) {
   ImGui::SameLine(300);
   ImGui::Checkbox(kAskOnClose, &s.ask_on_close);
   SpeedRow(s);
+  ImGui::Checkbox(kSelfVoicing, &s.self_voicing);
+  ImGui::SameLine(150);
+  ImGui::Checkbox(kReadVoicedPages, &s.read_voiced_pages);
   ImGui::Separator();
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
   if (ImGui::Button(kClose, ImVec2(96, 0))) ui.close = true;
