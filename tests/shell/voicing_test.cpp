@@ -191,6 +191,7 @@ TEST(SelfVoicing, TheNameInputReadsTheCharacterReachedAndTheOneTyped) {
   h.Click(ix, iy);
   Move(h, 30, 410);  // the delete button
   std::vector<std::string> heard = Heard(h);
+  ASSERT_GE(heard.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(heard.end() - 4, heard.end()),
             (std::vector<std::string>{"あ", "い", "い", "一字消す"}));
 }
@@ -205,6 +206,7 @@ TEST(SelfVoicing, TheTitleReadsEachButtonThePointerReaches) {
   ASSERT_EQ(h.e.core.EngineMode, mode::kMainMenu);
   for (int y : {120, 130, 240, 10, 350}) Move(h, 320, y);
   std::vector<std::string> heard = Heard(h);
+  ASSERT_GE(heard.size(), 1u);
   EXPECT_EQ(std::vector<std::string>(heard.begin() + 1, heard.end()),
             (std::vector<std::string>{"はじめから", "つづきから", "おまけ"}));
 }
