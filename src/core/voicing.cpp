@@ -54,6 +54,7 @@ void PageGoesSilent(Engine& e) {
 }
 
 void VoicingSwitched(Engine& e) {
+  e.platform.SetSelfVoicing(Voicing(e));
   if (Voicing(e)) {
     Say(e, texts::kSayVoicingOn);
   } else {

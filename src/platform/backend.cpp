@@ -365,6 +365,8 @@ void Backend::Speak(std::string_view sjis) { trace_.Write(Now(), "Speak", {Text(
 
 void Backend::StopSpeaking() { trace_.Write(Now(), "SpeakStop", {}); }
 
+void Backend::SetSelfVoicing(bool on) { trace_.Write(Now(), "SelfVoicing", {Bool("on", on)}); }
+
 // ---- text files
 
 int Backend::OpenTextFile(std::string_view name, std::string_view mode) {

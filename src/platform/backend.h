@@ -86,6 +86,7 @@ class Backend : public Platform {
   void TellPlayer(std::string_view line) override;
   void Speak(std::string_view sjis) override;
   void StopSpeaking() override;
+  void SetSelfVoicing(bool on) override;
   void MediaCommand(std::string_view command) override;
   void ApplySettings(const PlayerSettings& settings) override;
   void ShowAutoAdvanceMark(bool shown) override;

@@ -340,6 +340,10 @@ class Platform {
   virtual void Speak(std::string_view sjis) = 0;
   // Stops what is being said.
   virtual void StopSpeaking() = 0;
+  // Whether the platform's own menus and dialogs (the menu bar, the pop-up
+  // menu, a message box's buttons, the save and load screen's slots) say
+  // their items as the pointer or the keys reach them; off at the start.
+  virtual void SetSelfVoicing(bool on) = 0;
 
   // A line for the player on the terminal (stderr): UTF-8, without its line end.
   virtual void TellPlayer(std::string_view line) = 0;

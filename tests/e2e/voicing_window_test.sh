@@ -74,6 +74,12 @@ sleep 0.2
 xdotool mousemove $((gx + 310)) $((gy + 125))
 expect_trace '"call":"Speak","text":"はじめから"' "the title's first button is said as the pointer reaches it"
 if heard "DATA:|はじめから"; then pass "the service was given it"; else fail "the service's log has no title button"; fi
+# The window's own menu bar says the item the pointer reaches.
+xdotool mousemove $((gx + 20)) $((gy - menu / 2))
+sleep 0.2
+xdotool mousemove $((gx + 22)) $((gy - menu / 2))
+expect_trace '"call":"Speak","text":"セーブ"' "the menu bar's item is said as the pointer reaches it"
+if heard "DATA:|セーブ"; then pass "the service was given it"; else fail "the service's log has no menu item"; fi
 if grep -q "self-voicing is off" "$work/stderr.txt"; then fail "stderr says the service is missing"; else pass "no line about a missing service"; fi
 kill -TERM $pid 2>/dev/null || true
 wait $pid 2>/dev/null || true

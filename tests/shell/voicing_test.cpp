@@ -153,6 +153,10 @@ TEST(SelfVoicing, VTurnsItOnAndOffAndTheSettingsFileKeepsIt) {
   EXPECT_EQ(h.files.Get("quillo-settings.json").value_or("").find("self_voicing"), std::string::npos);
   test::ClickThrough(h, 1);
   EXPECT_EQ(Heard(h), (std::vector<std::string>{"読み上げ、オン", "二ページ目", "-"}));
+  // The platform's own menus and dialogs follow it.
+  std::vector<std::string> switched;
+  for (const std::string& line : h.Calls("SelfVoicing")) switched.push_back(JsonField(line, "on"));
+  EXPECT_EQ(switched, (std::vector<std::string>{"true", "false"}));
   // V counts toward the typed letters as every letter does.
   EXPECT_EQ(std::string(h.e.shell.KeyTrail).substr(3), "vv");
 }

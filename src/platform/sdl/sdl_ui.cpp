@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/codec.h"
 
@@ -11,6 +12,8 @@ namespace quillo {
 namespace {
 
 constexpr float kFontPixels = 16.0f;
+
+std::string reached_item;  // the item the pointer or the keys are on, this frame
 
 bool IsYesNo(uint32_t style) { return (style & mb::kButtonsMask) == mb::kYesNo; }
 
@@ -54,7 +57,9 @@ void MenuItems(const std::vector<MenuItem>& items, PopupUi* popup, std::optional
   for (const MenuItem& item : items) {
     std::string text = SjisToUtf8(item.text);
     if (!item.items.empty()) {
-      if (ImGui::BeginMenu(text.c_str(), !item.grayed)) {
+      bool open = ImGui::BeginMenu(text.c_str(), !item.grayed);
+      ReachedItem(text);
+      if (open) {
         if (close) ImGui::CloseCurrentPopup();
         MenuItems(item.items, popup, chosen);
         ImGui::EndMenu();
@@ -62,6 +67,7 @@ void MenuItems(const std::vector<MenuItem>& items, PopupUi* popup, std::optional
       continue;
     }
     if (ImGui::MenuItem(text.c_str(), nullptr, item.checked, !item.grayed)) chosen = item.id;
+    ReachedItem(text);
     // A pop-up's items are chosen with either button.
     if (popup && !item.grayed && ImGui::IsItemHovered() && ImGui::IsMouseReleased(ImGuiMouseButton_Right)) {
       chosen = item.id;
@@ -159,11 +165,14 @@ void DrawMessageBox(MessageBoxUi& box) {
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - total) / 2);
   if (IsYesNo(box.style)) {
     if (ImGui::Button("はい(Y)", ImVec2(width, 0))) box.answer = mb::kIdYes;
+    ReachedItem("はい");
     ImGui::SameLine();
     if (ImGui::Button("いいえ(N)", ImVec2(width, 0))) box.answer = mb::kIdNo;
+    ReachedItem("いいえ");
   } else if (ImGui::Button("OK", ImVec2(width, 0))) {
     box.answer = mb::kIdOk;
   }
+  if (!IsYesNo(box.style)) ReachedItem("OK");
   ImGui::End();
 }
 
@@ -356,6 +365,12 @@ void DrawNote(const std::string& note, const ImVec2& right_top, float bar_height
   draw->AddRectFilled(min, max, IM_COL32(30, 60, 120, 255));
   draw->AddText(ImVec2(min.x + pad, top + (height - size.y) / 2), IM_COL32(255, 255, 255, 255), note.c_str());
 }
+
+void ReachedItem(std::string_view utf8) {
+  if (ImGui::IsItemHovered() || ImGui::IsItemFocused()) reached_item = utf8;
+}
+
+std::string TakeReachedItem() { return std::exchange(reached_item, std::string()); }
 
 std::string MenuText(const std::vector<MenuItem>& items) {
   std::string all;
