@@ -86,6 +86,15 @@ TEST(SelfVoicing, ReadsEachPageAsDrawnAndStopsWhenThePageGoes) {
   EXPECT_EQ(Heard(h), (std::vector<std::string>{"読み上げ、オン", "一ページ目の一行目|二行目", "-", "暁は歩いた。"}));
 }
 
+TEST(SelfVoicing, GoingBackReadsThePageThatStandsAgain) {
+  Harness h;
+  h.files.Put("quillo-settings.json", kVoicingOn);
+  test::PlayFramed(h, test::NumberedPages(2));
+  test::ClickThrough(h, 1);
+  h.Key(vk::kPrior);
+  EXPECT_EQ(Heard(h), (std::vector<std::string>{"読み上げ、オン", "page 1", "-", "page 2", "page 1"}));
+}
+
 TEST(SelfVoicing, ReadsAChoiceEntryWhenThePointerReachesIt) {
   Harness h;
   h.files.Put("quillo-settings.json", kVoicingOn);
