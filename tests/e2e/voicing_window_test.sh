@@ -80,6 +80,13 @@ sleep 0.2
 xdotool mousemove $((gx + 22)) $((gy - menu / 2))
 expect_trace '"call":"Speak","text":"セーブ"' "the menu bar's item is said as the pointer reaches it"
 if heard "DATA:|セーブ"; then pass "the service was given it"; else fail "the service's log has no menu item"; fi
+# The save and load screen says the slot chosen as it opens.
+xdotool mousemove $((gx + 320)) $((gy + 470))
+xdotool key F2
+expect_trace '"call":"Speak","text":"No.1' "the save and load screen's slot is said"
+if heard "DATA:|No.1"; then pass "the service was given it"; else fail "the service's log has no slot"; fi
+xdotool key Escape
+expect_trace '"call":"SlotScreen"' "the save and load screen closes"
 if grep -q "self-voicing is off" "$work/stderr.txt"; then fail "stderr says the service is missing"; else pass "no line about a missing service"; fi
 kill -TERM $pid 2>/dev/null || true
 wait $pid 2>/dev/null || true

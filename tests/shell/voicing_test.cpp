@@ -170,6 +170,18 @@ TEST(SelfVoicing, VTurnsItOnAndOffAndTheSettingsFileKeepsIt) {
   EXPECT_EQ(std::string(h.e.shell.KeyTrail).substr(3), "vv");
 }
 
+TEST(SelfVoicing, TheSettingsPanelTurnsItOn) {
+  Harness h;
+  test::PlayFramed(h, {"一ページ目", "", "WaitClick", "二ページ目", "", "WaitClick"});
+  PlayerSettings s = h.e.settings.player;
+  s.self_voicing = true;
+  h.platform.QueueSettings(s);
+  h.Key(vk::kF1);
+  test::ClickThrough(h, 1);
+  EXPECT_EQ(Heard(h), (std::vector<std::string>{"読み上げ、オン", "二ページ目"}));
+  EXPECT_NE(h.files.Get("quillo-settings.json").value_or("").find("\"self_voicing\": true"), std::string::npos);
+}
+
 TEST(SelfVoicing, NothingIsSaidOrStoppedWhileItIsOff) {
   Harness h;
   test::PlayFramed(h, kStory);

@@ -239,9 +239,16 @@ bool Slider(const char* label, const char* id, int& value, int lo, int hi, const
   ImGui::SameLine(150);
   ImGui::SetNextItemWidth(220);
   bool changed = ImGui::SliderInt(id, &value, lo, hi, "", ImGuiSliderFlags_AlwaysClamp);
+  ReachedItem(std::string(label) + " " + std::to_string(value));
   ImGui::SameLine();
   ImGui::Text(format, value);
   return changed;
+}
+
+// A check box, said with its state as self-voicing reaches it.
+void Check(const char* label, bool& value) {
+  ImGui::Checkbox(label, &value);
+  ReachedItem(std::string(label) + (value ? " オン" : " オフ"));
 }
 
 // Auto-advance's speed and the text speed side by side, each a short
@@ -303,24 +310,25 @@ void DrawSettings(SettingsUi& ui) {
     }
     ImGui::EndCombo();
   }
-  ImGui::Checkbox(kFullscreen, &s.fullscreen);
+  Check(kFullscreen, s.fullscreen);
   ImGui::SameLine(300);
-  ImGui::Checkbox(kBarHides, &s.menu_bar_hides);
+  Check(kBarHides, s.menu_bar_hides);
   ImGui::Separator();
   Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
-  ImGui::Checkbox(kAutoAdvance, &s.auto_advance);
+  Check(kAutoAdvance, s.auto_advance);
   // Skipping's setting and the close question on the same row, so the panel keeps its size.
   ImGui::SameLine(150);
-  ImGui::Checkbox(kSkipUnread, &s.skip_unread);
+  Check(kSkipUnread, s.skip_unread);
   ImGui::SameLine(300);
-  ImGui::Checkbox(kAskOnClose, &s.ask_on_close);
+  Check(kAskOnClose, s.ask_on_close);
   SpeedRow(s);
-  ImGui::Checkbox(kSelfVoicing, &s.self_voicing);
+  Check(kSelfVoicing, s.self_voicing);
   ImGui::SameLine(150);
-  ImGui::Checkbox(kReadVoicedPages, &s.read_voiced_pages);
+  Check(kReadVoicedPages, s.read_voiced_pages);
   ImGui::Separator();
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
   if (ImGui::Button(kClose, ImVec2(96, 0))) ui.close = true;
+  ReachedItem(kClose);
   ImGui::End();
   if (ui.close) ui.closed = true;
 }
