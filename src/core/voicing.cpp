@@ -25,13 +25,26 @@ void SayFocus(Engine& e, int32_t item, std::string_view sjis) {
   e.voicing.focus = item;
 }
 
-void SayPage(Engine& e, const std::vector<std::string>& lines, bool has_voice) {
-  if (!Voicing(e) || lines.empty() || (has_voice && !e.settings.player.read_voiced_pages)) return;
+namespace {
+
+// A page's lines as said, one line break between them; empty when the page
+// is not read (nothing to read, or its own voice reads it).
+std::string PageText(const Engine& e, const std::vector<std::string>& lines, bool has_voice) {
   std::string text;
+  if (has_voice && !e.settings.player.read_voiced_pages) return text;
   for (const std::string& line : lines) {
     if (!text.empty()) text += '\n';
     text += line;
   }
+  return text;
+}
+
+}  // namespace
+
+void SayPage(Engine& e, const std::vector<std::string>& lines, bool has_voice) {
+  if (!Voicing(e)) return;
+  std::string text = PageText(e, lines, has_voice);
+  if (text.empty()) return;
   Say(e, text);
   e.voicing.page = true;
 }
@@ -53,10 +66,13 @@ void PageGoesSilent(Engine& e) {
   e.platform.StopSpeaking();
 }
 
-void VoicingSwitched(Engine& e) {
+void VoicingSwitched(Engine& e, const HistoryPage* standing) {
   e.platform.SetSelfVoicing(Voicing(e));
   if (Voicing(e)) {
-    Say(e, texts::kSayVoicingOn);
+    // Then the page that stands, as if it had just appeared.
+    std::string page = standing ? PageText(e, standing->lines, !standing->voice.empty()) : std::string();
+    Say(e, page.empty() ? std::string(texts::kSayVoicingOn) : texts::kSayVoicingOn + ("\n" + page));
+    e.voicing.page = !page.empty();
   } else {
     e.voicing = VoicingState{};
     e.platform.StopSpeaking();

@@ -34,7 +34,8 @@ void SayMessageBox(Engine& e, std::string_view sjis, uint32_t style);
 // The page goes: what is said of it stops.
 void PageGoesSilent(Engine& e);
 
-// The setting changed: on, self-voicing says so; off, what is being said stops.
-void VoicingSwitched(Engine& e);
+// The setting changed: on, self-voicing says so and reads the page that
+// stands (null: none); off, what is being said stops.
+void VoicingSwitched(Engine& e, const HistoryPage* standing);
 
 }  // namespace quillo

@@ -74,7 +74,7 @@ void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
   TrimHistory(e);
   SetAutoAdvance(e, auto_on);
   if (auto_on) StopSkip(e, "auto-advance");
-  if (now.self_voicing != voicing_was) VoicingSwitched(e);
+  if (now.self_voicing != voicing_was) VoicingSwitched(e, StandingPage(e));
 }
 
 bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
@@ -163,7 +163,7 @@ void LoadPlayerSettings(Engine& e) {
 
 void ToggleSelfVoicing(Engine& e) {
   e.settings.player.self_voicing = !e.settings.player.self_voicing;
-  VoicingSwitched(e);
+  VoicingSwitched(e, StandingPage(e));
   Write(e, e.settings.player);
 }
 

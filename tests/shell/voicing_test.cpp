@@ -161,7 +161,7 @@ TEST(SelfVoicing, VTurnsItOnAndOffAndTheSettingsFileKeepsIt) {
   h.Key('V');
   EXPECT_EQ(h.files.Get("quillo-settings.json").value_or("").find("self_voicing"), std::string::npos);
   test::ClickThrough(h, 1);
-  EXPECT_EQ(Heard(h), (std::vector<std::string>{"読み上げ、オン", "二ページ目", "-"}));
+  EXPECT_EQ(Heard(h), (std::vector<std::string>{"読み上げ、オン|一ページ目", "-", "二ページ目", "-"}));
   // The platform's own menus and dialogs follow it.
   std::vector<std::string> switched;
   for (const std::string& line : h.Calls("SelfVoicing")) switched.push_back(JsonField(line, "on"));
@@ -178,7 +178,7 @@ TEST(SelfVoicing, TheSettingsPanelTurnsItOn) {
   h.platform.QueueSettings(s);
   h.Key(vk::kF1);
   test::ClickThrough(h, 1);
-  EXPECT_EQ(Heard(h), (std::vector<std::string>{"読み上げ、オン", "二ページ目"}));
+  EXPECT_EQ(Heard(h), (std::vector<std::string>{"読み上げ、オン|一ページ目", "-", "二ページ目"}));
   EXPECT_NE(h.files.Get("quillo-settings.json").value_or("").find("\"self_voicing\": true"), std::string::npos);
 }
 
