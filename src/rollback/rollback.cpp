@@ -193,9 +193,7 @@ void Restore(Engine& e, const RollbackSnapshot& s) {
   for (const TimerState& t : s.timers) e.platform.SetTimerAfter(t.id, t.period_ms, t.next_ms);
   if (!s.page_voice.empty() && e.settings.SoundOn == 1) e.platform.PlayWave(s.page_voice, snd::kAsync | snd::kVoice);
   // The page that stands again is read again, as when it first appeared.
-  if (e.history.standing && !e.history.pages.empty()) {
-    SayPage(e, e.history.pages.back().lines, !e.history.pages.back().voice.empty());
-  }
+  if (const HistoryPage* page = StandingPage(e)) SayPage(e, page->lines, !page->voice.empty());
 }
 
 void Refuse(Engine& e, const char* call, const char* why) { e.platform.Note(call, {Utf8("refused", why)}); }

@@ -229,7 +229,7 @@ constexpr const char* kAskOnClose = "閉じるボタンで確かめる";
 constexpr const char* kBarHides = "全画面ではメニューを隠す";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kSelfVoicing = "読み上げ (V)";
-constexpr const char* kReadVoicedPages = "声のあるページも読む";
+constexpr const char* kReadVoicedPages = "声つきも読む";
 constexpr const char* kPercent = "%d %%";
 
 // A slider with its label before it and its value after it, where the
@@ -310,7 +310,12 @@ void DrawSettings(SettingsUi& ui) {
     }
     ImGui::EndCombo();
   }
+  // Self-voicing's two settings fill rows that had room, so the panel keeps its size.
+  ImGui::SameLine(390);
+  Check(kReadVoicedPages, s.read_voiced_pages);
   Check(kFullscreen, s.fullscreen);
+  ImGui::SameLine(150);
+  Check(kSelfVoicing, s.self_voicing);
   ImGui::SameLine(300);
   Check(kBarHides, s.menu_bar_hides);
   ImGui::Separator();
@@ -322,9 +327,6 @@ void DrawSettings(SettingsUi& ui) {
   ImGui::SameLine(300);
   Check(kAskOnClose, s.ask_on_close);
   SpeedRow(s);
-  Check(kSelfVoicing, s.self_voicing);
-  ImGui::SameLine(150);
-  Check(kReadVoicedPages, s.read_voiced_pages);
   ImGui::Separator();
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
   if (ImGui::Button(kClose, ImVec2(96, 0))) ui.close = true;
