@@ -80,6 +80,25 @@ sleep 0.2
 xdotool mousemove $((gx + 22)) $((gy - menu / 2))
 expect_trace '"call":"Speak","text":"セーブ"' "the menu bar's item is said as the pointer reaches it"
 if heard "DATA:|セーブ"; then pass "the service was given it"; else fail "the service's log has no menu item"; fi
+# The menu bar's "終了", found by what is said as the pointer moves along
+# the bar: its question is said with its buttons, and No leaves the game on.
+exit_x=""
+for x in $(seq 200 8 520); do
+  xdotool mousemove $((gx + x)) $((gy - menu / 2))
+  sleep 0.05
+  if grep -q '"call":"Speak","text":"終了"' "$trace"; then exit_x=$x; break; fi
+done
+if [ -n "$exit_x" ]; then
+  pass "the menu bar's 終了 is said as the pointer reaches it"
+  xdotool click 1
+  expect_trace '"call":"Speak","text":"ゲームを終了します。よろしいですか？\\nはい\\nいいえ"' "the message box is said with its buttons"
+  if heard "いいえ"; then pass "the service was given it"; else fail "the service's log has no message box"; fi
+  sleep 0.3
+  xdotool key n
+  expect_trace '"call":"MessageBox".*"answer":"no"' "No leaves the game on"
+else
+  fail "no menu bar item 終了 was said along the bar"
+fi
 # The save and load screen says the slot chosen as it opens.
 xdotool mousemove $((gx + 320)) $((gy + 470))
 xdotool key F2
