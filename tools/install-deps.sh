@@ -11,6 +11,8 @@ packages=(
   libsdl2-mixer-dev timgm6mb-soundfont        # music (MIDI through FluidSynth), voices and effects
   libfluidsynth-dev libglib2.0-dev            # checking a soundfont, the synthesiser's messages kept quiet; the folder chooser portal
   libasound2-dev                              # ALSA's messages kept quiet where there is no sound device
+  libspeechd-dev speech-dispatcher            # self-voicing through the desktop's speech service
+  speech-dispatcher-espeak-ng espeak-ng       # its Japanese voice (the self-voicing test and bench use it)
   libfontconfig-dev libfreetype-dev fonts-ipafont-gothic  # the Japanese font
   libpng-dev libimagequant-dev                # screenshots and the x256 picture tool
   clang libclang-rt-14-dev                    # sanitizer and fuzzing builds

@@ -1,11 +1,13 @@
 #include "core/diagnostics.h"
 
+#include "core/voicing.h"
 #include "resources/texts.h"
 
 namespace quillo {
 
 int ShowMessage(Engine& e, std::string_view text, std::string_view caption, uint32_t style) {
   ++e.core.MessageBoxes;
+  SayMessageBox(e, text, style);
   return e.platform.MessageBox(text, caption, style);
 }
 

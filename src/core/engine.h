@@ -47,6 +47,7 @@ struct Engine {
   SaveState save;
   ReadingState reading;
   RollbackState rollback;
+  VoicingState voicing;
 };
 
 }  // namespace quillo

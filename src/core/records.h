@@ -53,6 +53,12 @@ struct CoreState {
   MenuBarState MenuBar;
 };
 
+// What self-voicing said last (core/voicing.cpp).
+struct VoicingState {
+  int32_t focus = -1;  // the item of a screen said last as the focus reached it; -1 none
+  bool page = false;   // what is being said is the page that stands
+};
+
 struct FlagState {
   int32_t flags[kFlagCount] = {};
   int32_t flags2[kFlagCount] = {};

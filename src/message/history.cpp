@@ -42,6 +42,11 @@ void SetStandingPageReadBefore(Engine& e, bool read_before) {
   if (h.standing && !h.pages.empty()) h.pages.back().read_before = read_before;
 }
 
+const HistoryPage* StandingPage(const Engine& e) {
+  const HistoryState& h = e.history;
+  return h.standing && !h.pages.empty() ? &h.pages.back() : nullptr;
+}
+
 void TrimHistory(Engine& e) {
   std::vector<HistoryPage>& pages = e.history.pages;
   size_t most = static_cast<size_t>(std::clamp(e.settings.player.history_pages, kMinHistoryPages, kMaxHistoryPages));

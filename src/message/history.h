@@ -27,6 +27,9 @@ void HistoryPageGoes(Engine& e);
 // it in an earlier run (the history shows a mark beside it).
 void SetStandingPageReadBefore(Engine& e, bool read_before);
 
+// The page that stands in the window as the history keeps it; null when none does.
+const HistoryPage* StandingPage(const Engine& e);
+
 // Drops the oldest pages past the history's length.
 void TrimHistory(Engine& e);
 

@@ -5,6 +5,7 @@
 
 #include "core/bytes.h"
 #include "core/debug_log.h"
+#include "core/voicing.h"
 #include "graphics/draw.h"
 #include "graphics/surface_ops.h"
 #include "message/history.h"
@@ -147,6 +148,8 @@ bool ShowTextPage(Engine& e) {
     }
   }
   e.platform.Note("Page", {Lines("lines", shown), Int("AutoDelay", e.core.AutoDelay)});
+  // A voice played since the page before is the page's own (as the history keeps it).
+  SayPage(e, shown, e.sound.VoiceCount != e.history.voicesSeen);
   KeepHistoryPage(e, shown, colours);
   if (!ended) {
     e.platform.SendClose();
@@ -168,6 +171,7 @@ void ClearText(Engine& e) {
   }
   e.text.TextFlg = 0;
   StopReveal(e);  // the page goes with what it had shown
+  PageGoesSilent(e);
   DebugLog(e, texts::kLogClearText);
   if (StopPageVoice(e)) e.core.AutoDelay = 0;
 }

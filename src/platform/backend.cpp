@@ -362,6 +362,12 @@ void Backend::DrawText(Surface& target, int font, int x, int y, std::string_view
 
 void Backend::TellPlayer(std::string_view line) { std::cerr << line << "\n"; }
 
+void Backend::Speak(std::string_view sjis) { trace_.Write(Now(), "Speak", {Text("text", sjis)}); }
+
+void Backend::StopSpeaking() { trace_.Write(Now(), "SpeakStop", {}); }
+
+void Backend::SetSelfVoicing(bool on) { trace_.Write(Now(), "SelfVoicing", {Bool("on", on)}); }
+
 // ---- text files
 
 int Backend::OpenTextFile(std::string_view name, std::string_view mode) {

@@ -84,6 +84,9 @@ class Backend : public Platform {
   void Invalidate(const Rect* rect) override;
   void Note(std::string_view call, NoteFields fields) override { trace_.Write(Now(), call, fields); }
   void TellPlayer(std::string_view line) override;
+  void Speak(std::string_view sjis) override;
+  void StopSpeaking() override;
+  void SetSelfVoicing(bool on) override;
   void MediaCommand(std::string_view command) override;
   void ApplySettings(const PlayerSettings& settings) override;
   void ShowAutoAdvanceMark(bool shown) override;

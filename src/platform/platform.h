@@ -128,8 +128,10 @@ struct PlayerSettings {
   bool arrow_focus = true;     // on a screen with entries the arrows (the d-pad) move from entry to entry
   // The picture only at whole scales, letterboxed; else it fills the window with sharp edges.
   bool whole_scale = false;
-  bool high_contrast = false;  // the message window's text on an opaque dark panel
-  bool large_history = false;  // the text history in a font half as large again
+  bool high_contrast = false;      // the message window's text on an opaque dark panel
+  bool large_history = false;      // the text history in a font half as large again
+  bool self_voicing = false;       // the speech service reads the pages, the choices and the screens aloud (V)
+  bool read_voiced_pages = false;  // self-voicing also reads a page that comes with its own voice
   bool operator==(const PlayerSettings&) const = default;
 };
 
@@ -336,6 +338,17 @@ class Platform {
   virtual bool RemoveFile(std::string_view name) = 0;
   // Milliseconds left of the wave sound that plays on (kAsync); nothing when none plays.
   virtual std::optional<uint32_t> WaveRemaining() = 0;
+
+  // Says Shift-JIS text aloud, in Japanese, through the desktop's speech
+  // service, replacing whatever is being said; returns at once. Without the
+  // service nothing is said (the player hears why once, on the terminal).
+  virtual void Speak(std::string_view sjis) = 0;
+  // Stops what is being said.
+  virtual void StopSpeaking() = 0;
+  // Whether the platform's own menus and dialogs (the menu bar, the pop-up
+  // menu, a message box's buttons, the save and load screen's slots) say
+  // their items as the pointer or the keys reach them; off at the start.
+  virtual void SetSelfVoicing(bool on) = 0;
 
   // A line for the player on the terminal (stderr): UTF-8, without its line end.
   virtual void TellPlayer(std::string_view line) = 0;

@@ -8,6 +8,7 @@
 #include "anim/start_stop.h"
 #include "core/bytes.h"
 #include "core/menu_bar.h"
+#include "core/voicing.h"
 #include "graphics/start_stop.h"
 #include "message/history.h"
 #include "message/message_window.h"
@@ -196,6 +197,8 @@ void Restore(Engine& e, const RollbackSnapshot& s) {
   e.platform.Present();
   for (const TimerState& t : s.timers) e.platform.SetTimerAfter(t.id, t.period_ms, t.next_ms);
   if (!s.page_voice.empty() && e.settings.SoundOn == 1) e.platform.PlayWave(s.page_voice, snd::kAsync | snd::kVoice);
+  // The page that stands again is read again, as when it first appeared.
+  if (const HistoryPage* page = StandingPage(e)) SayPage(e, page->lines, !page->voice.empty());
 }
 
 void Refuse(Engine& e, const char* call, const char* why) { e.platform.Note(call, {Utf8("refused", why)}); }

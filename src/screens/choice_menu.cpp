@@ -6,6 +6,7 @@
 
 #include "core/bytes.h"
 #include "core/diagnostics.h"
+#include "core/voicing.h"
 #include "graphics/draw.h"
 #include "message/text_display.h"
 #include "reader/labels.h"
@@ -191,6 +192,7 @@ void ChoiceHover(Engine& e, int x, int y) {
   if (c.MenuLit != -1) DrawEntry(e, c.MenuLit, c.NormalColor, c.NormalShadow);
   if (hover != -1) DrawEntry(e, hover, c.HighlightColor, c.HighlightShadow);
   c.MenuLit = hover;
+  if (hover != -1) Say(e, FieldText(e.script.menutbl[hover].text));
 }
 
 void ChoiceChoose(Engine& e) {

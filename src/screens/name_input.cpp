@@ -6,6 +6,7 @@
 #include "core/bytes.h"
 #include "core/diagnostics.h"
 #include "core/menu_bar.h"
+#include "core/voicing.h"
 #include "graphics/draw.h"
 #include "graphics/picture_load.h"
 #include "message/text_display.h"
@@ -95,6 +96,7 @@ void EnterCell(Engine& e, int block, int column, int row) {
   std::string name(FieldText(e.text.HeroName));
   name += cell;
   SetHeroName(e, name);
+  Say(e, cell);
   n.cells[n.enteredCount] =
       NameCell{static_cast<uint16_t>(block), static_cast<uint16_t>(column), static_cast<uint16_t>(row)};
   ++n.enteredCount;
@@ -154,6 +156,22 @@ void NameInputDeleteLast(Engine& e) {
   n.previousCount = n.enteredCount;
   DeleteLast(e);
   if (n.enteredCount != n.previousCount) Redraw(e);
+}
+
+void NameInputHover(Engine& e, int x, int y) {
+  // Items: 1-200 the cells (block, row, column), 201 and 202 the buttons.
+  int item = -1;
+  std::string_view text;
+  for (int b = 1; b <= kKanaBlocks && item < 0; ++b) {
+    const KanaBlock& block = KanaBlockAt(b);
+    if (!BlockBox(block).Contains(x, y)) continue;
+    int column = (x - block.left) / kCellWidth, row = (y - block.top) / kCellHeight;
+    text = KanaCell(b, column, row);
+    if (text != kBlank) item = (b - 1) * 25 + row * 5 + column + 1;
+  }
+  if (kDeleteButton.Contains(x, y)) item = 201, text = texts::kSayNameDelete;
+  if (kEndButton.Contains(x, y)) item = 202, text = texts::kSayNameEnd;
+  SayFocus(e, item, text);
 }
 
 void InputName(Engine& e, const ScanResult&) {

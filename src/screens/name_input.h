@@ -25,6 +25,9 @@ void InputName(Engine& e, const ScanResult& a);
 void NameInputEvent(Engine& e, uint32_t code, uint32_t wparam, uint32_t lparam);
 // Backspace, back and the delete button: the last character entered goes.
 void NameInputDeleteLast(Engine& e);
+// The pointer (or the focus) at a client point: the character or button it
+// reaches is read aloud.
+void NameInputHover(Engine& e, int x, int y);
 
 // The kana grid: eight blocks of 5 x 5 cells of 24 x 25 pixels.
 struct KanaBlock {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/menu_bar.h"
+#include "core/voicing.h"
 #include "graphics/draw.h"
 #include "graphics/picture_commands.h"
 #include "graphics/picture_load.h"
@@ -157,6 +158,29 @@ std::string_view ScenarioTitle(int32_t scenario) {
 }
 
 void MainMenu(Engine& e, const ScanResult&) { EnterTop(e); }
+
+void TitleHover(Engine& e, int x, int y) {
+  static constexpr const char* kTop[] = {texts::kSayTitleStart, texts::kSayTitleLoad, texts::kSayTitleBonus};
+  static constexpr const char* kLoad[] = {texts::kMenuLoad1, texts::kMenuLoad2, texts::kMenuLoad3, texts::kMenuLoad4,
+                                          texts::kMenuLoad5};
+  int32_t m = e.core.EngineMode;
+  int b = -1;
+  std::string_view text;
+  if (m == mode::kMainMenu) {
+    b = HitButton(kTopButtons, x, y);
+    if (b >= 0) text = kTop[b];
+  } else if (m == mode::kStartSelect || m == mode::kLoadSelect) {
+    b = HitButton(kListButtons, x, y);
+    if (b >= 0) text = m == mode::kLoadSelect ? kLoad[b] : ScenarioTitle(kButtonScenario[b]);
+  } else if (m == mode::kBonusSelect) {
+    b = HitButton(kBonusButtons, x, y);
+    if (b == 5) text = texts::kSayBack;
+    if (b >= 0 && b < 5)
+      text = e.flag.EndFlags[kButtonScenario[b]] ? ScenarioTitle(kButtonScenario[b]) : texts::kSayBonusLocked;
+  }
+  // Each screen's buttons are items of their own.
+  SayFocus(e, b < 0 ? -1 : m * 8 + b, text);
+}
 
 std::optional<int> TitleScreenEvent(Engine& e, uint32_t code, uint32_t, uint32_t lparam) {
   int32_t m = e.core.EngineMode;

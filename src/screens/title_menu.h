@@ -68,5 +68,8 @@ std::optional<int> TitleScreenEvent(Engine& e, uint32_t code, uint32_t wparam, u
 // The buttons of the title screen that stands (modes 1-4), top to bottom;
 // the bonus screen's locked ones are left out.
 std::vector<EntryBox> TitleButtons(const Engine& e);
+// The pointer (or the focus) at a client point of a title screen: the
+// button it reaches is read aloud.
+void TitleHover(Engine& e, int x, int y);
 
 }  // namespace quillo

@@ -80,6 +80,8 @@ void OnMouseMove(Engine& e, uint32_t lparam) {
   e.shell.EventBusy = 1;
   int x = LowWord(lparam), y = HighWord(lparam);
   if (e.choice.MenuCount != 0) ChoiceHover(e, x, y);
+  if (IsTitleMode(e.core.EngineMode)) TitleHover(e, x, y);
+  if (e.core.EngineMode == mode::kNameInput) NameInputHover(e, x, y);
   if (e.cursor.CursorShown) MoveProgramPointer(e, x, y);
   e.shell.EventBusy = 0;
 }
@@ -186,6 +188,10 @@ void OnKeyDown(Engine& e, uint32_t key) {
     case vk::kNumpad0 + 6: p.x += s.CursorStep; break;
     case vk::kDown:
     case vk::kNumpad0 + 2: p.y += s.CursorStep; break;
+    case 'V':
+      ToggleSelfVoicing(e);
+      AddToKeyTrail(e, key);  // it counts toward the typed letters as every letter does
+      break;
     default:
       if (key >= 0x20 && key <= 0x7E) AddToKeyTrail(e, key);
       break;

@@ -6,6 +6,7 @@
 #include "core/bytes.h"
 #include "core/diagnostics.h"
 #include "core/menu_bar.h"
+#include "core/voicing.h"
 #include "message/text_display.h"
 #include "reader/step_timer.h"
 #include "resources/menu.h"
@@ -17,6 +18,18 @@
 
 namespace quillo {
 namespace {
+
+// A menu item as the menu bar names it: its submenu's text, then its own.
+std::string MenuItemName(uint32_t id) {
+  static const std::vector<MenuItem> kBar = MenuBar101();
+  for (const MenuItem& top : kBar) {
+    if (top.id == id) return top.text;
+    for (const MenuItem& item : top.items) {
+      if (item.id == id) return top.text + "\n" + item.text;
+    }
+  }
+  return {};
+}
 
 void RestoreMode(Engine& e) {
   if (e.core.EngineMode == mode::kPopup) e.core.EngineMode = e.core.SavedMode;
@@ -127,6 +140,7 @@ bool AskToExit(Engine& e) {
 void MenuCommand(Engine& e, uint32_t id) {
   e.core.CtrlSkip = 0;
   SetAutoAdvance(e, false);  // any menu ends auto-advance
+  Say(e, MenuItemName(id));
   if (id >= cmd::kSave1 && id < cmd::kSave1 + 5) {
     SaveCommand(e, static_cast<int>(id - cmd::kSave1));
   } else if (id >= cmd::kLoad1 && id < cmd::kLoad1 + 5) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/voicing.h"
 #include "message/history.h"
 #include "message/message_window.h"
 #include "platform/codec.h"
@@ -47,6 +48,9 @@ constexpr char kWholeScaleKey[] = "whole_scale";
 // The high-contrast message window and the larger history text: kept only when on.
 constexpr char kHighContrastKey[] = "high_contrast";
 constexpr char kLargeHistoryKey[] = "large_history";
+// Self-voicing and its reading of pages that have a voice: kept only when on.
+constexpr char kSelfVoicingKey[] = "self_voicing";
+constexpr char kReadVoicedPagesKey[] = "read_voiced_pages";
 
 std::string SettingsPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kSettingsFileName; }
 
@@ -71,6 +75,7 @@ void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
   PlayerSettings& now = e.settings.player;
   bool auto_on = s.auto_advance;
   bool contrast_changed = now.high_contrast != s.high_contrast;
+  bool voicing_was = now.self_voicing;
   now = s;
   now.auto_advance = false;  // auto-advance's state is the core switch's
   if (platform_changed) e.platform.ApplySettings(now);
@@ -79,6 +84,7 @@ void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
   if (auto_on) StopSkip(e, "auto-advance");
   // The page standing now takes the message window's new look at once.
   if (contrast_changed) RedrawPageWindow(e);
+  if (now.self_voicing != voicing_was) VoicingSwitched(e, StandingPage(e));
 }
 
 bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
@@ -115,6 +121,8 @@ PlayerSettings ParsePlayerSettings(std::string_view text) {
   if (auto it = j.find(kWholeScaleKey); it != j.end() && it->is_boolean()) s.whole_scale = it->get<bool>();
   if (auto it = j.find(kHighContrastKey); it != j.end() && it->is_boolean()) s.high_contrast = it->get<bool>();
   if (auto it = j.find(kLargeHistoryKey); it != j.end() && it->is_boolean()) s.large_history = it->get<bool>();
+  if (auto it = j.find(kSelfVoicingKey); it != j.end() && it->is_boolean()) s.self_voicing = it->get<bool>();
+  if (auto it = j.find(kReadVoicedPagesKey); it != j.end() && it->is_boolean()) s.read_voiced_pages = it->get<bool>();
   return s;
 }
 
@@ -133,6 +141,8 @@ std::string FormatPlayerSettings(const PlayerSettings& s) {
   if (s.whole_scale) j[kWholeScaleKey] = true;
   if (s.high_contrast) j[kHighContrastKey] = true;
   if (s.large_history) j[kLargeHistoryKey] = true;
+  if (s.self_voicing) j[kSelfVoicingKey] = true;
+  if (s.read_voiced_pages) j[kReadVoicedPagesKey] = true;
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -167,6 +177,12 @@ void LoadPlayerSettings(Engine& e) {
   // Only settings someone chose are written: a first start leaves no file.
   if (!e.shell.settingsText.empty() || !(s == PlayerSettings{})) Write(e, s);
   Apply(e, s, !(s == PlayerSettings{}));
+}
+
+void ToggleSelfVoicing(Engine& e) {
+  e.settings.player.self_voicing = !e.settings.player.self_voicing;
+  VoicingSwitched(e, StandingPage(e));
+  Write(e, e.settings.player);
 }
 
 void OpenSettingsPanel(Engine& e) {

@@ -31,5 +31,7 @@ void LoadPlayerSettings(Engine& e);
 // F1: the settings panel. While it is open nothing of the script runs;
 // what the player changed applies at once and is written to the file.
 void OpenSettingsPanel(Engine& e);
+// V: self-voicing on or off, kept in the file.
+void ToggleSelfVoicing(Engine& e);
 
 }  // namespace quillo

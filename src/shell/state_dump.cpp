@@ -72,7 +72,9 @@ void CoreRecords(const Engine& e, Json& j) {
                                       {"arrow_focus", p.arrow_focus},
                                       {"whole_scale", p.whole_scale},
                                       {"high_contrast", p.high_contrast},
-                                      {"large_history", p.large_history}});
+                                      {"large_history", p.large_history},
+                                      {"self_voicing", p.self_voicing},
+                                      {"read_voiced_pages", p.read_voiced_pages}});
 
   const FlagState& f = e.flag;
   j["flags"] = IntArray(f.flags, kFlagCount);

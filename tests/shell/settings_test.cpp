@@ -79,6 +79,29 @@ TEST(SettingsFile, TheLaterSwitchesAreKeptOnlyWhenOn) {
   }
 }
 
+TEST(SettingsFile, SelfVoicingAndItsReadingOfVoicedPagesAreKeptOnlyWhenOn) {
+  struct Case {
+    bool self_voicing, read_voiced_pages;
+    const char* text;  // what the file holds of them
+  };
+  const Case kCases[] = {
+      {true, false, "\"self_voicing\": true"},
+      {false, true, "\"read_voiced_pages\": true"},
+      {true, true, "\"self_voicing\": true,\n  \"read_voiced_pages\": true"},
+  };
+  for (const Case& c : kCases) {
+    PlayerSettings on;
+    on.self_voicing = c.self_voicing;
+    on.read_voiced_pages = c.read_voiced_pages;
+    std::string text = FormatPlayerSettings(on);
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    EXPECT_EQ(ParsePlayerSettings(text), on) << text;
+  }
+  EXPECT_EQ(FormatPlayerSettings(PlayerSettings{}).find("self_voicing"), std::string::npos);
+  EXPECT_EQ(FormatPlayerSettings(PlayerSettings{}).find("read_voiced_pages"), std::string::npos);
+  EXPECT_FALSE(ParsePlayerSettings("{\"self_voicing\": 1}").self_voicing) << "a value of the wrong kind";
+}
+
 TEST(SettingsFile, ADamagedFileFallsBackToTheDefaults) {
   struct Case {
     const char* text;

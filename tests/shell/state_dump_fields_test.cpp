@@ -49,7 +49,7 @@ std::vector<std::string> SplitNames(std::string_view list) {
   }
 
 RECORD_FIELDS(Engine, platform, core, settings, flag, script, control, shell, graphics, window, text, history, choice,
-              cursor, autoAdvance, nameInput, staff, anim, sound, save, reading, rollback)
+              cursor, autoAdvance, nameInput, staff, anim, sound, save, reading, rollback, voicing)
 // core
 RECORD_FIELDS(CoreState, EngineMode, SavedMode, ScenarioNo, ClickWaiting, CtrlSkip, AutoDelay, RefreshOnly, DebugMode,
               DebugLog, AutoAdvance, MessageBoxes, MenuBar)
@@ -57,7 +57,7 @@ RECORD_FIELDS(MenuBarState, grayed, checked)
 RECORD_FIELDS(Settings, BaseDir, VoiceDir, MusicOn, MsgWait, SoundOn, ScreenWidth, ScreenHeight, player)
 RECORD_FIELDS(PlayerSettings, music_volume, voice_volume, effects_volume, window_scale, fullscreen, history_pages,
               auto_speed, auto_advance, font, ask_on_close, text_speed, menu_bar_hides, skip_unread, arrow_focus,
-              whole_scale, high_contrast, large_history)
+              whole_scale, high_contrast, large_history, self_voicing, read_voiced_pages)
 RECORD_FIELDS(FlagState, flags, flags2, FlagBase, EndFlags, LookFlags, ReplayFlg, CheckMode, RandSeed)
 // reader
 RECORD_FIELDS(ScriptState, file, LineBuf, CurrentScript, RequestedScript, tagtbl, tagcount, menutbl, MenuHover,
@@ -118,6 +118,7 @@ struct LeftOut {
 constexpr LeftOut kLeftOut[] = {
     {"platform", "the backend, not a record"},
     {"core.DebugLog", "a file handle"},
+    {"voicing", "what self-voicing said last, which only the speech service hears"},
     {"core.MessageBoxes", "a count of message boxes shown, which skipping compares"},
     {"settings.ScreenWidth", "fixed at 640"},
     {"settings.ScreenHeight", "fixed at 480"},

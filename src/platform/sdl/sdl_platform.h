@@ -87,9 +87,15 @@ class SdlPlatform final : public Backend {
   void ApplySettings(const PlayerSettings& settings) override;
   void ShowAutoAdvanceMark(bool shown) override;
   void ShowSkipMark(bool shown) override;
+  void Speak(std::string_view sjis) override;
+  void StopSpeaking() override;
+  void SetSelfVoicing(bool on) override;
 
  protected:
   uint64_t Now() const override;
+  // Self-voicing: says the item of a menu or dialog the pointer or the keys
+  // reached in the frame just drawn, once.
+  void SayReachedItem();
   void WindowDestroyed() override;
   bool PlayerOpen(const std::string& key, const std::string& host) override;
   void PlayerPlay(const std::string& key, bool from_start) override;

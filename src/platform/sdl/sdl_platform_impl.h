@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_ui.h"
+#include "platform/sdl/speech.h"
 #include "platform/slot_view.h"
 
 namespace quillo {
@@ -73,6 +74,8 @@ struct SlotsUi {
 
 // Every text the save and load screen shows of these slots, for the font.
 std::string SlotScreenText(const std::vector<SlotListing>& slots);
+// What the save and load screen shows of a slot, as self-voicing says it (UTF-8).
+std::string SlotSpoken(const SlotListing& slot);
 
 struct SdlPlatform::Impl {
   SdlOptions options;
@@ -137,6 +140,9 @@ struct SdlPlatform::Impl {
   FileWatch file_watch;                            // --watch: wakes the loop when a script or picture changes
   std::unique_ptr<CloseSignalWatch> signal_watch;  // wakes the loop when a close signal comes
   std::unique_ptr<SdlAudio> audio;
+  SpeechClient speech;   // self-voicing: connected the first time something is said
+  bool voicing = false;  // the menus and dialogs say the item the pointer or the keys reach
+  std::string reached;   // the item said last so (UTF-8)
   // The text history, the settings panel and the auto-advance mark.
   HistoryUi* history = nullptr;
   int history_font = 0;

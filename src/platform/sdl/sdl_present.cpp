@@ -150,6 +150,7 @@ void SdlPlatform::DrawUi() {
   if (m.slots_ui) DrawSlots();
   if (m.box) DrawMessageBox(*m.box);
   if (m.popup) DrawPopup(*m.popup);
+  SayReachedItem();
 }
 
 void SdlPlatform::PresentIfChanged() {

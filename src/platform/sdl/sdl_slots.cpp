@@ -96,6 +96,13 @@ void DrawSlotCell(SlotsUi& ui, SDL_Renderer* renderer, int i) {
 
 }  // namespace
 
+std::string SlotSpoken(const SlotListing& s) {
+  std::string text = Heading(s) + "\n";
+  if (s.state == SlotListing::State::kEmpty) return text + kEmpty;
+  if (s.state == SlotListing::State::kDamaged) return text + kDamaged;
+  return text + SjisToUtf8(s.title) + "\n" + SjisToUtf8(s.first_line);
+}
+
 void SdlPlatform::ShowNotice(std::string_view text) {
   Backend::ShowNotice(text);
   SetTitleNote(SjisToUtf8(text), 2000);

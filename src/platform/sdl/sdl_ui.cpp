@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/codec.h"
 #include "platform/sdl/sdl_keys.h"
@@ -12,6 +13,8 @@ namespace quillo {
 namespace {
 
 constexpr float kFontPixels = 16.0f;
+
+std::string reached_item;  // the item the pointer or the keys are on, this frame
 
 bool IsYesNo(uint32_t style) { return (style & mb::kButtonsMask) == mb::kYesNo; }
 
@@ -55,7 +58,9 @@ void MenuItems(const std::vector<MenuItem>& items, PopupUi* popup, std::optional
   for (const MenuItem& item : items) {
     std::string text = SjisToUtf8(item.text);
     if (!item.items.empty()) {
-      if (ImGui::BeginMenu(text.c_str(), !item.grayed)) {
+      bool open = ImGui::BeginMenu(text.c_str(), !item.grayed);
+      ReachedItem(text);
+      if (open) {
         if (close) ImGui::CloseCurrentPopup();
         MenuItems(item.items, popup, chosen);
         ImGui::EndMenu();
@@ -63,6 +68,7 @@ void MenuItems(const std::vector<MenuItem>& items, PopupUi* popup, std::optional
       continue;
     }
     if (ImGui::MenuItem(text.c_str(), nullptr, item.checked, !item.grayed)) chosen = item.id;
+    ReachedItem(text);
     // A pop-up's items are chosen with either button.
     if (popup && !item.grayed && ImGui::IsItemHovered() && ImGui::IsMouseReleased(ImGuiMouseButton_Right)) {
       chosen = item.id;
@@ -159,18 +165,21 @@ void DrawMessageBox(MessageBoxUi& box) {
   float total = width * buttons + ImGui::GetStyle().ItemSpacing.x * (buttons - 1);
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - total) / 2);
   // The button the keys' focus is on, once an arrow has moved it, shows as pressed.
-  auto button = [&](const char* label, int index, int answer) {
+  // Read aloud as the pointer or the keys reach it.
+  auto button = [&](const char* label, const char* spoken, int index, int answer) {
     bool focused = box.keys.shown() && box.keys.focused() == index;
     if (focused) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
     if (ImGui::Button(label, ImVec2(width, 0))) box.answer = answer;
     if (focused) ImGui::PopStyleColor();
+    if (focused) ReachedFocus(spoken);
+    ReachedItem(spoken);
   };
   if (IsYesNo(box.style)) {
-    button("はい(Y)", 0, mb::kIdYes);
+    button("はい(Y)", "はい", 0, mb::kIdYes);
     ImGui::SameLine();
-    button("いいえ(N)", 1, mb::kIdNo);
+    button("いいえ(N)", "いいえ", 1, mb::kIdNo);
   } else {
-    button("OK", 0, mb::kIdOk);
+    button("OK", "OK", 0, mb::kIdOk);
   }
   ImGui::End();
 }
@@ -220,6 +229,8 @@ constexpr const char* kLargeHistory = "履歴を大きく";
 // The column of the switches beside the rows they belong to (so the panel keeps its height).
 constexpr float kSideColumn = 430;
 constexpr const char* kClose = "閉じる";
+constexpr const char* kSelfVoicing = "読み上げ (V)";
+constexpr const char* kReadVoicedPages = "声つきも読む";
 constexpr const char* kPercent = "%d %%";
 
 // A slider with its label before it and its value after it, where the
@@ -229,9 +240,16 @@ bool Slider(const char* label, const char* id, int& value, int lo, int hi, const
   ImGui::SameLine(150);
   ImGui::SetNextItemWidth(220);
   bool changed = ImGui::SliderInt(id, &value, lo, hi, "", ImGuiSliderFlags_AlwaysClamp);
+  ReachedItem(std::string(label) + " " + std::to_string(value));
   ImGui::SameLine();
   ImGui::Text(format, value);
   return changed;
+}
+
+// A check box, said with its state as self-voicing reaches it.
+void Check(const char* label, bool& value) {
+  ImGui::Checkbox(label, &value);
+  ReachedItem(std::string(label) + (value ? " オン" : " オフ"));
 }
 
 // Auto-advance's speed and the text speed side by side, each a short
@@ -268,7 +286,7 @@ std::string SettingsText() {
   std::string all;
   for (const char* t : {kSettingsTitle, kMusicVolume, kVoiceVolume, kEffectsVolume, kWindowScale, kFitScale, kTimes,
                         kFullscreen, kHistoryPages, kAutoAdvance, kAutoSpeed, kSkipUnread, kTextSpeed, kTextAtOnce,
-                        kAskOnClose, kBarHides, kClose}) {
+                        kAskOnClose, kBarHides, kClose, kSelfVoicing, kReadVoicedPages}) {
     all += t;
   }
   for (const char* t : {kArrowFocus, kWholeScale, kHighContrast, kLargeHistory}) all += t;
@@ -279,14 +297,17 @@ void DrawSettings(SettingsUi& ui) {
   if (!BeginDialog(std::string(kSettingsTitle) + "###quillo-settings")) return;
   PlayerSettings& s = ui.settings;
   Percent(kMusicVolume, s.music_volume);
+  // Self-voicing's reading of pages that come with their own voice.
+  ImGui::SameLine(kSideColumn);
+  Check(kReadVoicedPages, s.read_voiced_pages);
   Percent(kVoiceVolume, s.voice_volume);
   // The arrows' focus from entry to entry.
   ImGui::SameLine(kSideColumn);
-  ImGui::Checkbox(kArrowFocus, &s.arrow_focus);
+  Check(kArrowFocus, s.arrow_focus);
   Percent(kEffectsVolume, s.effects_volume);
   // The message window's text on an opaque dark panel.
   ImGui::SameLine(kSideColumn);
-  ImGui::Checkbox(kHighContrast, &s.high_contrast);
+  Check(kHighContrast, s.high_contrast);
   ImGui::Separator();
   ImGui::TextUnformatted(kWindowScale);
   ImGui::SameLine(150);
@@ -302,24 +323,27 @@ void DrawSettings(SettingsUi& ui) {
   }
   // On: the picture only at whole scales, letterboxed; off: a window of any size is filled with sharp edges.
   ImGui::SameLine(kSideColumn);
-  ImGui::Checkbox(kWholeScale, &s.whole_scale);
-  ImGui::Checkbox(kFullscreen, &s.fullscreen);
+  Check(kWholeScale, s.whole_scale);
+  Check(kFullscreen, s.fullscreen);
+  ImGui::SameLine(150);
+  Check(kSelfVoicing, s.self_voicing);
   ImGui::SameLine(300);
-  ImGui::Checkbox(kBarHides, &s.menu_bar_hides);
+  Check(kBarHides, s.menu_bar_hides);
   ImGui::Separator();
   Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
   ImGui::SameLine(kSideColumn);
-  ImGui::Checkbox(kLargeHistory, &s.large_history);
-  ImGui::Checkbox(kAutoAdvance, &s.auto_advance);
+  Check(kLargeHistory, s.large_history);
+  Check(kAutoAdvance, s.auto_advance);
   // Skipping's setting and the close question on the same row, so the panel keeps its size.
   ImGui::SameLine(150);
-  ImGui::Checkbox(kSkipUnread, &s.skip_unread);
+  Check(kSkipUnread, s.skip_unread);
   ImGui::SameLine(300);
-  ImGui::Checkbox(kAskOnClose, &s.ask_on_close);
+  Check(kAskOnClose, s.ask_on_close);
   SpeedRow(s);
   ImGui::Separator();
   ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - 96) / 2);
   if (ImGui::Button(kClose, ImVec2(96, 0))) ui.close = true;
+  ReachedItem(kClose);
   ImGui::End();
   if (ui.close) ui.closed = true;
 }
@@ -364,6 +388,14 @@ void DrawNote(const std::string& note, const ImVec2& right_top, float bar_height
   draw->AddRectFilled(min, max, IM_COL32(30, 60, 120, 255));
   draw->AddText(ImVec2(min.x + pad, top + (height - size.y) / 2), IM_COL32(255, 255, 255, 255), note.c_str());
 }
+
+void ReachedItem(std::string_view utf8) {
+  if (ImGui::IsItemHovered() || ImGui::IsItemFocused()) reached_item = utf8;
+}
+
+void ReachedFocus(std::string_view utf8) { reached_item = utf8; }
+
+std::string TakeReachedItem() { return std::exchange(reached_item, std::string()); }
 
 std::string MenuText(const std::vector<MenuItem>& items) {
   std::string all;

@@ -94,6 +94,13 @@ void AnswerMessageBoxKey(MessageBoxUi& box, int32_t sdl_keycode);
 // in the menu bar (`bar_height` > 0) or over the picture, its right end at
 // `right_top`.
 void DrawNote(const std::string& note, const ImVec2& right_top, float bar_height);
+// Self-voicing: called after drawing an item (UTF-8), it keeps the item
+// when the pointer or the keys are on it; the item kept this frame is
+// taken (and forgotten) once the frame is drawn.
+void ReachedItem(std::string_view utf8);
+// The item the keys' own focus stands on (not ImGui's), read aloud as if reached.
+void ReachedFocus(std::string_view utf8);
+std::string TakeReachedItem();
 // The UTF-8 of every text in a menu, for the font.
 std::string MenuText(const std::vector<MenuItem>& items);
 
