@@ -5,6 +5,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <tuple>
@@ -150,6 +151,12 @@ const Glyph& Face::GlyphFor(const FontSpec& spec, char32_t cp) {
 SmoothGlyph Face::Smooth(const FontSpec& spec, char32_t cp, double scale) {
   SmoothGlyph g;
   FT_Face face = face_;
+  // The baseline where Draw puts it in the cell, times the scale.
+  if (spec.width <= 0 ||
+      FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(spec.width * 2), static_cast<FT_UInt>(spec.height)) != 0) {
+    return g;
+  }
+  auto baseline = static_cast<int>(std::lround(static_cast<double>((face->size->metrics.ascender + 32) >> 6) * scale));
   // The em scaled as Draw scales it, times `scale`, in FreeType's 1/64 pixels.
   auto size = static_cast<FT_F26Dot6>(spec.height * scale * 64 + 0.5);
   auto width = static_cast<FT_F26Dot6>(spec.width * 2 * scale * 64 + 0.5);
@@ -162,9 +169,8 @@ SmoothGlyph Face::Smooth(const FontSpec& spec, char32_t cp, double scale) {
   if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
   const FT_Bitmap& bm = face->glyph->bitmap;
   if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
-  int ascender = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
   g.left = face->glyph->bitmap_left;
-  g.top = ascender - face->glyph->bitmap_top;
+  g.top = baseline - face->glyph->bitmap_top;
   g.width = static_cast<int>(bm.width);
   g.height = static_cast<int>(bm.rows);
   g.coverage.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));

@@ -125,6 +125,7 @@ struct PlayerSettings {
   int text_speed = 0;          // a page's characters appear one after another: 1 slowest, 10 fastest; 0 all at once
   bool menu_bar_hides = true;  // in full screen the menu bar waits at the top edge for the pointer
   bool skip_unread = false;    // skipping passes pages not read yet too
+  bool sharp_text = true;      // a window larger than the picture draws the text from the font at its own size
   bool operator==(const PlayerSettings&) const = default;
 };
 

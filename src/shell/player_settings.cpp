@@ -40,6 +40,7 @@ constexpr char kSkipUnreadKey[] = "skip_unread";
 constexpr char kTextSpeedKey[] = "text_speed";
 constexpr char kAskOnCloseKey[] = "ask_on_close";
 constexpr char kMenuBarHidesKey[] = "menu_bar_hides";
+constexpr char kSharpTextKey[] = "sharp_text";
 
 std::string SettingsPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kSettingsFileName; }
 
@@ -74,7 +75,7 @@ void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
 bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
   return a.music_volume != b.music_volume || a.voice_volume != b.voice_volume || a.effects_volume != b.effects_volume ||
          a.window_scale != b.window_scale || a.fullscreen != b.fullscreen || a.font != b.font ||
-         a.menu_bar_hides != b.menu_bar_hides;
+         a.menu_bar_hides != b.menu_bar_hides || a.sharp_text != b.sharp_text;
 }
 
 }  // namespace
@@ -101,6 +102,7 @@ PlayerSettings ParsePlayerSettings(std::string_view text) {
   }
   if (auto it = j.find(kAskOnCloseKey); it != j.end() && it->is_boolean()) s.ask_on_close = it->get<bool>();
   if (auto it = j.find(kMenuBarHidesKey); it != j.end() && it->is_boolean()) s.menu_bar_hides = it->get<bool>();
+  if (auto it = j.find(kSharpTextKey); it != j.end() && it->is_boolean()) s.sharp_text = it->get<bool>();
   return s;
 }
 
@@ -115,6 +117,7 @@ std::string FormatPlayerSettings(const PlayerSettings& s) {
   if (s.text_speed != 0) j[kTextSpeedKey] = s.text_speed;
   if (!s.ask_on_close) j[kAskOnCloseKey] = false;
   if (!s.menu_bar_hides) j[kMenuBarHidesKey] = false;
+  if (!s.sharp_text) j[kSharpTextKey] = false;
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -134,6 +137,7 @@ PlayerSettings WithChanges(PlayerSettings s, const SettingChanges& c) {
   put(s.text_speed, c.text_speed, 0, kMaxTextSpeed);
   if (c.fullscreen) s.fullscreen = *c.fullscreen;
   if (c.font) s.font = *c.font;
+  if (c.sharp_text) s.sharp_text = *c.sharp_text;
   return s;
 }
 

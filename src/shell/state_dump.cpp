@@ -68,7 +68,8 @@ void CoreRecords(const Engine& e, Json& j) {
                                       {"skip_unread", p.skip_unread},
                                       {"ask_on_close", p.ask_on_close},
                                       {"text_speed", p.text_speed},
-                                      {"menu_bar_hides", p.menu_bar_hides}});
+                                      {"menu_bar_hides", p.menu_bar_hides},
+                                      {"sharp_text", p.sharp_text}});
 
   const FlagState& f = e.flag;
   j["flags"] = IntArray(f.flags, kFlagCount);

@@ -169,35 +169,40 @@ TEST(TextLayer, KeepsTheNewestCellsItHasRoomFor) {
   EXPECT_EQ(layer.live().front()->x, 32);
 }
 
-// At three times the size: each cell's ink lies in its cell times three,
-// and the glyphs' edges blend the text's colour into the background's.
+// At three times the size: the ink lies where the old glyphs stood times
+// three (within a source pixel), every cell has ink, and the glyphs' edges
+// blend the text's colour into the background's.
 TEST(TextLayer, SmoothTextAtThreeTimesSitsInItsCellsWithSoftEdges) {
   Screen s;
   s.Draw(kLeft, kTop, kLine, kText);
   s.layer.Update(s.surface);
   ASSERT_EQ(s.layer.live().size(), 7u);
+  std::vector<Rect> old_ink;
+  for (const DrawnCell* c : s.layer.live()) {
+    old_ink.push_back(Rect{c->box.left * 3 - 3, c->box.top * 3 - 3, c->box.right * 3 + 3, c->box.bottom * 3 + 3});
+  }
   Surface big(kScreenWidth * 3, kScreenHeight * 3);
   for (int y = 0; y < big.height; ++y)
     for (int x = 0; x < big.width; ++x) big.row(y)[x] = s.layer.textless().row(y / 3)[x / 3];
   DrawSmoothText(s.layer, big, 3.0, Point{0, 0});
   bool soft = false;
+  std::vector<bool> inked(7, false);
   for (int y = 0; y < big.height; ++y) {
     for (int x = 0; x < big.width; ++x) {
       uint32_t p = big.row(y)[x];
       if (p == kBackground) continue;
       soft = soft || p != kText;
-      bool in_cells = x >= kLeft * 3 && x < (kLeft + 7 * 16) * 3 && y >= kTop * 3 && y < (kTop + 16) * 3;
-      ASSERT_TRUE(in_cells) << "ink outside the cells at " << x << "," << y;
+      bool where_it_stood = false;
+      for (const Rect& r : old_ink)
+        where_it_stood = where_it_stood || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+      ASSERT_TRUE(where_it_stood) << "ink away from the old glyphs at " << x << "," << y;
+      int cell = (x / 3 - kLeft) / 16;
+      if (p == kText && y >= kTop * 3 && y < (kTop + 16) * 3 && cell >= 0 && cell < 7)
+        inked[static_cast<size_t>(cell)] = true;
     }
   }
   EXPECT_TRUE(soft) << "edges in colours between the text's and the background's";
-  // Every cell has ink of its own.
-  for (int i = 0; i < 7; ++i) {
-    bool any = false;
-    for (int y = kTop * 3; y < (kTop + 16) * 3 && !any; ++y)
-      for (int x = (kLeft + 16 * i) * 3; x < (kLeft + 16 * i + 16) * 3 && !any; ++x) any = big.row(y)[x] == kText;
-    EXPECT_TRUE(any) << "cell " << i;
-  }
+  for (int i = 0; i < 7; ++i) EXPECT_TRUE(inked[static_cast<size_t>(i)]) << "cell " << i;
 }
 
 }  // namespace

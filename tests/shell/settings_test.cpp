@@ -47,6 +47,16 @@ TEST(SettingsFile, SkipUnreadIsKeptOnlyWhenOn) {
   EXPECT_FALSE(ParsePlayerSettings("{\"skip_unread\": 1}").skip_unread) << "a value of the wrong kind";
 }
 
+TEST(SettingsFile, PixelTextIsKeptOnlyWhenChosen) {
+  PlayerSettings pixel;
+  pixel.sharp_text = false;
+  std::string text = FormatPlayerSettings(pixel);
+  EXPECT_NE(text.find("\"sharp_text\": false"), std::string::npos) << text;
+  EXPECT_EQ(ParsePlayerSettings(text), pixel);
+  EXPECT_EQ(FormatPlayerSettings(PlayerSettings{}).find("sharp_text"), std::string::npos);
+  EXPECT_TRUE(ParsePlayerSettings("{\"sharp_text\": 0}").sharp_text) << "a value of the wrong kind";
+}
+
 TEST(SettingsFile, ADamagedFileFallsBackToTheDefaults) {
   struct Case {
     const char* text;

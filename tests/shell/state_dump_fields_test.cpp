@@ -56,7 +56,7 @@ RECORD_FIELDS(CoreState, EngineMode, SavedMode, ScenarioNo, ClickWaiting, CtrlSk
 RECORD_FIELDS(MenuBarState, grayed, checked)
 RECORD_FIELDS(Settings, BaseDir, VoiceDir, MusicOn, MsgWait, SoundOn, ScreenWidth, ScreenHeight, player)
 RECORD_FIELDS(PlayerSettings, music_volume, voice_volume, effects_volume, window_scale, fullscreen, history_pages,
-              auto_speed, auto_advance, font, ask_on_close, text_speed, menu_bar_hides, skip_unread)
+              auto_speed, auto_advance, font, ask_on_close, text_speed, menu_bar_hides, skip_unread, sharp_text)
 RECORD_FIELDS(FlagState, flags, flags2, FlagBase, EndFlags, LookFlags, ReplayFlg, CheckMode, RandSeed)
 // reader
 RECORD_FIELDS(ScriptState, file, LineBuf, CurrentScript, RequestedScript, tagtbl, tagcount, menutbl, MenuHover,

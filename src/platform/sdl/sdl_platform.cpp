@@ -21,6 +21,7 @@ namespace quillo {
 SdlPlatform::SdlPlatform(FileStore& files, Trace& trace, const SdlOptions& options)
     : Backend(files, trace), impl_(std::make_unique<Impl>()) {
   impl_->options = options;
+  RecordTextInto(&impl_->sharp.layer);  // sharp text is on until the settings say otherwise
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -35,6 +36,7 @@ SdlPlatform::~SdlPlatform() {
     ImGui::DestroyContext();
   }
   if (m.arrow) SDL_FreeCursor(m.arrow);
+  m.sharp.Forget();
   if (m.texture) SDL_DestroyTexture(m.texture);
   if (m.renderer) SDL_DestroyRenderer(m.renderer);
   if (m.window) SDL_DestroyWindow(m.window);
@@ -229,6 +231,7 @@ void SdlPlatform::ApplySettings(const PlayerSettings& s) {
   }
   impl_->audio->SetVolumes(s.music_volume, s.voice_volume, s.effects_volume);
   m.bar_hides = s.menu_bar_hides;
+  ApplyTextSetting(s.sharp_text);
   SetWindowMode(s.window_scale, s.fullscreen);
   Layout();
 }

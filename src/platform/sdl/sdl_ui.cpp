@@ -218,6 +218,7 @@ constexpr const char* kTextSpeed = "文字の速さ";
 constexpr const char* kTextAtOnce = "一度に";
 constexpr const char* kAskOnClose = "閉じるボタンで確かめる";
 constexpr const char* kBarHides = "全画面ではメニューを隠す";
+constexpr const char* kSharpText = "文字を画面の解像度で描く";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -267,7 +268,7 @@ std::string SettingsText() {
   std::string all;
   for (const char* t : {kSettingsTitle, kMusicVolume, kVoiceVolume, kEffectsVolume, kWindowScale, kFitScale, kTimes,
                         kFullscreen, kHistoryPages, kAutoAdvance, kAutoSpeed, kSkipUnread, kTextSpeed, kTextAtOnce,
-                        kAskOnClose, kBarHides, kClose}) {
+                        kAskOnClose, kBarHides, kSharpText, kClose}) {
     all += t;
   }
   return all;
@@ -295,6 +296,7 @@ void DrawSettings(SettingsUi& ui) {
   ImGui::Checkbox(kFullscreen, &s.fullscreen);
   ImGui::SameLine(300);
   ImGui::Checkbox(kBarHides, &s.menu_bar_hides);
+  ImGui::Checkbox(kSharpText, &s.sharp_text);
   ImGui::Separator();
   Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
   ImGui::Checkbox(kAutoAdvance, &s.auto_advance);

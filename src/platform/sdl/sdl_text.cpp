@@ -1,0 +1,110 @@
+// Sharp text: the picture without its text scaled as always, and each
+// character the text layer finds on the screen drawn over it from the font
+// at the window's size.
+#include <cstdio>
+#include <vector>
+
+#include "platform/sdl/sdl_platform_impl.h"
+
+namespace quillo {
+namespace {
+
+// Glyph textures kept at most; beyond, all are let go and drawn anew.
+constexpr size_t kMaxGlyphTextures = 2048;
+
+std::string GlyphKey(const DrawnCell& cell) {
+  char key[48];
+  std::snprintf(key, sizeof key, "%d/%d/%d/%02X%02X", cell.font.height, cell.font.width, cell.font.weight,
+                static_cast<unsigned char>(cell.bytes[0]), static_cast<unsigned char>(cell.bytes[1]));
+  return key;
+}
+
+SharpText::Glyph MakeGlyph(SDL_Renderer* renderer, const DrawnCell& cell, double scale) {
+  SharpText::Glyph g;
+  SmoothGlyph smooth = DrawSmooth(cell.font, cell.text(), scale);
+  if (smooth.width <= 0 || smooth.height <= 0) return g;
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, smooth.width, smooth.height);
+  if (!t) return g;
+  std::vector<uint32_t> pixels(smooth.coverage.size());
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>(smooth.coverage[i]) << 24 | 0xFFFFFF;
+  SDL_UpdateTexture(t, nullptr, pixels.data(), smooth.width * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  g = SharpText::Glyph{t, smooth.left, smooth.top, smooth.width, smooth.height};
+  return g;
+}
+
+}  // namespace
+
+void SdlPlatform::ApplyTextSetting(bool sharp) {
+  Impl& m = *impl_;
+  if (sharp == m.sharp.on) return;
+  m.sharp.on = sharp;
+  // Text drawn from now on is recorded (the screen's text so far stays pixels).
+  RecordTextInto(sharp ? &m.sharp.layer : nullptr);
+  if (!sharp) m.sharp.layer.Clear();
+  m.settle = std::max(m.settle, 1);
+}
+
+bool SdlPlatform::SharpTextShows() const {
+  const Impl& m = *impl_;
+  return m.sharp.on && !m.history && m.game.w > kScreenWidth && m.sharp.layer.size() > 0;
+}
+
+void SdlPlatform::UploadPicture(bool changed) {
+  Impl& m = *impl_;
+  bool sharp = SharpTextShows();
+  if (!changed && sharp == m.sharp.texture_textless) return;
+  const Surface* picture = &surface_;
+  if (sharp) {
+    m.sharp.layer.Update(surface_);
+    picture = &m.sharp.layer.textless();
+  }
+  SDL_UpdateTexture(m.texture, nullptr, picture->pixels.data(), picture->width * 4);
+  m.sharp.texture_textless = sharp;
+}
+
+void SdlPlatform::DrawSharpText() {
+  Impl& m = *impl_;
+  if (!SharpTextShows() || !m.sharp.texture_textless) return;
+  SharpText& sharp = m.sharp;
+  double scale = static_cast<double>(m.game.w) / kScreenWidth;
+  if (scale != sharp.scale || sharp.glyphs.size() > kMaxGlyphTextures) {
+    sharp.Forget();
+    sharp.scale = scale;
+  }
+  SDL_RenderSetClipRect(m.renderer, &m.game);
+  for (const DrawnCell* cell : sharp.layer.live()) {
+    auto [it, added] = sharp.glyphs.try_emplace(GlyphKey(*cell));
+    if (added) it->second = MakeGlyph(m.renderer, *cell, scale);
+    const SharpText::Glyph& g = it->second;
+    if (!g.texture) continue;
+    Point corner = ScaledCorner(cell->x, cell->y, scale, Point{m.game.x, m.game.y});
+    SDL_Rect dst{corner.x + g.left, corner.y + g.top, g.width, g.height};
+    SDL_SetTextureColorMod(g.texture, static_cast<uint8_t>(cell->colour >> 16), static_cast<uint8_t>(cell->colour >> 8),
+                           static_cast<uint8_t>(cell->colour));
+    SDL_RenderCopy(m.renderer, g.texture, nullptr, &dst);
+  }
+  SDL_RenderSetClipRect(m.renderer, nullptr);
+}
+
+void SdlPlatform::SaveWindowScreenshot() {
+  Impl& m = *impl_;
+  if (!m.renderer || m.game.w <= 0 || m.game.h <= 0) return;
+  // The picture and its text drawn again where the window shows them, and
+  // read back before anything else is drawn over them.
+  UploadPicture(true);
+  SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.game);
+  DrawSharpText();
+  Surface shot(m.game.w, m.game.h);
+  bool ok = SDL_RenderReadPixels(m.renderer, &m.game, SDL_PIXELFORMAT_RGB888, shot.pixels.data(), shot.width * 4) == 0;
+  for (uint32_t& p : shot.pixels) p &= 0xFFFFFF;
+  m.settle = std::max(m.settle, 1);
+  if (ok) {
+    SaveScreenshot(&shot);
+  } else {
+    SetTitleNote("screenshot could not be saved");
+  }
+}
+
+}  // namespace quillo
