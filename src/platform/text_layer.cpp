@@ -102,21 +102,14 @@ void TextLayer::Record(DrawnCell cell) {
   cells_.push_back(std::move(cell));
   if (cells_.size() > capacity_) cells_.pop_front();
   live_.clear();
-  dirty_ = true;
 }
 
 void TextLayer::Clear() {
   cells_.clear();
   live_.clear();
-  dirty_ = true;
 }
 
-bool TextLayer::Update(const Surface& screen) {
-  if (!dirty_ && screen.width == textless_.width && screen.height == textless_.height && screen.pixels == seen_) {
-    return false;
-  }
-  dirty_ = false;
-  seen_ = screen.pixels;
+void TextLayer::Update(const Surface& screen) {
   textless_ = screen;
   live_.clear();
   // Newest first: what a character covered comes back before the older
@@ -135,7 +128,6 @@ bool TextLayer::Update(const Surface& screen) {
     if (shown.insert(key).second) live_.push_back(&cell);
   }
   std::reverse(live_.begin(), live_.end());
-  return true;
 }
 
 Point ScaledCorner(int x, int y, double scale, Point origin) {

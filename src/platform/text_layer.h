@@ -38,9 +38,8 @@ class TextLayer {
   size_t size() const { return cells_.size(); }
 
   // Decides from `screen` which characters show and what the screen is
-  // without them; false when neither the screen nor the characters changed
-  // since the last time.
-  bool Update(const Surface& screen);
+  // without them (called when the screen changed).
+  void Update(const Surface& screen);
   // The characters that show, oldest first (one hidden by the same
   // character drawn later at the same place is left out). Valid until the
   // next Record.
@@ -52,9 +51,7 @@ class TextLayer {
   size_t capacity_;
   std::deque<DrawnCell> cells_;
   std::vector<const DrawnCell*> live_;
-  std::vector<uint32_t> seen_;  // the screen as Update last saw it
   Surface textless_;
-  bool dirty_ = true;
 };
 
 // Where a cell's top-left corner at (x, y) of the picture falls when the

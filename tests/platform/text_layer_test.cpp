@@ -150,9 +150,6 @@ TEST(TextLayer, TheScreenWithoutItsLiveCellsKeepsTheCellsThatDoNotShow) {
       ASSERT_EQ(s.layer.textless().row(y)[x], covered.row(y)[x]) << x << "," << y;
     }
   }
-  EXPECT_FALSE(s.layer.Update(s.surface)) << "nothing changed";
-  s.surface.row(0)[0] = 1;
-  EXPECT_TRUE(s.layer.Update(s.surface));
 }
 
 TEST(TextLayer, KeepsTheNewestCellsItHasRoomFor) {

@@ -227,6 +227,7 @@ void SdlPlatform::ApplySettings(const PlayerSettings& s) {
   // The menus and dialogs are drawn in the story text's font too.
   if (std::string path = CurrentFont().path; !path.empty() && path != m.font_path) {
     m.font_path = path;
+    m.sharp.Forget();  // the sharp text's glyphs come from the new font
     if (m.imgui_ready) m.font.Reload(path);
   }
   impl_->audio->SetVolumes(s.music_volume, s.voice_volume, s.effects_volume);

@@ -1,7 +1,7 @@
 // Sharp text: the picture without its text scaled as always, and each
 // character the text layer finds on the screen drawn over it from the font
 // at the window's size.
-#include <cstdio>
+#include <cstdint>
 #include <vector>
 
 #include "platform/sdl/sdl_platform_impl.h"
@@ -12,11 +12,14 @@ namespace {
 // Glyph textures kept at most; beyond, all are let go and drawn anew.
 constexpr size_t kMaxGlyphTextures = 2048;
 
-std::string GlyphKey(const DrawnCell& cell) {
-  char key[48];
-  std::snprintf(key, sizeof key, "%d/%d/%d/%02X%02X", cell.font.height, cell.font.width, cell.font.weight,
-                static_cast<unsigned char>(cell.bytes[0]), static_cast<unsigned char>(cell.bytes[1]));
-  return key;
+// A glyph by its colour, its bytes and its font's size and boldness (as
+// the cells' fonts are kept: 1 to 256 pixels, 9 bits each).
+uint64_t GlyphKey(const DrawnCell& cell) {
+  uint64_t bytes =
+      static_cast<uint64_t>(static_cast<unsigned char>(cell.bytes[0])) << 8 | static_cast<unsigned char>(cell.bytes[1]);
+  return static_cast<uint64_t>(cell.colour & 0xFFFFFF) << 35 | bytes << 19 |
+         static_cast<uint64_t>(cell.font.height & 0x1FF) << 10 | static_cast<uint64_t>(cell.font.width & 0x1FF) << 1 |
+         (cell.font.weight >= 600 ? 1u : 0u);
 }
 
 SharpText::Glyph MakeGlyph(SDL_Renderer* renderer, const DrawnCell& cell, double scale) {
@@ -27,7 +30,10 @@ SharpText::Glyph MakeGlyph(SDL_Renderer* renderer, const DrawnCell& cell, double
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, smooth.width, smooth.height);
   if (!t) return g;
   std::vector<uint32_t> pixels(smooth.coverage.size());
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>(smooth.coverage[i]) << 24 | 0xFFFFFF;
+  // In the text's own colour: blending needs no colour modulation, which
+  // SDL's software renderer draws much more slowly.
+  const uint32_t colour = cell.colour & 0xFFFFFF;
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>(smooth.coverage[i]) << 24 | colour;
   SDL_UpdateTexture(t, nullptr, pixels.data(), smooth.width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   g = SharpText::Glyph{t, smooth.left, smooth.top, smooth.width, smooth.height};
@@ -81,8 +87,6 @@ void SdlPlatform::DrawSharpText() {
     if (!g.texture) continue;
     Point corner = ScaledCorner(cell->x, cell->y, scale, Point{m.game.x, m.game.y});
     SDL_Rect dst{corner.x + g.left, corner.y + g.top, g.width, g.height};
-    SDL_SetTextureColorMod(g.texture, static_cast<uint8_t>(cell->colour >> 16), static_cast<uint8_t>(cell->colour >> 8),
-                           static_cast<uint8_t>(cell->colour));
     SDL_RenderCopy(m.renderer, g.texture, nullptr, &dst);
   }
   SDL_RenderSetClipRect(m.renderer, nullptr);
@@ -93,7 +97,11 @@ void SdlPlatform::SaveWindowScreenshot() {
   if (!m.renderer || m.game.w <= 0 || m.game.h <= 0) return;
   // The picture and its text drawn again where the window shows them, and
   // read back before anything else is drawn over them.
-  UploadPicture(true);
+  if (m.history) {
+    SDL_UpdateTexture(m.texture, nullptr, m.overlay.pixels.data(), m.overlay.width * 4);
+  } else {
+    UploadPicture(true);
+  }
   SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.game);
   DrawSharpText();
   Surface shot(m.game.w, m.game.h);

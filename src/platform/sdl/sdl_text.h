@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include <string>
+#include <cstdint>
 #include <unordered_map>
 
 #include "platform/text_layer.h"
@@ -16,13 +16,13 @@ struct SharpText {
   bool on = true;  // the setting
   TextLayer layer;
   bool texture_textless = false;  // the picture's texture holds the layer's picture without its text
-  // The glyphs drawn so far at `scale`, by font and character: white, their
-  // coverage as alpha, drawn in the text's colour.
+  // The glyphs drawn so far at `scale`, by font, character and colour: the
+  // colour with the glyph's coverage as alpha.
   struct Glyph {
     SDL_Texture* texture = nullptr;  // null: nothing to draw
     int left = 0, top = 0, width = 0, height = 0;
   };
-  std::unordered_map<std::string, Glyph> glyphs;
+  std::unordered_map<uint64_t, Glyph> glyphs;
   double scale = 0;
 
   // Lets every glyph texture go (before the renderer goes).
