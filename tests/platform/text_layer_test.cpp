@@ -166,6 +166,20 @@ TEST(TextLayer, KeepsTheNewestCellsItHasRoomFor) {
   EXPECT_EQ(layer.live().front()->x, 32);
 }
 
+// A choice's entry lit and unlit over and over is drawn again right over
+// itself each time: it takes no more room, and the screen without it is
+// still the picture under it.
+TEST(TextLayer, TextDrawnOverItselfTakesTheOldOnesPlace) {
+  Screen s;
+  s.layer = TextLayer(14);  // the page's fourteen cells, shadow and text
+  Surface before = s.surface;
+  s.DrawPage();
+  for (int i = 0; i < 10; ++i) s.Draw(kLeft, kTop, kLine, i % 2 ? kText : 0xFFFF00);
+  EXPECT_EQ(s.layer.size(), 14u);
+  EXPECT_EQ(s.Live(), Page(0, 6));
+  EXPECT_TRUE(s.layer.textless().pixels == before.pixels);
+}
+
 // At three times the size: the ink lies where the old glyphs stood times
 // three (within a source pixel), every cell has ink, and the glyphs' edges
 // blend the text's colour into the background's.
