@@ -102,14 +102,29 @@ void TextLayer::Record(DrawnCell cell) {
   cells_.push_back(std::move(cell));
   if (cells_.size() > capacity_) cells_.pop_front();
   live_.clear();
+  recorded_ = true;
 }
 
 void TextLayer::Clear() {
   cells_.clear();
   live_.clear();
+  recorded_ = true;
+}
+
+bool TextLayer::Unaffected(const Rect& changed, int margin) const {
+  if (recorded_) return false;
+  for (const DrawnCell* cell : live_) {
+    const Rect& b = cell->box;
+    if (changed.left < b.right + margin && b.left - margin < changed.right && changed.top < b.bottom + margin &&
+        b.top - margin < changed.bottom) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void TextLayer::Update(const Surface& screen) {
+  recorded_ = false;
   textless_ = screen;
   live_.clear();
   // Newest first: what a character covered comes back before the older

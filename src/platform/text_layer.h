@@ -46,12 +46,17 @@ class TextLayer {
   const std::vector<const DrawnCell*>& live() const { return live_; }
   // The screen with the pixels of the characters that show put back.
   const Surface& textless() const { return textless_; }
+  // Whether a change of the screen inside `changed` leaves the last Update's
+  // answer as it is: nothing was recorded since, and the rectangle keeps
+  // `margin` pixels away from every character that shows.
+  bool Unaffected(const Rect& changed, int margin) const;
 
  private:
   size_t capacity_;
   std::deque<DrawnCell> cells_;
   std::vector<const DrawnCell*> live_;
   Surface textless_;
+  bool recorded_ = true;  // something was recorded since the last Update
 };
 
 // Where a cell's top-left corner at (x, y) of the picture falls when the

@@ -166,6 +166,21 @@ TEST(TextLayer, KeepsTheNewestCellsItHasRoomFor) {
   EXPECT_EQ(layer.live().front()->x, 32);
 }
 
+// A change away from the text (a blinking mark) leaves the answer as it
+// was; one near a character, or anything recorded, does not.
+TEST(TextLayer, AChangeAwayFromTheTextLeavesItAsItWas) {
+  Screen s;
+  s.DrawPage();
+  EXPECT_FALSE(s.layer.Unaffected(Rect{0, 0, 10, 10}, 2)) << "recorded since";
+  s.layer.Update(s.surface);
+  EXPECT_TRUE(s.layer.Unaffected(Rect{0, 0, 10, 10}, 2));
+  EXPECT_TRUE(s.layer.Unaffected(Rect{kLeft, kTop + 30, kLeft + 20, kTop + 40}, 2));
+  EXPECT_FALSE(s.layer.Unaffected(Rect{kLeft + 40, kTop + 10, kLeft + 41, kTop + 11}, 2));
+  EXPECT_FALSE(s.layer.Unaffected(Rect{kLeft - 20, kTop, kLeft + 1, kTop + 16}, 2)) << "at the first cell's edge";
+  s.Draw(0, 0, "\x82\xA0", kText);
+  EXPECT_FALSE(s.layer.Unaffected(Rect{600, 400, 610, 410}, 2));
+}
+
 // A choice's entry lit and unlit over and over is drawn again right over
 // itself each time: it takes no more room, and the screen without it is
 // still the picture under it.

@@ -166,6 +166,9 @@ class SdlPlatform final : public Backend {
   // Gives the picture's texture the window surface, or the surface without
   // its sharp text; when not `changed`, only if that choice changed.
   void UploadPicture(bool changed);
+  // Whether the window's sharp text stays as it is when only `changed` of
+  // the picture changes (none is shown, or none is near).
+  bool SharpTextUnaffected(const Rect& changed) const;
   // The sharp text over the picture drawn in m.game.
   void DrawSharpText();
   // The picture as the window shows it, at the window's size, as a PNG file.

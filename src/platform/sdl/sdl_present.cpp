@@ -58,7 +58,7 @@ bool SdlPlatform::PresentPart(const Rect& changed) {
   // holds the menu bar and the rest of the last frame: only the changed part
   // of the picture is copied and sent to the screen.
   if (!m.software || !m.framed || m.box || m.popup || m.settle > 0 || m.font.dirty() || !m.note.empty()) return false;
-  if (SharpTextShows()) return false;  // the whole frame, with the text over it
+  if (!SharpTextUnaffected(changed)) return false;  // the whole frame, with the text over it
   int scale = m.game.w / kScreenWidth;
   if (scale < 1 || m.game.h != kScreenHeight * scale) return false;
   SDL_Rect src{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};

@@ -57,6 +57,13 @@ bool SdlPlatform::SharpTextShows() const {
   return m.sharp.on && !m.history && m.game.w > kScreenWidth && m.sharp.layer.size() > 0;
 }
 
+bool SdlPlatform::SharpTextUnaffected(const Rect& changed) const {
+  const Impl& m = *impl_;
+  if (!SharpTextShows()) return !m.sharp.texture_textless;
+  // Two pixels around each character: its smooth edges reach a little past its pixels.
+  return m.sharp.texture_textless && m.sharp.layer.Unaffected(changed, 2);
+}
+
 void SdlPlatform::UploadPicture(bool changed) {
   Impl& m = *impl_;
   bool sharp = SharpTextShows();
