@@ -218,7 +218,7 @@ constexpr const char* kTextSpeed = "文字の速さ";
 constexpr const char* kTextAtOnce = "一度に";
 constexpr const char* kAskOnClose = "閉じるボタンで確かめる";
 constexpr const char* kBarHides = "全画面ではメニューを隠す";
-constexpr const char* kSharpText = "文字を画面の解像度で描く";
+constexpr const char* kSharpText = "滑らかな文字";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kPercent = "%d %%";
 
@@ -293,10 +293,12 @@ void DrawSettings(SettingsUi& ui) {
     }
     ImGui::EndCombo();
   }
+  // Sharp text beside the scale it goes with, so the panel keeps its size.
+  ImGui::SameLine(390);
+  ImGui::Checkbox(kSharpText, &s.sharp_text);
   ImGui::Checkbox(kFullscreen, &s.fullscreen);
   ImGui::SameLine(300);
   ImGui::Checkbox(kBarHides, &s.menu_bar_hides);
-  ImGui::Checkbox(kSharpText, &s.sharp_text);
   ImGui::Separator();
   Slider(kHistoryPages, "##history", s.history_pages, kMinHistoryPages, kMaxHistoryPages, "%d");
   ImGui::Checkbox(kAutoAdvance, &s.auto_advance);
