@@ -3,7 +3,8 @@
 # Xvfb: the text drawn from the font at the window's size (soft edges,
 # each cell at its place times three) while the picture keeps its blocks;
 # the history over it; the screenshots at the picture's and at the window's
-# size; and with --text pixel the old look, every 3x3 block one colour.
+# size; and with --text pixel the old look, every 3x3 block one colour;
+# through the software renderer and through OpenGL.
 # Run by CTest inside xvfb-run:
 #   sharp_text_window_test.sh QUILLO GAME_DIR WORKDIR
 set -euo pipefail
@@ -143,5 +144,22 @@ shot "$work/after.png"
 crop "$work/after.png" 360 1080 1440 180 "$work/after-text.png"
 n=$(compare -metric AE "$work/after-text.png" "$work/sharp-text.png" null: 2>&1 || true)
 [ "$n" = 0 ] && pass "the page's sharp text comes back" || fail "the text differs after the history ($n pixels)"
+stop
+
+# ---- the same through the OpenGL renderer (Mesa's, on the CPU here)
+start gpu --renderer gpu
+shot "$work/gpu.png"
+crop "$work/gpu.png" 360 1080 1440 180 "$work/gpu-text.png"
+n=$(unblocky "$work/gpu-text.png")
+[ "$n" != 0 ] && pass "OpenGL: the text is drawn at the window's resolution" || fail "OpenGL: the text is blocks of 3x3"
+crop "$work/gpu.png" 0 0 1920 990 "$work/gpu-picture.png"
+n=$(unblocky "$work/gpu-picture.png")
+[ "$n" = 0 ] && pass "OpenGL: the picture keeps its blocks" || fail "OpenGL: the picture is smoothed ($n pixels)"
+xdotool key shift+F12
+for _ in $(seq 50); do [ -f "$work/gpu/quillo-001.png" ] && break; sleep 0.1; done
+crop "$work/gpu/quillo-001.png" 0 0 1920 1260 "$work/a.png"
+crop "$work/gpu.png" 0 0 1920 1260 "$work/b.png"
+n=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
+[ "$n" = 0 ] && pass "OpenGL: Shift+F12 holds what the window shows" || fail "OpenGL: Shift+F12 differs ($n pixels)"
 stop
 e2e_end
