@@ -4,7 +4,8 @@
 // three times the picture's size, with the text as the picture's pixels and
 // with the text drawn sharp at the window's size. Needs a display (Xvfb):
 //   xvfb-run -s "-screen 0 2048x1600x24" build/bench/quillo_bench_present
-// The first argument is the scale, the second 1 for sharp text.
+// The first argument is the scale, the second 1 for sharp text, the third 1
+// for the OpenGL renderer instead of the software one.
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,7 @@ void BM_PresentFrame(benchmark::State& state) {
   Trace trace;
   SdlOptions options;
   options.scale = scale;
-  options.renderer = "software";
+  options.renderer = state.range(2) != 0 ? "gpu" : "software";
   SdlPlatform platform(files, trace, options);
   std::string error;
   if (!platform.Open(error)) {
@@ -65,8 +66,8 @@ void BM_PresentFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PresentFrame)
-    ->ArgNames({"scale", "sharp"})
-    ->ArgsProduct({{1, 2, 3}, {0, 1}})
+    ->ArgNames({"scale", "sharp", "gpu"})
+    ->ArgsProduct({{1, 2, 3}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
