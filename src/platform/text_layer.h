@@ -40,6 +40,9 @@ class TextLayer {
   // Decides from `screen` which characters show and what the screen is
   // without them (called when the screen changed).
   void Update(const Surface& screen);
+  // Whether something was recorded since the last Update (live() is then
+  // empty until the next).
+  bool stale() const { return recorded_; }
   // The characters that show, oldest first (one hidden by the same
   // character drawn later at the same place is left out). Valid until the
   // next Record.

@@ -67,7 +67,8 @@ bool SdlPlatform::SharpTextUnaffected(const Rect& changed) const {
 void SdlPlatform::UploadPicture(bool changed) {
   Impl& m = *impl_;
   bool sharp = SharpTextShows();
-  if (!changed && sharp == m.sharp.texture_textless) return;
+  // Text drawn over itself changes no pixel, but the layer must look again.
+  if (!changed && sharp == m.sharp.texture_textless && !(sharp && m.sharp.layer.stale())) return;
   const Surface* picture = &surface_;
   if (sharp) {
     m.sharp.layer.Update(surface_);
