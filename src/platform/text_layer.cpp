@@ -113,8 +113,8 @@ void TextLayer::Clear() {
 
 bool TextLayer::Unaffected(const Rect& changed, int margin) const {
   if (recorded_) return false;
-  for (const DrawnCell* cell : live_) {
-    const Rect& b = cell->box;
+  for (const DrawnCell& cell : cells_) {
+    const Rect& b = cell.box;
     if (changed.left < b.right + margin && b.left - margin < changed.right && changed.top < b.bottom + margin &&
         b.top - margin < changed.bottom) {
       return false;

@@ -51,7 +51,8 @@ class TextLayer {
   const Surface& textless() const { return textless_; }
   // Whether a change of the screen inside `changed` leaves the last Update's
   // answer as it is: nothing was recorded since, and the rectangle keeps
-  // `margin` pixels away from every character that shows.
+  // `margin` pixels away from every character kept (one that does not show
+  // may show again when its pixels come back).
   bool Unaffected(const Rect& changed, int margin) const;
 
  private:

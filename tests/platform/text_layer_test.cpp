@@ -177,6 +177,12 @@ TEST(TextLayer, AChangeAwayFromTheTextLeavesItAsItWas) {
   EXPECT_TRUE(s.layer.Unaffected(Rect{kLeft, kTop + 30, kLeft + 20, kTop + 40}, 2));
   EXPECT_FALSE(s.layer.Unaffected(Rect{kLeft + 40, kTop + 10, kLeft + 41, kTop + 11}, 2));
   EXPECT_FALSE(s.layer.Unaffected(Rect{kLeft - 20, kTop, kLeft + 1, kTop + 16}, 2)) << "at the first cell's edge";
+  // The page covered: its pixels coming back would make it show again.
+  s.Fill(Rect{0, 150, kScreenWidth, 300}, 0x808080);
+  s.layer.Update(s.surface);
+  EXPECT_TRUE(s.layer.live().empty());
+  EXPECT_FALSE(s.layer.Unaffected(Rect{0, kTop - 10, kScreenWidth, kTop + 30}, 2)) << "the page restored";
+  EXPECT_TRUE(s.layer.Unaffected(Rect{0, 0, kScreenWidth, 100}, 2));
   s.Draw(0, 0, "\x82\xA0", kText);
   EXPECT_FALSE(s.layer.Unaffected(Rect{600, 400, 610, 410}, 2));
 }
