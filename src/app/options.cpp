@@ -116,6 +116,15 @@ struct Grammar {
     app.add_flag_callback(
            "--windowed", [&o] { o.run.settings.fullscreen = false; }, "play in a window")
         ->group(kSettings);
+    app.add_option_function<std::string>(
+           "--text",
+           [&s](const std::string& v) {
+             if (v != "pixel" && v != "sharp") throw CLI::ValidationError("--text needs pixel or sharp");
+             s.sharp_text = v == "sharp";
+           },
+           "draw the text as the picture's pixels, or sharp at the window's size (default: sharp)")
+        ->type_name("HOW")
+        ->group(kSettings);
     Whole("--music-volume", 0, 100, "--music-volume needs a whole number from 0 to 100",
           "the music's volume in percent", kSettings, [&s](int n) { s.music_volume = n; });
     Whole("--voice-volume", 0, 100, "--voice-volume needs a whole number from 0 to 100",

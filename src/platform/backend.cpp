@@ -352,7 +352,12 @@ bool Backend::DeleteFont(int font) {
 }
 
 void Backend::DrawText(Surface& target, int font, int x, int y, std::string_view sjis, uint32_t xrgb) {
-  if (!glyphs_.Draw(font, target, x, y, sjis, xrgb) && !warned_no_font_) {
+  // Text drawn into a picture of the screen's size goes into the text layer too.
+  std::vector<DrawnCell> cells;
+  bool screen_sized = target.width == kScreenWidth && target.height == kScreenHeight;
+  bool ok = glyphs_.Draw(font, target, x, y, sjis, xrgb, text_layer_ && screen_sized ? &cells : nullptr);
+  for (DrawnCell& cell : cells) text_layer_->Record(std::move(cell));
+  if (!ok && !warned_no_font_) {
     warned_no_font_ = true;
     trace_.Write(Now(), "NoFont", {Utf8("why", "no Japanese font is installed (fonts-ipafont-gothic)")});
     // The player hears of it as the window would tell it, once.

@@ -20,6 +20,7 @@
 #include "platform/file_store.h"
 #include "platform/glyphs.h"
 #include "platform/platform.h"
+#include "platform/text_layer.h"
 #include "platform/trace.h"
 #include "platform/wave_file.h"
 
@@ -146,6 +147,8 @@ class Backend : public Platform {
   // What a modal view's input did to the history, with its trace line.
   void TraceHistory(bool open, size_t pages, std::string_view how, int offset);
   GlyphRenderer& glyphs() { return glyphs_; }
+  // Text drawn from now on is recorded in `layer` as well (null: no longer).
+  void RecordTextInto(TextLayer* layer) { text_layer_ = layer; }
   // Delivers one message if one is due now; false when none was. `modal`
   // leaves the input queue alone.
   bool DeliverOne(bool modal);
@@ -185,6 +188,7 @@ class Backend : public Platform {
   std::map<uint32_t, Timer> timers_;
   std::map<int, std::string> text_files_;  // open text files: their host paths
   GlyphRenderer glyphs_;
+  TextLayer* text_layer_ = nullptr;
   struct Piece {
     std::string host;  // the file, for the player's messages
     bool playing = false;

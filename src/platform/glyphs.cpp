@@ -5,6 +5,8 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <tuple>
 #include <unordered_map>
@@ -49,6 +51,7 @@ class Face {
     return face_ != nullptr;
   }
   const Glyph& GlyphFor(const FontSpec& spec, char32_t cp);
+  SmoothGlyph Smooth(const FontSpec& spec, char32_t cp, double scale);
   // The code point of a one- or two-byte Shift-JIS character, converted
   // once and then kept (drawing converts every character of every line).
   char32_t CodePoint(std::string_view sjis_char) {
@@ -86,6 +89,11 @@ int GlyphRenderer::AddFont(const FontSpec& spec) {
   fonts_[id] = s;
   advance_[id] = spec.width;
   return id;
+}
+
+const FontSpec* GlyphRenderer::Spec(int font) const {
+  auto it = fonts_.find(font);
+  return it == fonts_.end() ? nullptr : &it->second;
 }
 
 bool GlyphRenderer::RemoveFont(int font) {
@@ -140,7 +148,56 @@ const Glyph& Face::GlyphFor(const FontSpec& spec, char32_t cp) {
   return g;
 }
 
-bool GlyphRenderer::Draw(int font, Surface& target, int x, int y, std::string_view sjis, uint32_t xrgb) {
+SmoothGlyph Face::Smooth(const FontSpec& spec, char32_t cp, double scale) {
+  SmoothGlyph g;
+  FT_Face face = face_;
+  // The baseline where Draw puts it in the cell, times the scale.
+  if (spec.width <= 0 ||
+      FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(spec.width * 2), static_cast<FT_UInt>(spec.height)) != 0) {
+    return g;
+  }
+  auto baseline = static_cast<int>(std::lround(static_cast<double>((face->size->metrics.ascender + 32) >> 6) * scale));
+  // The em scaled as Draw scales it, times `scale`, in FreeType's 1/64 pixels.
+  auto size = static_cast<FT_F26Dot6>(spec.height * scale * 64 + 0.5);
+  auto width = static_cast<FT_F26Dot6>(spec.width * 2 * scale * 64 + 0.5);
+  if (spec.width <= 0 || size <= 0 || width <= 0 || FT_Set_Char_Size(face, width, size, 72, 72) != 0) return g;
+  FT_UInt index = FT_Get_Char_Index(face, cp);
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return g;
+  if (spec.weight >= 600 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Outline_EmboldenXY(&face->glyph->outline, static_cast<FT_Pos>(64 * scale + 0.5), 0);
+  }
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
+  const FT_Bitmap& bm = face->glyph->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+  g.left = face->glyph->bitmap_left;
+  g.top = baseline - face->glyph->bitmap_top;
+  g.width = static_cast<int>(bm.width);
+  g.height = static_cast<int>(bm.rows);
+  g.coverage.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
+  int grays = std::max(2, static_cast<int>(bm.num_grays));
+  for (int y = 0; y < g.height; ++y) {
+    const uint8_t* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+    for (int x = 0; x < g.width; ++x) {
+      g.coverage[static_cast<size_t>(y * g.width + x)] = static_cast<uint8_t>(row[x] * 255 / (grays - 1));
+    }
+  }
+  return g;
+}
+
+SmoothGlyph DrawSmooth(const FontSpec& font, std::string_view sjis_char, double scale) {
+  Face& shared = Face::Shared();
+  std::lock_guard<std::mutex> lock(shared.mutex());
+  if (sjis_char.empty() || !(scale > 0 && scale <= 64) || !shared.ok()) return {};
+  char32_t cp = shared.CodePoint(sjis_char);
+  if (cp <= 0x20) return {};
+  FontSpec spec = font;
+  spec.height = std::clamp(spec.height, 1, kMaxGlyphPixels);
+  spec.width = std::clamp(spec.width, 0, kMaxGlyphPixels);
+  return shared.Smooth(spec, cp, scale);
+}
+
+bool GlyphRenderer::Draw(int font, Surface& target, int x, int y, std::string_view sjis, uint32_t xrgb,
+                         std::vector<DrawnCell>* drawn) {
   Face& shared = Face::Shared();
   std::lock_guard<std::mutex> lock(shared.mutex());
   if (!shared.ok()) return false;
@@ -161,6 +218,23 @@ bool GlyphRenderer::Draw(int font, Surface& target, int x, int y, std::string_vi
       int gy1 = static_cast<int>(std::clamp<int64_t>(target.height - top, 0, g.height));
       int gx0 = static_cast<int>(std::clamp<int64_t>(-left, 0, g.width));
       int gx1 = static_cast<int>(std::clamp<int64_t>(target.width - left, 0, g.width));
+      if (drawn && gx1 > gx0 && gy1 > gy0 && pen >= INT32_MIN && pen <= INT32_MAX) {
+        DrawnCell& cell = drawn->emplace_back();
+        cell.x = static_cast<int>(pen);
+        cell.y = y;
+        cell.font = spec;
+        cell.length = static_cast<uint8_t>(std::min<size_t>(n, 2));
+        std::copy_n(sjis.data() + i, cell.length, cell.bytes);
+        cell.colour = xrgb;
+        cell.box = Rect{static_cast<int>(left + gx0), static_cast<int>(top + gy0), static_cast<int>(left + gx1),
+                        static_cast<int>(top + gy1)};
+        for (int gy = gy0; gy < gy1; ++gy) {
+          const uint32_t* row = target.row(static_cast<int>(top + gy));
+          const uint8_t* bits = g.bits.data() + static_cast<size_t>(gy) * static_cast<size_t>(g.width);
+          cell.mask.insert(cell.mask.end(), bits + gx0, bits + gx1);
+          cell.under.insert(cell.under.end(), row + left + gx0, row + left + gx1);
+        }
+      }
       for (int gy = gy0; gy < gy1; ++gy) {
         uint32_t* row = target.row(static_cast<int>(top + gy));
         const uint8_t* bits = g.bits.data() + static_cast<size_t>(gy) * static_cast<size_t>(g.width);

@@ -17,6 +17,29 @@ namespace quillo {
 
 constexpr int kMaxGlyphPixels = 256;
 
+// One character as Draw put it into the target: its cell's top-left corner,
+// the font, its bytes and colour, and within `box` (the target's pixels the
+// glyph covered, clipped to the target) the glyph's mask and what the target
+// held there before.
+struct DrawnCell {
+  int x = 0, y = 0;
+  FontSpec font;
+  char bytes[2] = {};
+  uint8_t length = 0;
+  uint32_t colour = 0;
+  Rect box;
+  std::vector<uint8_t> mask;    // box's width x height, 1 where the glyph was drawn
+  std::vector<uint32_t> under;  // the same pixels as they stood before
+  std::string_view text() const { return std::string_view(bytes, length); }
+};
+
+// A character drawn smoothly (256 levels of coverage) at some scale of its
+// font: its pixels relative to the scaled cell's top-left corner.
+struct SmoothGlyph {
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<uint8_t> coverage;  // width x height, 0 none to 255 full
+};
+
 class GlyphRenderer {
  public:
   GlyphRenderer();
@@ -29,7 +52,11 @@ class GlyphRenderer {
   bool RemoveFont(int font);
   // Draws `sjis` with the top-left corner of its first cell at (x, y); the
   // background stays as it was. False when no Japanese font is installed.
-  bool Draw(int font, Surface& target, int x, int y, std::string_view sjis, uint32_t xrgb);
+  // With `drawn`, each character drawn is added to it as it was drawn.
+  bool Draw(int font, Surface& target, int x, int y, std::string_view sjis, uint32_t xrgb,
+            std::vector<DrawnCell>* drawn = nullptr);
+  // The font's glyph size and weight (clamped as drawn), or null.
+  const FontSpec* Spec(int font) const;
 
  private:
   std::map<int, FontSpec> fonts_;
@@ -41,5 +68,11 @@ class GlyphRenderer {
 // for bytes that are no character. The byte 0x5C is drawn as the yen sign
 // U+00A5, as the games' Japanese fonts drew it.
 char32_t SjisCodePoint(std::string_view sjis_char);
+
+// One Shift-JIS character of `font` drawn smoothly at `scale` times the
+// font's size, placed in its scaled cell as Draw places it in the cell.
+// Empty when there is no font or no such character. Glyphs are kept once
+// drawn (the most recent few thousand).
+SmoothGlyph DrawSmooth(const FontSpec& font, std::string_view sjis_char, double scale);
 
 }  // namespace quillo

@@ -132,6 +132,7 @@ struct PlayerSettings {
   bool large_history = false;      // the text history in a font half as large again
   bool self_voicing = false;       // the speech service reads the pages, the choices and the screens aloud (V)
   bool read_voiced_pages = false;  // self-voicing also reads a page that comes with its own voice
+  bool sharp_text = true;          // a window larger than the picture draws the text from the font at its own size
   bool operator==(const PlayerSettings&) const = default;
 };
 

@@ -51,6 +51,7 @@ constexpr char kLargeHistoryKey[] = "large_history";
 // Self-voicing and its reading of pages that have a voice: kept only when on.
 constexpr char kSelfVoicingKey[] = "self_voicing";
 constexpr char kReadVoicedPagesKey[] = "read_voiced_pages";
+constexpr char kSharpTextKey[] = "sharp_text";
 
 std::string SettingsPath(const Engine& e) { return std::string(FieldText(e.settings.BaseDir)) + kSettingsFileName; }
 
@@ -90,7 +91,8 @@ void Apply(Engine& e, const PlayerSettings& s, bool platform_changed) {
 bool PlatformPartDiffers(const PlayerSettings& a, const PlayerSettings& b) {
   return a.music_volume != b.music_volume || a.voice_volume != b.voice_volume || a.effects_volume != b.effects_volume ||
          a.window_scale != b.window_scale || a.fullscreen != b.fullscreen || a.font != b.font ||
-         a.menu_bar_hides != b.menu_bar_hides || a.arrow_focus != b.arrow_focus || a.whole_scale != b.whole_scale;
+         a.menu_bar_hides != b.menu_bar_hides || a.arrow_focus != b.arrow_focus || a.whole_scale != b.whole_scale ||
+         a.sharp_text != b.sharp_text;
 }
 
 }  // namespace
@@ -123,6 +125,7 @@ PlayerSettings ParsePlayerSettings(std::string_view text) {
   if (auto it = j.find(kLargeHistoryKey); it != j.end() && it->is_boolean()) s.large_history = it->get<bool>();
   if (auto it = j.find(kSelfVoicingKey); it != j.end() && it->is_boolean()) s.self_voicing = it->get<bool>();
   if (auto it = j.find(kReadVoicedPagesKey); it != j.end() && it->is_boolean()) s.read_voiced_pages = it->get<bool>();
+  if (auto it = j.find(kSharpTextKey); it != j.end() && it->is_boolean()) s.sharp_text = it->get<bool>();
   return s;
 }
 
@@ -143,6 +146,7 @@ std::string FormatPlayerSettings(const PlayerSettings& s) {
   if (s.large_history) j[kLargeHistoryKey] = true;
   if (s.self_voicing) j[kSelfVoicingKey] = true;
   if (s.read_voiced_pages) j[kReadVoicedPagesKey] = true;
+  if (!s.sharp_text) j[kSharpTextKey] = false;
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -162,6 +166,7 @@ PlayerSettings WithChanges(PlayerSettings s, const SettingChanges& c) {
   put(s.text_speed, c.text_speed, 0, kMaxTextSpeed);
   if (c.fullscreen) s.fullscreen = *c.fullscreen;
   if (c.font) s.font = *c.font;
+  if (c.sharp_text) s.sharp_text = *c.sharp_text;
   return s;
 }
 

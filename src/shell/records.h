@@ -28,7 +28,7 @@ struct PopupEntry {
 // Settings the command line gives, each only when given (shell/player_settings.h).
 struct SettingChanges {
   std::optional<int> music_volume, voice_volume, effects_volume, window_scale, history_pages, auto_speed, text_speed;
-  std::optional<bool> fullscreen;
+  std::optional<bool> fullscreen, sharp_text;
   std::optional<std::string> font;
 };
 

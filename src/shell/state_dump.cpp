@@ -74,7 +74,8 @@ void CoreRecords(const Engine& e, Json& j) {
                                       {"high_contrast", p.high_contrast},
                                       {"large_history", p.large_history},
                                       {"self_voicing", p.self_voicing},
-                                      {"read_voiced_pages", p.read_voiced_pages}});
+                                      {"read_voiced_pages", p.read_voiced_pages},
+                                      {"sharp_text", p.sharp_text}});
 
   const FlagState& f = e.flag;
   j["flags"] = IntArray(f.flags, kFlagCount);

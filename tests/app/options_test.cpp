@@ -83,6 +83,8 @@ TEST(Options, SettingsKeptForTheNextStart) {
   EXPECT_EQ(ParseOptions({"--windowed"}).run.settings.fullscreen, false);
   EXPECT_EQ(ParseOptions({"--text-speed", "0"}).run.settings.text_speed, 0);
   EXPECT_EQ(ParseOptions({"--text-speed", "7"}).run.settings.text_speed, 7);
+  EXPECT_EQ(ParseOptions({"--text", "pixel"}).run.settings.sharp_text, false);
+  EXPECT_EQ(ParseOptions({"--text", "sharp"}).run.settings.sharp_text, true);
   EXPECT_FALSE(ParseOptions({}).run.settings.music_volume.has_value()) << "only what is given changes";
   struct Case {
     std::vector<std::string> args;
@@ -97,6 +99,7 @@ TEST(Options, SettingsKeptForTheNextStart) {
       {{"--text-speed", "11"}, "--text-speed needs a whole number from 0 to 10"},
       {{"--text-speed", "-1"}, "--text-speed needs a whole number from 0 to 10"},
       {{"--music-volume"}, "--music-volume needs a value"},
+      {{"--text", "smooth"}, "--text needs pixel or sharp"},
   };
   for (const Case& c : kCases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }

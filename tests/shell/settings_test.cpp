@@ -102,6 +102,16 @@ TEST(SettingsFile, SelfVoicingAndItsReadingOfVoicedPagesAreKeptOnlyWhenOn) {
   EXPECT_FALSE(ParsePlayerSettings("{\"self_voicing\": 1}").self_voicing) << "a value of the wrong kind";
 }
 
+TEST(SettingsFile, PixelTextIsKeptOnlyWhenChosen) {
+  PlayerSettings pixel;
+  pixel.sharp_text = false;
+  std::string text = FormatPlayerSettings(pixel);
+  EXPECT_NE(text.find("\"sharp_text\": false"), std::string::npos) << text;
+  EXPECT_EQ(ParsePlayerSettings(text), pixel);
+  EXPECT_EQ(FormatPlayerSettings(PlayerSettings{}).find("sharp_text"), std::string::npos);
+  EXPECT_TRUE(ParsePlayerSettings("{\"sharp_text\": 0}").sharp_text) << "a value of the wrong kind";
+}
+
 TEST(SettingsFile, ADamagedFileFallsBackToTheDefaults) {
   struct Case {
     const char* text;

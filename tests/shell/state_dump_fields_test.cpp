@@ -57,7 +57,7 @@ RECORD_FIELDS(MenuBarState, grayed, checked)
 RECORD_FIELDS(Settings, BaseDir, VoiceDir, MusicOn, MsgWait, SoundOn, ScreenWidth, ScreenHeight, player)
 RECORD_FIELDS(PlayerSettings, music_volume, voice_volume, effects_volume, window_scale, fullscreen, history_pages,
               auto_speed, auto_advance, font, ask_on_close, text_speed, menu_bar_hides, skip_unread, arrow_focus,
-              whole_scale, high_contrast, large_history, self_voicing, read_voiced_pages)
+              whole_scale, high_contrast, large_history, self_voicing, read_voiced_pages, sharp_text)
 RECORD_FIELDS(FlagState, flags, flags2, FlagBase, EndFlags, LookFlags, ReplayFlg, CheckMode, RandSeed)
 // reader
 RECORD_FIELDS(ScriptState, file, LineBuf, CurrentScript, RequestedScript, tagtbl, tagcount, menutbl, MenuHover,

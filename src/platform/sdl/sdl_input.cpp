@@ -176,7 +176,12 @@ bool SdlPlatform::WindowKey(const SDL_Event& ev) {
     return true;
   }
   if (key == SDLK_F12) {
-    if (press) SaveScreenshot();
+    // With Shift: the picture at the window's size, as the window shows it.
+    if (press && (ev.key.keysym.mod & KMOD_SHIFT)) {
+      SaveWindowScreenshot();
+    } else if (press) {
+      SaveScreenshot();
+    }
     return true;
   }
   return false;

@@ -21,6 +21,7 @@ namespace quillo {
 SdlPlatform::SdlPlatform(FileStore& files, Trace& trace, const SdlOptions& options)
     : Backend(files, trace), impl_(std::make_unique<Impl>()) {
   impl_->options = options;
+  RecordTextInto(&impl_->sharp.layer);  // sharp text is on until the settings say otherwise
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -36,6 +37,7 @@ SdlPlatform::~SdlPlatform() {
   }
   if (m.arrow) SDL_FreeCursor(m.arrow);
   if (m.step_texture) SDL_DestroyTexture(m.step_texture);
+  m.sharp.Forget();
   if (m.texture) SDL_DestroyTexture(m.texture);
   if (m.renderer) SDL_DestroyRenderer(m.renderer);
   if (m.window) SDL_DestroyWindow(m.window);
@@ -226,11 +228,13 @@ void SdlPlatform::ApplySettings(const PlayerSettings& s) {
   // The menus and dialogs are drawn in the story text's font too.
   if (std::string path = CurrentFont().path; !path.empty() && path != m.font_path) {
     m.font_path = path;
+    m.sharp.Forget();  // the sharp text's glyphs come from the new font
     if (m.imgui_ready) m.font.Reload(path);
   }
   impl_->audio->SetVolumes(s.music_volume, s.voice_volume, s.effects_volume);
   m.bar_hides = s.menu_bar_hides;
   m.whole_scale = s.whole_scale;
+  ApplyTextSetting(s.sharp_text);
   SetWindowMode(s.window_scale, s.fullscreen);
   Layout();
 }

@@ -184,7 +184,23 @@ class SdlPlatform final : public Backend {
   // Window pixels to the 640x480 client area; false outside the picture.
   bool ToClient(int wx, int wy, int& cx, int& cy) const;
   void ToggleFullscreen();
-  void SaveScreenshot();
+  // The picture (by default the window surface) as a numbered PNG file.
+  void SaveScreenshot(const Surface* picture = nullptr);
+  // ---- Sharp text (sdl_text.cpp)
+  void ApplyTextSetting(bool sharp);
+  // Whether the frame shows the text from the font (the window is larger
+  // than the picture, the setting is on and the layer holds text).
+  bool SharpTextShows() const;
+  // Gives the picture's texture the window surface, or the surface without
+  // its sharp text; when not `changed`, only if that choice changed.
+  void UploadPicture(bool changed);
+  // Whether the window's sharp text stays as it is when only `changed` of
+  // the picture changes (none is shown, or none is near).
+  bool SharpTextUnaffected(const Rect& changed) const;
+  // The sharp text over the picture drawn in m.game.
+  void DrawSharpText();
+  // The picture as the window shows it, at the window's size, as a PNG file.
+  void SaveWindowScreenshot();
   // A MIDI piece whose last event has passed ends now.
   void CheckMusicEnd();
   // The title and the window show a note for `ms` milliseconds.

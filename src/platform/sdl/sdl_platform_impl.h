@@ -22,6 +22,7 @@
 #include "platform/sdl/device_watch.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_ui.h"
 #include "platform/sdl/speech.h"
 #include "platform/slot_view.h"
@@ -176,6 +177,7 @@ struct SdlPlatform::Impl {
   // SDL's own idea of the pointer only with their motion events.
   bool moving = false;
   int move_x = 0, move_y = 0;
+  SharpText sharp;  // the text drawn at the window's size (sdl_text.cpp)
 
   // Whether a drop-down of the menu bar or a pop-up menu is open.
   bool MenuOpen() const;

@@ -58,6 +58,7 @@ bool SdlPlatform::PresentPart(const Rect& changed) {
   // holds the menu bar and the rest of the last frame: only the changed part
   // of the picture is copied and sent to the screen.
   if (!m.software || !m.framed || m.box || m.popup || m.settle > 0 || m.font.dirty() || !m.note.empty()) return false;
+  if (!SharpTextUnaffected(changed)) return false;  // the whole frame, with the text over it
   int scale = m.game.w / kScreenWidth;
   if (scale < 1 || m.game.h != kScreenHeight * scale) return false;
   SDL_Rect src{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
@@ -88,8 +89,8 @@ void SdlPlatform::Render(bool upload) {
     m.history->view.Draw(surface_, m.overlay, glyphs(), m.history_font);
     SDL_UpdateTexture(m.texture, nullptr, m.overlay.pixels.data(), m.overlay.width * 4);
     m.shown_valid = false;
-  } else if (upload) {
-    SDL_UpdateTexture(m.texture, nullptr, surface_.pixels.data(), surface_.width * 4);
+  } else {
+    UploadPicture(upload);
   }
   // Black around the picture; where the picture fills everything below the
   // menu bar (which draws its own background) nothing needs clearing.
@@ -101,6 +102,7 @@ void SdlPlatform::Render(bool upload) {
     SDL_RenderClear(m.renderer);
   }
   DrawPicture();
+  DrawSharpText();
 
   DrawUi();
   ImGui::Render();
@@ -170,8 +172,9 @@ void SdlPlatform::Present() {
     // A transition's step: only the picture changes. The software renderer's
     // surface still holds the menu bar as last drawn (no input reaches it
     // while a step runs), so the picture alone is copied and shown.
-    SDL_UpdateTexture(m.texture, nullptr, surface_.pixels.data(), surface_.width * 4);
+    UploadPicture(true);
     DrawPicture();
+    DrawSharpText();
     SDL_RenderPresent(m.renderer);
   } else {
     Render(true);
@@ -237,7 +240,7 @@ void SdlPlatform::SetTitleNote(const std::string& note, uint64_t ms) {
   m.settle = std::max(m.settle, 1);
 }
 
-void SdlPlatform::SaveScreenshot() {
+void SdlPlatform::SaveScreenshot(const Surface* picture) {
   Impl& m = *impl_;
   // The first free number, from where the last one left off.
   for (int tries = 0; tries < 1000; ++tries) {
@@ -249,7 +252,7 @@ void SdlPlatform::SaveScreenshot() {
     std::error_code ec;
     std::filesystem::file_status status = std::filesystem::symlink_status(files_.Resolve(path), ec);
     if (status.type() != std::filesystem::file_type::not_found) continue;
-    std::vector<uint8_t> png = EncodePng(surface_);
+    std::vector<uint8_t> png = EncodePng(picture ? *picture : surface_);
     bool ok = !png.empty() && ReplaceFile(path, png.data(), png.size()) == ReplaceResult::kReplaced;
     SetTitleNote(ok ? std::string("screenshot ") + name + " saved" : std::string("screenshot could not be saved"));
     return;

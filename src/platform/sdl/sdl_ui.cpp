@@ -228,6 +228,7 @@ constexpr const char* kHighContrast = "文字の地を濃く";
 constexpr const char* kLargeHistory = "履歴を大きく";
 // The column of the switches beside the rows they belong to (so the panel keeps its height).
 constexpr float kSideColumn = 430;
+constexpr const char* kSharpText = "滑らかな文字";
 constexpr const char* kClose = "閉じる";
 constexpr const char* kSelfVoicing = "読み上げ (V)";
 constexpr const char* kReadVoicedPages = "声つきも読む";
@@ -284,9 +285,10 @@ bool Percent(const char* label, int& value) {
 
 std::string SettingsText() {
   std::string all;
-  for (const char* t : {kSettingsTitle, kMusicVolume, kVoiceVolume, kEffectsVolume, kWindowScale, kFitScale, kTimes,
-                        kFullscreen, kHistoryPages, kAutoAdvance, kAutoSpeed, kSkipUnread, kTextSpeed, kTextAtOnce,
-                        kAskOnClose, kBarHides, kClose, kSelfVoicing, kReadVoicedPages}) {
+  for (const char* t :
+       {kSettingsTitle, kMusicVolume,  kVoiceVolume, kEffectsVolume, kWindowScale,     kFitScale,  kTimes,
+        kFullscreen,    kHistoryPages, kAutoAdvance, kAutoSpeed,     kSkipUnread,      kTextSpeed, kTextAtOnce,
+        kAskOnClose,    kBarHides,     kClose,       kSelfVoicing,   kReadVoicedPages, kSharpText}) {
     all += t;
   }
   for (const char* t : {kArrowFocus, kWholeScale, kHighContrast, kLargeHistory}) all += t;
@@ -324,6 +326,9 @@ void DrawSettings(SettingsUi& ui) {
   // On: the picture only at whole scales, letterboxed; off: a window of any size is filled with sharp edges.
   ImGui::SameLine(kSideColumn);
   Check(kWholeScale, s.whole_scale);
+  // Sharp text beside the scale it goes with, so the panel keeps its height.
+  ImGui::SameLine(kSideColumn + 150);
+  Check(kSharpText, s.sharp_text);
   Check(kFullscreen, s.fullscreen);
   ImGui::SameLine(150);
   Check(kSelfVoicing, s.self_voicing);
