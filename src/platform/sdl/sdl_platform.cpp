@@ -36,6 +36,7 @@ SdlPlatform::~SdlPlatform() {
   }
   if (m.arrow) SDL_FreeCursor(m.arrow);
   if (m.texture) SDL_DestroyTexture(m.texture);
+  m.x11_send.Detach();
   if (m.renderer) SDL_DestroyRenderer(m.renderer);
   if (m.window) SDL_DestroyWindow(m.window);
   if (m.sdl_ready) SDL_Quit();

@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_ui.h"
+#include "platform/sdl/x11_send.h"
 #include "platform/slot_view.h"
 
 namespace quillo {
@@ -95,6 +96,9 @@ struct SdlPlatform::Impl {
   // its pixels from one frame to the next.
   bool software = false;
   bool framed = false;  // a whole frame (menu bar and all) has been drawn
+  // The software renderer on X11: the changed parts go to the server without
+  // waiting for its answer (QUILLO_PRESENT_WAIT=1 keeps SDL's wait).
+  X11Send x11_send;
   int settle = kSettleFrames;
   bool menu = false;
   int menu_height = 0;

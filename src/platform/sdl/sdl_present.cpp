@@ -66,7 +66,7 @@ bool SdlPlatform::PresentPart(const Rect& changed) {
   SDL_UpdateTexture(m.texture, &src, first, surface_.width * 4);
   SDL_RenderCopy(m.renderer, m.texture, &src, &dst);
   SDL_RenderFlush(m.renderer);  // the renderer batches its copies: they reach the surface first
-  SDL_UpdateWindowSurfaceRects(m.window, &dst, 1);
+  if (!m.x11_send.Send(m.window, &dst, 1)) SDL_UpdateWindowSurfaceRects(m.window, &dst, 1);
   return true;
 }
 
