@@ -149,6 +149,7 @@ class SdlPlatform final : public Backend {
   Rect ChangedRect();
   // Shows only `changed`, when the window's other parts stand as last drawn.
   bool PresentPart(const Rect& changed);
+  bool SendBands(int scale);  // the changed bands straight to the X server; false: not that way
   void PresentIfChanged();
   // Runs the loop of a modal dialog until `done` says it is answered.
   template <typename Done>

@@ -99,6 +99,7 @@ struct SdlPlatform::Impl {
   // The software renderer on X11: the changed parts go to the server without
   // waiting for its answer (QUILLO_PRESENT_WAIT=1 keeps SDL's wait).
   X11Send x11_send;
+  std::vector<Rect> changed_bands;  // the picture's rows that changed, band by band, as last compared
   int settle = kSettleFrames;
   bool menu = false;
   int menu_height = 0;
