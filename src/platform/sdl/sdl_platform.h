@@ -145,7 +145,8 @@ class SdlPlatform final : public Backend {
   void DrawUi();
   bool SurfaceChanged();
   // The rectangle of the window surface that differs from what the texture
-  // holds (empty when nothing does); the texture's copy is brought up to date.
+  // holds (empty when nothing does); the texture's copy is brought up to date,
+  // and the bands of rows that changed are kept for SendBands.
   Rect ChangedRect();
   // Shows only `changed`, when the window's other parts stand as last drawn.
   bool PresentPart(const Rect& changed);
