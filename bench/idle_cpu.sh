@@ -6,29 +6,34 @@
 # short sound (so the sound device's threads are there) and stops at a click
 # wait; give another command after "--" to measure something else the same way.
 #
-#   bench/idle_cpu.sh [--seconds N] [--quillo PATH] [--animations] [-- COMMAND ARGS...]
+#   bench/idle_cpu.sh [--seconds N] [--quillo PATH] [--animations] [--present-both] [-- COMMAND ARGS...]
 #
 # With --animations the click wait has a sprite animation (130 ms), a
 # talking mouth (110 ms) and an eye blink (100 ms twice, then 2-6 s) running.
+# With --present-both it measures twice in the same run: first with every
+# present waiting for the display server's answer (QUILLO_PRESENT_WAIT=1,
+# SDL's own way), then as the program presents by default.
 set -euo pipefail
 
 seconds=30
 quillo="$(dirname "$0")/../build/src/quillo"
 animations=""
+both=""
 command=()
 while (($#)); do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
     --quillo) quillo="$2"; shift 2 ;;
     --animations) animations=1; shift ;;
+    --present-both) both=1; shift ;;
     --) shift; command=("$@"); break ;;
-    *) echo "usage: $0 [--seconds N] [--quillo PATH] [--animations] [-- COMMAND ARGS...]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--seconds N] [--quillo PATH] [--animations] [--present-both] [-- COMMAND ARGS...]" >&2; exit 2 ;;
   esac
 done
 
 if [ -z "${DISPLAY:-}" ] || [ -z "${IDLE_CPU_UNDER_XVFB:-}" ]; then
   export IDLE_CPU_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --seconds "$seconds" --quillo "$quillo" ${animations:+--animations} \
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --seconds "$seconds" --quillo "$quillo" ${animations:+--animations} ${both:+--present-both} \
     ${command:+-- "${command[@]}"}
 fi
 
@@ -59,10 +64,6 @@ if ((${#command[@]} == 0)); then
   command=("$quillo" --game "$work/game" --scale 1 "$work/")
 fi
 
-"${command[@]}" >/dev/null 2>&1 &
-pid=$!
-sleep 3  # start-up, and the wait begins
-
 # CPU ticks (user + system) and context switches of every thread.
 sample() {
   local ticks=0 switches=0 task
@@ -82,21 +83,37 @@ per_thread() {
   done
 }
 
-per_thread > "$work/before.txt"
-read -r t0 s0 < <(sample)
-sleep "$seconds"
-read -r t1 s1 < <(sample)
-per_thread > "$work/after.txt"
-threads=$(ls /proc/"$pid"/task | wc -l)
-kill -TERM "$pid" 2>/dev/null || true
-wait "$pid" 2>/dev/null || true
+# One run of the command, measured; LABEL (when given) says how it presents.
+measure() {
+  if [ -n "${1:-}" ]; then echo "presents:       $1"; fi
+  "${command[@]}" >/dev/null 2>&1 &
+  pid=$!
+  sleep 3  # start-up, and the wait begins
 
-hz=$(getconf CLK_TCK)
-awk -v t="$((t1 - t0))" -v s="$((s1 - s0))" -v hz="$hz" -v secs="$seconds" -v threads="$threads" -v cmd="${command[*]}" 'BEGIN {
-  printf "command:        %s\n", cmd
-  printf "threads:        %d\n", threads
-  printf "cpu while idle: %.2f %% of one core over %d s\n", 100 * t / hz / secs, secs
-  printf "wakeups:        %.2f per second (%d context switches)\n", s / secs, s
-}'
-awk -v secs="$seconds" 'NR == FNR { before[$1] = $3; next }
-  { d = $3 - before[$1]; if (d > 0) printf "  thread %-16s %.2f wakeups per second\n", $2, d / secs }' "$work/before.txt" "$work/after.txt"
+  per_thread > "$work/before.txt"
+  read -r t0 s0 < <(sample)
+  sleep "$seconds"
+  read -r t1 s1 < <(sample)
+  per_thread > "$work/after.txt"
+  threads=$(ls /proc/"$pid"/task | wc -l)
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+
+  hz=$(getconf CLK_TCK)
+  awk -v t="$((t1 - t0))" -v s="$((s1 - s0))" -v hz="$hz" -v secs="$seconds" -v threads="$threads" -v cmd="${command[*]}" 'BEGIN {
+    printf "command:        %s\n", cmd
+    printf "threads:        %d\n", threads
+    printf "cpu while idle: %.2f %% of one core over %d s\n", 100 * t / hz / secs, secs
+    printf "wakeups:        %.2f per second (%d context switches)\n", s / secs, s
+  }'
+  awk -v secs="$seconds" 'NR == FNR { before[$1] = $3; next }
+    { d = $3 - before[$1]; if (d > 0) printf "  thread %-16s %.2f wakeups per second\n", $2, d / secs }' "$work/before.txt" "$work/after.txt"
+}
+
+if [ -n "$both" ]; then
+  QUILLO_PRESENT_WAIT=1 measure "each waits for the display server's answer (QUILLO_PRESENT_WAIT=1)"
+  echo
+  QUILLO_PRESENT_WAIT= measure "without waiting for the answer (the default)"
+else
+  measure
+fi

@@ -8,6 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config            # the build
   libcli11-dev nlohmann-json3-dev             # the command line; JSON for the trace, the state dump and the settings
   libsdl2-dev libimgui-dev                    # the window, its menus and dialogs
+  libx11-dev                                  # frames sent to the X server without waiting for its answer
   libsdl2-mixer-dev timgm6mb-soundfont        # music (MIDI through FluidSynth), voices and effects
   libfluidsynth-dev libglib2.0-dev            # checking a soundfont, the synthesiser's messages kept quiet; the folder chooser portal
   libasound2-dev                              # ALSA's messages kept quiet where there is no sound device

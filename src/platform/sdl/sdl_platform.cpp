@@ -39,6 +39,7 @@ SdlPlatform::~SdlPlatform() {
   if (m.step_texture) SDL_DestroyTexture(m.step_texture);
   m.sharp.Forget();
   if (m.texture) SDL_DestroyTexture(m.texture);
+  m.x11_send.Detach();
   if (m.renderer) SDL_DestroyRenderer(m.renderer);
   if (m.window) SDL_DestroyWindow(m.window);
   if (m.sdl_ready) SDL_Quit();

@@ -173,10 +173,12 @@ class SdlPlatform final : public Backend {
   void DrawUi();
   bool SurfaceChanged();
   // The rectangle of the window surface that differs from what the texture
-  // holds (empty when nothing does); the texture's copy is brought up to date.
+  // holds (empty when nothing does); the texture's copy is brought up to date,
+  // and the bands of rows that changed are kept for SendBands.
   Rect ChangedRect();
   // Shows only `changed`, when the window's other parts stand as last drawn.
   bool PresentPart(const Rect& changed);
+  bool SendBands(int scale);  // the changed bands straight to the X server; false: not that way
   void PresentIfChanged();
   // Runs the loop of a modal dialog until `done` says it is answered.
   template <typename Done>

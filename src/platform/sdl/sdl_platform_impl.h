@@ -25,6 +25,7 @@
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_ui.h"
 #include "platform/sdl/speech.h"
+#include "platform/sdl/x11_send.h"
 #include "platform/slot_view.h"
 
 namespace quillo {
@@ -102,6 +103,10 @@ struct SdlPlatform::Impl {
   // its pixels from one frame to the next.
   bool software = false;
   bool framed = false;  // a whole frame (menu bar and all) has been drawn
+  // The software renderer on X11: the changed parts go to the server without
+  // waiting for its answer (QUILLO_PRESENT_WAIT=1 keeps SDL's wait).
+  X11Send x11_send;
+  std::vector<Rect> changed_bands;  // the picture's rows that changed, band by band, as last compared
   int settle = kSettleFrames;
   bool menu = false;
   int menu_height = 0;

@@ -33,9 +33,11 @@ bool SdlPlatform::SurfaceChanged() {
 Rect SdlPlatform::ChangedRect() {
   Impl& m = *impl_;
   const int w = surface_.width, h = surface_.height;
+  m.changed_bands.clear();
   if (!m.shown_valid || m.shown.size() != surface_.pixels.size()) {
     m.shown = surface_.pixels;
     m.shown_valid = true;
+    m.changed_bands.push_back(Rect{0, 0, w, h});
     return Rect{0, 0, w, h};
   }
   Rect r{w, h, 0, 0};
@@ -48,6 +50,14 @@ Rect SdlPlatform::ChangedRect() {
     while (now[right - 1] == was[right - 1]) --right;
     std::memcpy(was + left, now + left, sizeof(uint32_t) * static_cast<size_t>(right - left));
     r = Rect{std::min(r.left, left), std::min(r.top, y), std::max(r.right, right), y + 1};
+    // Changed rows next to each other make one band; a band ends at a row
+    // that did not change.
+    if (!m.changed_bands.empty() && m.changed_bands.back().bottom == y) {
+      Rect& band = m.changed_bands.back();
+      band = Rect{std::min(band.left, left), band.top, std::max(band.right, right), y + 1};
+    } else {
+      m.changed_bands.push_back(Rect{left, y, right, y + 1});
+    }
   }
   return r.empty() ? Rect{} : r;
 }
@@ -67,8 +77,21 @@ bool SdlPlatform::PresentPart(const Rect& changed) {
   SDL_UpdateTexture(m.texture, &src, first, surface_.width * 4);
   SDL_RenderCopy(m.renderer, m.texture, &src, &dst);
   SDL_RenderFlush(m.renderer);  // the renderer batches its copies: they reach the surface first
-  SDL_UpdateWindowSurfaceRects(m.window, &dst, 1);
+  if (!SendBands(scale)) SDL_UpdateWindowSurfaceRects(m.window, &dst, 1);
   return true;
+}
+
+bool SdlPlatform::SendBands(int scale) {
+  Impl& m = *impl_;
+  if (!m.x11_send.ready()) return false;
+  // Only the bands of rows that changed: a sprite low on the picture and a
+  // mouth high on it go as two small parts, not as the rectangle round both.
+  std::vector<SDL_Rect> parts;
+  for (const Rect& band : m.changed_bands) {
+    parts.push_back(SDL_Rect{m.game.x + band.left * scale, m.game.y + band.top * scale,
+                             (band.right - band.left) * scale, (band.bottom - band.top) * scale});
+  }
+  return m.x11_send.Send(m.window, parts.data(), static_cast<int>(parts.size()));
 }
 
 void SdlPlatform::Render(bool upload) {

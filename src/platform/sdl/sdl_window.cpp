@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -162,6 +163,8 @@ void SdlPlatform::CreateRenderer() {
   SDL_RendererInfo info{};
   if (m.renderer) SDL_GetRendererInfo(m.renderer, &info);
   m.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const char* wait = std::getenv("QUILLO_PRESENT_WAIT");
+  if (m.software && !(wait && std::strcmp(wait, "1") == 0)) m.x11_send.Attach(m.window);
   if (m.options.verbose) {
     std::cerr << "quillo: presenting through SDL's " << (info.name ? info.name : "no") << " renderer: " << why << "\n";
   }
