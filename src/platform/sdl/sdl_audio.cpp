@@ -100,10 +100,24 @@ std::string CheckSoundFont(FileStore& files, const std::string& path) {
   return "quillo: the soundfont " + path + " is damaged (not a SoundFont that loads)" + kSilentMidi;
 }
 
+SoundFontCheck::SoundFontCheck(FileStore& files, const std::string& path) {
+  // Set here, before the thread, which then only finds it done.
+  KeepSynthesiserQuiet();
+  pending_ = std::async(std::launch::async, [&files, path] { return CheckSoundFont(files, path); });
+}
+
+const std::string& SoundFontCheck::Result() {
+  if (!result_) result_ = pending_.get();
+  return *result_;
+}
+
 SdlAudio::SdlAudio(FileStore& files, std::string soundfont, uint32_t finished_event)
-    : files_(files), soundfont_(std::move(soundfont)), finished_event_(finished_event) {}
+    : files_(files), soundfont_(std::move(soundfont)), finished_event_(finished_event) {
+  if (!soundfont_.empty()) soundfont_check_.emplace(files_, soundfont_);
+}
 
 SdlAudio::~SdlAudio() {
+  soundfont_check_.reset();  // the synthesiser's library is left to SDL_mixer alone
   if (!ready_) return;
   Wake();
   Mix_HookMusicFinished(nullptr);
@@ -148,13 +162,15 @@ bool SdlAudio::Ready() {
   return true;
 }
 
-// The soundfont is checked when the first MIDI piece opens: a game with
-// wave music never reads it.
+// The soundfont's check, which began with the program, is waited for when
+// the first MIDI piece opens, and said then: a game with wave music says
+// nothing of it.
 void SdlAudio::UseSoundFont() {
   if (soundfont_checked_) return;
   soundfont_checked_ = true;
-  if (soundfont_.empty()) return;
-  std::string problem = CheckSoundFont(files_, soundfont_);
+  if (!soundfont_check_) return;
+  std::string problem = soundfont_check_->Result();
+  soundfont_check_.reset();
   if (problem.empty()) {
     Mix_SetSoundFonts(soundfont_.c_str());
   } else {
