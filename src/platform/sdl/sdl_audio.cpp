@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <fluidsynth.h>
 #include <glib.h>
 
@@ -72,6 +73,16 @@ void KeepSynthesiserQuiet() {
 // is the one set here.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
+// FluidSynth reads a soundfont's samples in an OpenMP loop over every core;
+// a team that size spends more time waiting for its slowest thread than it
+// saves on a 6 MB soundfont (three to four times longer on a busy machine).
+// The calling thread's loops run on that thread alone: the samples loaded
+// are the same. (OpenMP's own library is there when FluidSynth uses it.)
+void LoadSoundFontsOnThisThreadAlone() {
+  using SetThreads = void (*)(int);
+  if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
+
 uint32_t Le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
          static_cast<uint32_t>(p[3]) << 24;
@@ -103,7 +114,10 @@ std::string CheckSoundFont(FileStore& files, const std::string& path) {
 SoundFontCheck::SoundFontCheck(FileStore& files, const std::string& path) {
   // Set here, before the thread, which then only finds it done.
   KeepSynthesiserQuiet();
-  pending_ = std::async(std::launch::async, [&files, path] { return CheckSoundFont(files, path); });
+  pending_ = std::async(std::launch::async, [&files, path] {
+    LoadSoundFontsOnThisThreadAlone();
+    return CheckSoundFont(files, path);
+  });
 }
 
 const std::string& SoundFontCheck::Result() {
@@ -113,6 +127,7 @@ const std::string& SoundFontCheck::Result() {
 
 SdlAudio::SdlAudio(FileStore& files, std::string soundfont, uint32_t finished_event)
     : files_(files), soundfont_(std::move(soundfont)), finished_event_(finished_event) {
+  LoadSoundFontsOnThisThreadAlone();  // SDL_mixer loads the soundfont again for each MIDI piece, on this thread
   if (!soundfont_.empty()) soundfont_check_.emplace(files_, soundfont_);
 }
 
