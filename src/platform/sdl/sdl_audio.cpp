@@ -75,7 +75,7 @@ void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 // FluidSynth reads a soundfont's samples in an OpenMP loop over every core;
 // a team that size spends more time waiting for its slowest thread than it
-// saves on a 6 MB soundfont (three to four times longer on a busy machine).
+// saves on a 6 MB soundfont (three to ten times longer on a busy machine).
 // The calling thread's loops run on that thread alone: the samples loaded
 // are the same. (OpenMP's own library is there when FluidSynth uses it.)
 void LoadSoundFontsOnThisThreadAlone() {
@@ -111,28 +111,14 @@ std::string CheckSoundFont(FileStore& files, const std::string& path) {
   return "quillo: the soundfont " + path + " is damaged (not a SoundFont that loads)" + kSilentMidi;
 }
 
-SoundFontCheck::SoundFontCheck(FileStore& files, const std::string& path) {
-  // Set here, before the thread, which then only finds it done.
-  KeepSynthesiserQuiet();
-  pending_ = std::async(std::launch::async, [&files, path] {
-    LoadSoundFontsOnThisThreadAlone();
-    return CheckSoundFont(files, path);
-  });
-}
-
-const std::string& SoundFontCheck::Result() {
-  if (!result_) result_ = pending_.get();
-  return *result_;
-}
-
 SdlAudio::SdlAudio(FileStore& files, std::string soundfont, uint32_t finished_event)
     : files_(files), soundfont_(std::move(soundfont)), finished_event_(finished_event) {
-  LoadSoundFontsOnThisThreadAlone();  // SDL_mixer loads the soundfont again for each MIDI piece, on this thread
-  if (!soundfont_.empty()) soundfont_check_.emplace(files_, soundfont_);
+  // The soundfont's check and SDL_mixer's load of it for each MIDI piece
+  // run on this thread.
+  LoadSoundFontsOnThisThreadAlone();
 }
 
 SdlAudio::~SdlAudio() {
-  soundfont_check_.reset();  // the synthesiser's library is left to SDL_mixer alone
   if (!ready_) return;
   Wake();
   Mix_HookMusicFinished(nullptr);
@@ -177,15 +163,13 @@ bool SdlAudio::Ready() {
   return true;
 }
 
-// The soundfont's check, which began with the program, is waited for when
-// the first MIDI piece opens, and said then: a game with wave music says
-// nothing of it.
+// The soundfont is checked when the first MIDI piece opens: a game with
+// wave music never reads it.
 void SdlAudio::UseSoundFont() {
   if (soundfont_checked_) return;
   soundfont_checked_ = true;
-  if (!soundfont_check_) return;
-  std::string problem = soundfont_check_->Result();
-  soundfont_check_.reset();
+  if (soundfont_.empty()) return;
+  std::string problem = CheckSoundFont(files_, soundfont_);
   if (problem.empty()) {
     Mix_SetSoundFonts(soundfont_.c_str());
   } else {

@@ -2,14 +2,11 @@
 // Music and wave sounds on SDL_mixer. The audio device opens at the first
 // sound (so a game without sound never wakes the audio thread); without a
 // device SDL's dummy driver stands in. MIDI plays through FluidSynth with a
-// General MIDI soundfont, whose check runs on a thread of its own from the
-// start, so that the first MIDI piece does not load the soundfont one more
-// time on its way.
+// General MIDI soundfont.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,20 +23,6 @@ class FileStore;
 // DLS header that loads (tried with the synthesiser's messages kept quiet).
 // Empty when it can; else the line for the player.
 std::string CheckSoundFont(FileStore& files, const std::string& path);
-
-// CheckSoundFont on a thread of its own, started at once; Result waits for
-// the answer when asked before it has come (at most one load of the
-// soundfont). The thread makes only stateless calls of `files` (opening,
-// sizing and reading a file).
-class SoundFontCheck {
- public:
-  SoundFontCheck(FileStore& files, const std::string& path);
-  const std::string& Result();
-
- private:
-  std::future<std::string> pending_;  // its destructor waits for the thread
-  std::optional<std::string> result_;
-};
 
 class SdlAudio {
  public:
@@ -95,7 +78,6 @@ class SdlAudio {
   FileStore& files_;
   std::string soundfont_;
   bool soundfont_checked_ = false;
-  std::optional<SoundFontCheck> soundfont_check_;  // while the soundfont is not in use yet
   uint32_t finished_event_;
   bool tried_ = false;
   bool ready_ = false;
