@@ -33,38 +33,51 @@ struct IndexSink {
   }
 };
 
-// Pixels looked up in the colour table, `n` of them from `from` to `to`.
-using LookUpFn = void (*)(const uint8_t* from, size_t n, const uint32_t* table, uint32_t* to);
+// The picture's colour table, and its blue, green and red bytes as three
+// planes of 256 for the wide lookup; made once for each picture.
+struct Colours {
+  const uint32_t* table;
+  alignas(64) uint8_t planes[3][256];
+  explicit Colours(const uint32_t* t) : table(t) {
+    for (size_t i = 0; i < 256; ++i) {
+      planes[0][i] = static_cast<uint8_t>(t[i]);
+      planes[1][i] = static_cast<uint8_t>(t[i] >> 8);
+      planes[2][i] = static_cast<uint8_t>(t[i] >> 16);
+    }
+  }
+};
 
-void LookUpPlain(const uint8_t* from, size_t n, const uint32_t* table, uint32_t* to) {
-  for (size_t i = 0; i < n; ++i) to[i] = table[from[i]];
+// Pixels looked up in the colour table, `n` of them from `from` to `to`.
+using LookUpFn = void (*)(const uint8_t* from, size_t n, const Colours& colours, uint32_t* to);
+
+void LookUpPlain(const uint8_t* from, size_t n, const Colours& colours, uint32_t* to) {
+  for (size_t i = 0; i < n; ++i) to[i] = colours.table[from[i]];
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QUILLO_X256_BYTE_PERMUTES 1
-// With the byte permutes of AVX-512 VBMI the table stays in registers: its
-// blue, green and red bytes as three planes of 256 (four registers each),
-// each looked up for 64 pixels at a time by two two-register permutes and a
-// blend on the index's top bit, then interleaved into XRGB (X is always 0,
-// BuildTable never sets it). The pixels are put in the order the
-// interleaving within 128-bit lanes undoes first.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void LookUpPermutes(const uint8_t* from, size_t n,
-                                                                           const uint32_t* table, uint32_t* to) {
-  alignas(64) uint8_t planes[3][256];
-  for (size_t i = 0; i < 256; ++i) {
-    planes[0][i] = static_cast<uint8_t>(table[i]);
-    planes[1][i] = static_cast<uint8_t>(table[i] >> 8);
-    planes[2][i] = static_cast<uint8_t>(table[i] >> 16);
+// Byte 16 * lane + 4 * k + j of 64 takes pixel 16 * k + 4 * lane + j: the
+// order the interleaving within 128-bit lanes below undoes.
+struct LaneOrder {
+  alignas(64) uint8_t at[64];
+  constexpr LaneOrder() : at() {
+    for (int lane = 0; lane < 4; ++lane)
+      for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 4; ++j) at[16 * lane + 4 * k + j] = static_cast<uint8_t>(16 * k + 4 * lane + j);
   }
+};
+constexpr LaneOrder kLaneOrder;
+
+// With the byte permutes of AVX-512 VBMI the table stays in registers: each
+// plane in four, looked up for 64 pixels at a time by two two-register
+// permutes and a blend on the index's top bit, then interleaved into XRGB
+// (X is always 0, BuildTable never sets it).
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void LookUpPermutes(const uint8_t* from, size_t n,
+                                                                           const Colours& colours, uint32_t* to) {
   __m512i t[3][4];
   for (int p = 0; p < 3; ++p)
-    for (int q = 0; q < 4; ++q) t[p][q] = _mm512_load_si512(planes[p] + 64 * q);
-  // Byte 16 * lane + 4 * k + j takes pixel 16 * k + 4 * lane + j.
-  alignas(64) uint8_t order[64];
-  for (int lane = 0; lane < 4; ++lane)
-    for (int k = 0; k < 4; ++k)
-      for (int j = 0; j < 4; ++j) order[16 * lane + 4 * k + j] = static_cast<uint8_t>(16 * k + 4 * lane + j);
-  const __m512i reorder = _mm512_load_si512(order), zero = _mm512_setzero_si512();
+    for (int q = 0; q < 4; ++q) t[p][q] = _mm512_load_si512(colours.planes[p] + 64 * q);
+  const __m512i reorder = _mm512_load_si512(kLaneOrder.at), zero = _mm512_setzero_si512();
   size_t i = 0;
   for (; i + 64 <= n; i += 64) {
     __m512i idx = _mm512_maskz_permutexvar_epi8(~__mmask64{0}, reorder, _mm512_loadu_si512(from + i));
@@ -80,7 +93,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void LookUpPermutes(const
     _mm512_storeu_si512(to + i + 32, _mm512_unpacklo_epi16(bg_hi, r_hi));
     _mm512_storeu_si512(to + i + 48, _mm512_unpackhi_epi16(bg_hi, r_hi));
   }
-  LookUpPlain(from + i, n - i, table, to + i);
+  LookUpPlain(from + i, n - i, colours, to + i);
 }
 #endif
 
@@ -101,6 +114,7 @@ const LookUpFn kLookUp = ChooseLookUp();
 struct ColourSink {
   std::vector<uint32_t>& out;
   const uint32_t* table;
+  const Colours& colours;
   // Looks bytes up in the table as they are copied.
   struct Through {
     using iterator_category = std::forward_iterator_tag;
@@ -138,11 +152,22 @@ struct ColourSink {
     alignas(64) uint32_t block[kBlock];
     for (size_t done = 0; done < n; done += kBlock) {
       size_t k = std::min(kBlock, n - done);
-      kLookUp(from + done, k, table, block);
+      kLookUp(from + done, k, colours, block);
       out.insert(out.end(), block, block + k);
     }
   }
-  void Run(uint8_t b, size_t n) { out.insert(out.end(), n, table[b]); }
+  // A run of 32 pixels and more is appended 32 at a time from a buffer of
+  // that fixed size, which the compiler fills with vector stores.
+  static constexpr size_t kRunChunk = 32;
+  void Run(uint8_t b, size_t n) {
+    uint32_t colour = table[b];
+    if (n >= kRunChunk) {
+      uint32_t chunk[kRunChunk];
+      for (uint32_t& c : chunk) c = colour;
+      for (; n >= kRunChunk; n -= kRunChunk) out.insert(out.end(), chunk, chunk + kRunChunk);
+    }
+    out.insert(out.end(), n, colour);
+  }
 };
 
 struct Header {
@@ -305,7 +330,8 @@ X256Loaded LoadX256(const uint8_t* data, size_t size) {
   s.height = h->height;
   size_t total = static_cast<size_t>(h->width) * static_cast<size_t>(h->height);
   s.pixels.reserve(total);
-  ColourSink sink{s.pixels, table.data()};
+  Colours colours(table.data());
+  ColourSink sink{s.pixels, table.data(), colours};
   size_t written = 0;
   result.status = DecodeRows(data, size, *h, sink, written);
   s.pixels.resize(total, 0);  // black where nothing was read
