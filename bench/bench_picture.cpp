@@ -1,11 +1,13 @@
 // Loading a 640x480 picture from memory to XRGB: the raw and the packed
-// X256 decoder, beside a plain copy of the 1.2 MB result and SDL2's own
+// X256 decoder, beside a plain copy of the 1.2 MB result, a plain loop
+// looking each 8-bit pixel up in a 256-entry table of XRGB, and SDL2's own
 // loader reading the same picture as an 8-bit BMP and converting it. The
 // ratios are printed after the table.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -85,6 +87,23 @@ void BM_Memcpy(benchmark::State& state) {
   }
 }
 
+// One table lookup per pixel, into a buffer that is there already.
+void BM_Lookup(benchmark::State& state) {
+  std::vector<uint8_t> pixels = Pixels(), pal = Palette();
+  std::vector<uint32_t> table(256);
+  for (size_t i = 0; i < 256; ++i)
+    table[i] = (uint32_t{pal[3 * i]} << 16) | (uint32_t{pal[3 * i + 1]} << 8) | pal[3 * i + 2];
+  std::vector<uint32_t> to(pixels.size());
+  for (auto _ : state) {
+    const uint8_t* __restrict from = pixels.data();
+    const uint32_t* __restrict colours = table.data();
+    uint32_t* __restrict out = to.data();
+    for (size_t i = 0, n = pixels.size(); i < n; ++i) out[i] = colours[from[i]];
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_SdlBmp8(benchmark::State& state) {
   std::vector<uint8_t> bmp = Bmp8();
   for (auto _ : state) {
@@ -99,6 +118,7 @@ void BM_SdlBmp8(benchmark::State& state) {
 BENCHMARK(BM_X256Raw);
 BENCHMARK(BM_X256Packed);
 BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Lookup);
 BENCHMARK(BM_SdlBmp8);
 
 // Keeps each benchmark's time per iteration for the ratios.
@@ -118,12 +138,14 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   auto& t = collector.times;
-  if (t.count("BM_Memcpy") && t.count("BM_X256Raw") && t.count("BM_X256Packed") && t.count("BM_SdlBmp8")) {
+  if (t.count("BM_Memcpy") && t.count("BM_Lookup") && t.count("BM_X256Raw") && t.count("BM_X256Packed") &&
+      t.count("BM_SdlBmp8")) {
     std::cout << "\nratios (time of one 640x480 load):\n"
-              << "  raw X256 / memcpy of 1.2 MB:    " << t["BM_X256Raw"] / t["BM_Memcpy"] << "\n"
-              << "  packed X256 / memcpy of 1.2 MB: " << t["BM_X256Packed"] / t["BM_Memcpy"] << "\n"
-              << "  raw X256 / SDL2 8-bit BMP:      " << t["BM_X256Raw"] / t["BM_SdlBmp8"] << "\n"
-              << "  packed X256 / SDL2 8-bit BMP:   " << t["BM_X256Packed"] / t["BM_SdlBmp8"] << "\n";
+              << "  raw X256 / plain lookup loop:    " << t["BM_X256Raw"] / t["BM_Lookup"] << "\n"
+              << "  packed X256 / plain lookup loop: " << t["BM_X256Packed"] / t["BM_Lookup"] << "\n"
+              << "  raw X256 / SDL2 8-bit BMP:       " << t["BM_X256Raw"] / t["BM_SdlBmp8"] << "\n"
+              << "  packed X256 / SDL2 8-bit BMP:    " << t["BM_X256Packed"] / t["BM_SdlBmp8"] << "\n"
+              << "  plain lookup loop / memcpy:      " << t["BM_Lookup"] / t["BM_Memcpy"] << "\n";
   }
   benchmark::Shutdown();
   return 0;

@@ -12,7 +12,8 @@
 # Every figure is the median of interleaved runs on a virtual X display:
 #   start -> window mapped, idle CPU and wakeups over every thread, idle
 #   resident memory and threads, CPU during the dissolves; start -> the
-#   title wholly shown; idle CPU and wakeups while the three animate; the
+#   title wholly shown, and what of it is beyond the scene's two 600 ms
+#   dissolves; idle CPU and wakeups while the three animate; the
 #   time of a save and of a load and the bytes each writes; the headless
 #   runner's peak resident memory and its virtual seconds per real second;
 #   and from quillo_bench_picture the X256 decoder against a copy and SDL2.
@@ -310,6 +311,8 @@ for ((run = 1; run <= runs; ++run)); do
     start_program "$engine" title
     if read -r _ <&"$from_waiter" && read -r shown <&"$from_waiter"; then
       awk -v a="$t0" -v b="$shown" 'BEGIN { printf "%.1f\n", (b - a) / 1e6 }' >>"$work/$engine.title"
+      # What is left beside the scene's two 600 ms dissolves.
+      awk -v a="$t0" -v b="$shown" 'BEGIN { printf "%.1f\n", (b - a) / 1e6 - 1200 }' >>"$work/$engine.title_over"
     fi
     exec {from_waiter}<&-
     wait "$waiter_pid" 2>/dev/null || true
@@ -404,6 +407,7 @@ row "idle resident memory" " MB" rss
 row "threads while idle" "" threads
 row "CPU during back-to-back dissolves" " %" dissolve
 row "start → the demo's title wholly shown" " ms" title
+row "start → the title: beyond its two 0.6 s dissolves" " ms" title_over
 row "idle CPU while a sprite, a mouth and a blink animate" " %" anims_cpu
 row "idle wakeups per second while they animate" "" anims_wake
 row "a save" " ms" save_ms

@@ -1,9 +1,14 @@
 #include "graphics/x256.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <optional>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace quillo {
 namespace {
@@ -28,12 +33,88 @@ struct IndexSink {
   }
 };
 
+// The picture's colour table, and its blue, green and red bytes as three
+// planes of 256 for the wide lookup; made once for each picture.
+struct Colours {
+  const uint32_t* table;
+  alignas(64) uint8_t planes[3][256];
+  explicit Colours(const uint32_t* t) : table(t) {
+    for (size_t i = 0; i < 256; ++i) {
+      planes[0][i] = static_cast<uint8_t>(t[i]);
+      planes[1][i] = static_cast<uint8_t>(t[i] >> 8);
+      planes[2][i] = static_cast<uint8_t>(t[i] >> 16);
+    }
+  }
+};
+
+// Pixels looked up in the colour table, `n` of them from `from` to `to`.
+using LookUpFn = void (*)(const uint8_t* from, size_t n, const Colours& colours, uint32_t* to);
+
+void LookUpPlain(const uint8_t* from, size_t n, const Colours& colours, uint32_t* to) {
+  for (size_t i = 0; i < n; ++i) to[i] = colours.table[from[i]];
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QUILLO_X256_BYTE_PERMUTES 1
+// Byte 16 * lane + 4 * k + j of 64 takes pixel 16 * k + 4 * lane + j: the
+// order the interleaving within 128-bit lanes below undoes.
+struct LaneOrder {
+  alignas(64) uint8_t at[64];
+  constexpr LaneOrder() : at() {
+    for (int lane = 0; lane < 4; ++lane)
+      for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 4; ++j) at[16 * lane + 4 * k + j] = static_cast<uint8_t>(16 * k + 4 * lane + j);
+  }
+};
+constexpr LaneOrder kLaneOrder;
+
+// With the byte permutes of AVX-512 VBMI the table stays in registers: each
+// plane in four, looked up for 64 pixels at a time by two two-register
+// permutes and a blend on the index's top bit, then interleaved into XRGB
+// (X is always 0, BuildTable never sets it).
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void LookUpPermutes(const uint8_t* from, size_t n,
+                                                                           const Colours& colours, uint32_t* to) {
+  __m512i t[3][4];
+  for (int p = 0; p < 3; ++p)
+    for (int q = 0; q < 4; ++q) t[p][q] = _mm512_load_si512(colours.planes[p] + 64 * q);
+  const __m512i reorder = _mm512_load_si512(kLaneOrder.at), zero = _mm512_setzero_si512();
+  size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    __m512i idx = _mm512_maskz_permutexvar_epi8(~__mmask64{0}, reorder, _mm512_loadu_si512(from + i));
+    __mmask64 high = _mm512_movepi8_mask(idx);
+    __m512i plane[3];
+    for (int p = 0; p < 3; ++p)
+      plane[p] = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(t[p][0], idx, t[p][1]),
+                                        _mm512_permutex2var_epi8(t[p][2], idx, t[p][3]));
+    __m512i bg_lo = _mm512_unpacklo_epi8(plane[0], plane[1]), bg_hi = _mm512_unpackhi_epi8(plane[0], plane[1]);
+    __m512i r_lo = _mm512_unpacklo_epi8(plane[2], zero), r_hi = _mm512_unpackhi_epi8(plane[2], zero);
+    _mm512_storeu_si512(to + i, _mm512_unpacklo_epi16(bg_lo, r_lo));
+    _mm512_storeu_si512(to + i + 16, _mm512_unpackhi_epi16(bg_lo, r_lo));
+    _mm512_storeu_si512(to + i + 32, _mm512_unpacklo_epi16(bg_hi, r_hi));
+    _mm512_storeu_si512(to + i + 48, _mm512_unpackhi_epi16(bg_hi, r_hi));
+  }
+  LookUpPlain(from + i, n - i, colours, to + i);
+}
+#endif
+
+// The fastest form this processor has, chosen once.
+LookUpFn ChooseLookUp() {
+#ifdef QUILLO_X256_BYTE_PERMUTES
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
+    return LookUpPermutes;
+#endif
+  return LookUpPlain;
+}
+const LookUpFn kLookUp = ChooseLookUp();
+
 // XRGB through the picture's colour table, appended to a vector whose
 // capacity holds the whole picture: every pixel is written once, and only
 // pixels a broken file never reached are filled with black afterwards.
 struct ColourSink {
   std::vector<uint32_t>& out;
   const uint32_t* table;
+  const Colours& colours;
   // Looks bytes up in the table as they are copied.
   struct Through {
     using iterator_category = std::forward_iterator_tag;
@@ -57,12 +138,36 @@ struct ColourSink {
     bool operator==(const Through& o) const { return at == o.at; }
     bool operator!=(const Through& o) const { return at != o.at; }
   };
+  // Spans of 64 pixels and more (raw rows are one span of the whole
+  // picture) are looked up a block at a time into a buffer that stays in
+  // the cache, and appended from it; shorter ones straight through the table.
+  static constexpr size_t kBlock = 1024, kLongSpan = 64;
   void Literal(const uint8_t* from, size_t n) {
-    // Within the reserved capacity: no allocation, and each pixel is
-    // written once, straight from its table entry.
-    out.insert(out.end(), Through{from, table}, Through{from + n, table});
+    if (n < kLongSpan || kLookUp == LookUpPlain) {
+      // Within the reserved capacity: no allocation, and each pixel is
+      // written once, straight from its table entry.
+      out.insert(out.end(), Through{from, table}, Through{from + n, table});
+      return;
+    }
+    alignas(64) uint32_t block[kBlock];
+    for (size_t done = 0; done < n; done += kBlock) {
+      size_t k = std::min(kBlock, n - done);
+      kLookUp(from + done, k, colours, block);
+      out.insert(out.end(), block, block + k);
+    }
   }
-  void Run(uint8_t b, size_t n) { out.insert(out.end(), n, table[b]); }
+  // A run of 32 pixels and more is appended 32 at a time from a buffer of
+  // that fixed size, which the compiler fills with vector stores.
+  static constexpr size_t kRunChunk = 32;
+  void Run(uint8_t b, size_t n) {
+    uint32_t colour = table[b];
+    if (n >= kRunChunk) {
+      uint32_t chunk[kRunChunk];
+      for (uint32_t& c : chunk) c = colour;
+      for (; n >= kRunChunk; n -= kRunChunk) out.insert(out.end(), chunk, chunk + kRunChunk);
+    }
+    out.insert(out.end(), n, colour);
+  }
 };
 
 struct Header {
@@ -225,7 +330,8 @@ X256Loaded LoadX256(const uint8_t* data, size_t size) {
   s.height = h->height;
   size_t total = static_cast<size_t>(h->width) * static_cast<size_t>(h->height);
   s.pixels.reserve(total);
-  ColourSink sink{s.pixels, table.data()};
+  Colours colours(table.data());
+  ColourSink sink{s.pixels, table.data(), colours};
   size_t written = 0;
   result.status = DecodeRows(data, size, *h, sink, written);
   s.pixels.resize(total, 0);  // black where nothing was read

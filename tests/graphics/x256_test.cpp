@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,49 @@ TEST(X256, EveryTruncationAndHeaderBitFlipIsSafe) {
       EXPECT_LE(d.picture.pixels_read, d.picture.pixels.size());
       Surface s = ToSurface(d.picture);
       EXPECT_EQ(s.pixels.size(), d.picture.pixels.size());
+    }
+  }
+}
+
+// Loaded to XRGB, every pixel is its colour table entry, whatever the
+// length of the span it comes in: short, about one block of 64 or 1024
+// pixels, many blocks, cut short by the file's end; raw and packed, with
+// every one of 256 colours and with fewer (the others black).
+TEST(X256, LoadedPixelsAreTheirTableEntriesAtEverySpanLength) {
+  struct Case {
+    int width, height;
+    size_t cut;  // bytes taken off the file's end
+    int colours;
+  };
+  const Case kCases[] = {
+      {1, 1, 0, 256},     {63, 1, 0, 256},       {64, 1, 0, 256},   {65, 1, 0, 256},
+      {127, 3, 0, 256},   {1023, 1, 0, 256},     {1024, 1, 0, 256}, {1025, 2, 0, 256},
+      {640, 480, 0, 256}, {640, 480, 1001, 256}, {640, 2, 0, 17},   {200, 7, 333, 3},
+  };
+  for (const Case& c : kCases) {
+    size_t n = static_cast<size_t>(c.width) * static_cast<size_t>(c.height);
+    Bytes pixels(n), palette(3 * static_cast<size_t>(c.colours));
+    uint32_t seed = 7;
+    for (size_t i = 0; i < n; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      pixels[i] = static_cast<uint8_t>(seed >> 16);  // mostly literals: neighbours rarely equal
+    }
+    for (size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (bool packed : {false, true}) {
+      Bytes file = EncodeX256(c.width, c.height, palette, pixels, packed);
+      file.resize(file.size() - std::min(c.cut, file.size() - 1));
+      X256Decoded d = Decode(file);
+      ASSERT_NE(d.status, X256Status::HeaderRejected);
+      X256Loaded l = LoadX256(file.data(), file.size());
+      ASSERT_EQ(l.status, d.status);
+      ASSERT_EQ(l.surface.pixels.size(), n);
+      size_t wrong = 0, first_wrong = n;
+      for (size_t i = 0; i < n; ++i) {
+        uint32_t want = i < d.picture.pixels_read ? d.picture.table[d.picture.pixels[i]] : 0;
+        if (l.surface.pixels[i] != want && wrong++ == 0) first_wrong = i;
+      }
+      EXPECT_EQ(wrong, 0u) << c.width << "x" << c.height << " cut " << c.cut << (packed ? " packed" : " raw")
+                           << ": first at pixel " << first_wrong;
     }
   }
 }

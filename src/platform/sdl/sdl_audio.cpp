@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <fluidsynth.h>
 #include <glib.h>
+#include <malloc.h>
 
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -72,6 +76,16 @@ void KeepSynthesiserQuiet() {
 // is the one set here.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
+// FluidSynth reads a soundfont's samples in an OpenMP loop over every core;
+// a team that size spends more time waiting for its slowest thread than it
+// saves on a 6 MB soundfont (three to ten times longer on a busy machine).
+// The calling thread's loops run on that thread alone: the samples loaded
+// are the same. (OpenMP's own library is there when FluidSynth uses it.)
+void LoadSoundFontsOnThisThreadAlone() {
+  using SetThreads = void (*)(int);
+  if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
+
 uint32_t Le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
          static_cast<uint32_t>(p[3]) << 24;
@@ -100,10 +114,43 @@ std::string CheckSoundFont(FileStore& files, const std::string& path) {
   return "quillo: the soundfont " + path + " is damaged (not a SoundFont that loads)" + kSilentMidi;
 }
 
+bool FolderHasMidi(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto options = fs::directory_options::skip_permission_denied;
+  for (fs::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it.depth() >= 1) it.disable_recursion_pending();
+    std::string name = it->path().filename().string();
+    if (name.size() < 4) continue;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (tail == ".mid" && it->is_regular_file(ec)) return true;
+  }
+  return false;
+}
+
 SdlAudio::SdlAudio(FileStore& files, std::string soundfont, uint32_t finished_event)
-    : files_(files), soundfont_(std::move(soundfont)), finished_event_(finished_event) {}
+    : files_(files), soundfont_(std::move(soundfont)), finished_event_(finished_event) {
+  // The soundfont's check and SDL_mixer's load of it for each MIDI piece
+  // run on this thread.
+  LoadSoundFontsOnThisThreadAlone();
+}
+
+void SdlAudio::CheckSoundFontAhead() {
+  if (soundfont_.empty() || soundfont_checked_ || soundfont_check_.valid()) return;
+  KeepSynthesiserQuiet();  // here, before the thread, which then finds it done
+  FileStore& files = files_;
+  std::string path = soundfont_;
+  soundfont_check_ = std::async(std::launch::async, [&files, path] {
+    LoadSoundFontsOnThisThreadAlone();
+    std::string problem = CheckSoundFont(files, path);
+    malloc_trim(0);  // what the synthesiser freed goes back to the system, not to this thread's heap
+    return problem;
+  });
+}
 
 SdlAudio::~SdlAudio() {
+  if (soundfont_check_.valid()) soundfont_check_.wait();  // SDL_mixer is then the synthesiser's one user
   if (!ready_) return;
   Wake();
   Mix_HookMusicFinished(nullptr);
@@ -148,13 +195,14 @@ bool SdlAudio::Ready() {
   return true;
 }
 
-// The soundfont is checked when the first MIDI piece opens: a game with
-// wave music never reads it.
+// The soundfont is checked when the first MIDI piece opens, or before on a
+// thread of its own (CheckSoundFontAhead); what the check found is said
+// then: a game with wave music never reads it.
 void SdlAudio::UseSoundFont() {
   if (soundfont_checked_) return;
   soundfont_checked_ = true;
   if (soundfont_.empty()) return;
-  std::string problem = CheckSoundFont(files_, soundfont_);
+  std::string problem = soundfont_check_.valid() ? soundfont_check_.get() : CheckSoundFont(files_, soundfont_);
   if (problem.empty()) {
     Mix_SetSoundFonts(soundfont_.c_str());
   } else {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ class FileStore;
 // Empty when it can; else the line for the player.
 std::string CheckSoundFont(FileStore& files, const std::string& path);
 
+// Whether `folder` or a folder in it holds a MIDI file (a name ending in
+// ".mid", in any case).
+bool FolderHasMidi(const std::string& folder);
+
 class SdlAudio {
  public:
   // Music and waves are read through `files`, as every other file is.
@@ -31,6 +36,12 @@ class SdlAudio {
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // Checks the soundfont on a thread of its own from now on, so that the
+  // first MIDI piece finds the answer there (or waits for the rest of it);
+  // for a game whose folder holds MIDI files. The thread makes only
+  // stateless calls of the file store (opening, sizing and reading a file).
+  void CheckSoundFontAhead();
 
   // ---- Music, by key
   bool Open(const std::string& key, const std::string& host);
@@ -78,6 +89,7 @@ class SdlAudio {
   FileStore& files_;
   std::string soundfont_;
   bool soundfont_checked_ = false;
+  std::future<std::string> soundfont_check_;  // the check ahead, until the first MIDI piece
   uint32_t finished_event_;
   bool tried_ = false;
   bool ready_ = false;

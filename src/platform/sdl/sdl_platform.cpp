@@ -166,6 +166,7 @@ void SdlPlatform::StartOwnEvents() {
     });
   }
   m.audio = std::make_unique<SdlAudio>(files_, m.options.soundfont, m.music_event);
+  if (FolderHasMidi(".")) m.audio->CheckSoundFontAhead();
   if (m.options.instance) {
     uint32_t raise = m.raise_event;
     m.options.instance->Listen([raise] {
