@@ -21,9 +21,10 @@ using K = InputAction::Kind;
 std::string KeyName(uint32_t key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
   for (const char* name :
-       {"enter", "esc",       "space",  "ctrl",     "left", "up",   "right", "down", "f1",     "f11",     "f12",
-        "pad-y", "backspace", "num0",   "num1",     "num2", "num3", "num4",  "num5", "num6",   "num7",    "num8",
-        "num9",  "tab",       "pageup", "pagedown", "f2",   "f3",   "f5",    "f9",   "pad-lt", "pad-view"}) {
+       {"enter",  "esc",      "space",     "ctrl",     "left",     "up",        "right", "down", "f1",   "f11",
+        "f12",    "pad-y",    "backspace", "num0",     "num1",     "num2",      "num3",  "num4", "num5", "num6",
+        "num7",   "num8",     "num9",      "tab",      "pageup",   "pagedown",  "f2",    "f3",   "f5",   "f9",
+        "pad-lt", "pad-view", "pad-up",    "pad-down", "pad-left", "pad-right", "pad-a", "pad-b"}) {
     if (quillo::KeyCodeForName(name) == key) return name;
   }
   return "?";
@@ -44,6 +45,7 @@ std::string Line(const InputAction& a) {
       return std::string("answer ") +
              (a.answer == quillo::mb::kIdYes  ? "yes"
               : a.answer == quillo::mb::kIdNo ? "no"
+              : a.answer == 0                 ? "keys"
                                               : "ok") +
              hold();
     case K::Choose: return "choose " + (a.choice ? std::to_string(*a.choice) : std::string("none")) + hold();
@@ -86,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (keyed != (a.key != 0) || (keyed && KeyName(a.key) == "?")) __builtin_trap();
     if ((a.kind == K::Wheel) != (a.delta != 0) || (a.delta != 0 && a.delta != 1 && a.delta != -1)) __builtin_trap();
     if (a.kind == K::Answer) {
-      if (a.answer != quillo::mb::kIdYes && a.answer != quillo::mb::kIdNo && a.answer != quillo::mb::kIdOk)
+      // 0: the keys that follow answer the box.
+      if (a.answer != quillo::mb::kIdYes && a.answer != quillo::mb::kIdNo && a.answer != quillo::mb::kIdOk &&
+          a.answer != 0)
         __builtin_trap();
     } else if (a.answer != 0) {
       __builtin_trap();
