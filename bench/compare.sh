@@ -113,6 +113,33 @@ for point in 80,60 240,60 400,60 560,60 80,300 240,300 400,300 560,300 510,90; d
   title_points+=("$point,$(convert "$work/title.png" -format "%[hex:p{$point}]" info: | cut -c1-6)")
 done
 
+# The title scene's own time: the virtual time at which the headless
+# runner first shows the same picture (its dissolves, its Wait lines and the
+# pace of its script's lines, with nothing of the machine's), to 10 ms: a
+# screenshot after every 10 ms of virtual time, each timed by the trace (a
+# transition runs inside one step, so the steps' times tell, not their count).
+own_dir="$work/own-title"
+mkdir -p "$own_dir"
+{
+  for ((i = 0; i < 250; ++i)); do printf 'screenshot %s/%d.png\nwait 10\n' "$own_dir" "$i"; done
+  printf 'quit\n'
+} >"$own_dir/input.txt"
+"$quillo" --headless --game "$demo" --input "$own_dir/input.txt" --trace "$own_dir/trace.json" \
+  "$(realpath --relative-to="$demo" "$own_dir")/" >/dev/null 2>&1 || true
+title_own=""
+while read -r line; do
+  shot=$(grep -o '"file":"[^"]*"' <<<"$line" | cut -d'"' -f4)
+  [ -f "$shot" ] || continue
+  all=1
+  for p in "${title_points[@]}"; do
+    IFS=, read -r px py colour <<<"$p"
+    [ "$(convert "$shot" -format "%[hex:p{$px,$py}]" info: | cut -c1-6)" = "$colour" ] || { all=0; break; }
+  done
+  if ((all)); then title_own=$(grep -o '"t":[0-9]*' <<<"$line" | cut -d: -f2); break; fi
+done < <(grep '"call":"Screenshot"' "$own_dir/trace.json" 2>/dev/null)
+# ONScripter's scene asks for its two 600 ms dissolves and a 40 ms wait.
+ons_title_own=1240
+
 # A sprite (3 frames of 48x64, 130 ms each), a mouth (3 cells of 24x12,
 # 110 ms) and eyes (3 cells of 48x16: open 2-6 s, shut and half shut 100 ms).
 for cells in "S 48x64" "M 24x12" "E 48x16"; do
@@ -313,6 +340,10 @@ for ((run = 1; run <= runs; ++run)); do
       awk -v a="$t0" -v b="$shown" 'BEGIN { printf "%.1f\n", (b - a) / 1e6 }' >>"$work/$engine.title"
       # What is left beside the scene's two 600 ms dissolves.
       awk -v a="$t0" -v b="$shown" 'BEGIN { printf "%.1f\n", (b - a) / 1e6 - 1200 }' >>"$work/$engine.title_over"
+      # And beside all the scene itself asks for (quillo: as the headless runner shows it).
+      own=$([ "$engine" = quillo ] && echo "$title_own" || echo "$ons_title_own")
+      [ -n "$own" ] &&
+        awk -v a="$t0" -v b="$shown" -v own="$own" 'BEGIN { printf "%.1f\n", (b - a) / 1e6 - own }' >>"$work/$engine.title_beyond"
     fi
     exec {from_waiter}<&-
     wait "$waiter_pid" 2>/dev/null || true
@@ -408,6 +439,7 @@ row "threads while idle" "" threads
 row "CPU during back-to-back dissolves" " %" dissolve
 row "start → the demo's title wholly shown" " ms" title
 row "start → the title: beyond its two 0.6 s dissolves" " ms" title_over
+row "start → the title: beyond the scene's own time (quillo ${title_own:-?} ms, ONScripter $ons_title_own ms)" " ms" title_beyond
 row "idle CPU while a sprite, a mouth and a blink animate" " %" anims_cpu
 row "idle wakeups per second while they animate" "" anims_wake
 row "a save" " ms" save_ms
