@@ -59,6 +59,26 @@ Box BlockBox(const KanaBlock& b) {
   return {b.left, b.top, b.left + kKanaColumns * kCellWidth - 1, b.top + kKanaRows * kCellHeight - 1};
 }
 
+// What stands at a client point: a kana block's cell (block 1-8 with its
+// column and row), one of the two buttons, or nothing.
+struct NameHit {
+  enum class Kind : uint8_t { kNone, kCell, kDelete, kEnd };
+  Kind kind = Kind::kNone;
+  int block = 0, column = 0, row = 0;
+};
+
+NameHit HitAt(int x, int y) {
+  for (int b = 1; b <= kKanaBlocks; ++b) {
+    const KanaBlock& block = KanaBlockAt(b);
+    if (BlockBox(block).Contains(x, y)) {
+      return NameHit{NameHit::Kind::kCell, b, (x - block.left) / kCellWidth, (y - block.top) / kCellHeight};
+    }
+  }
+  if (kDeleteButton.Contains(x, y)) return NameHit{NameHit::Kind::kDelete};
+  if (kEndButton.Contains(x, y)) return NameHit{NameHit::Kind::kEnd};
+  return {};
+}
+
 int BarWidth(const Engine& e) { return e.graphics.hbmpBak[kBarSlot].width; }
 
 // The whole of a slot's picture into the back buffer at (x, y).
@@ -162,15 +182,16 @@ void NameInputHover(Engine& e, int x, int y) {
   // Items: 1-200 the cells (block, row, column), 201 and 202 the buttons.
   int item = -1;
   std::string_view text;
-  for (int b = 1; b <= kKanaBlocks && item < 0; ++b) {
-    const KanaBlock& block = KanaBlockAt(b);
-    if (!BlockBox(block).Contains(x, y)) continue;
-    int column = (x - block.left) / kCellWidth, row = (y - block.top) / kCellHeight;
-    text = KanaCell(b, column, row);
-    if (text != kBlank) item = (b - 1) * 25 + row * 5 + column + 1;
+  NameHit hit = HitAt(x, y);
+  switch (hit.kind) {
+    case NameHit::Kind::kCell:
+      text = KanaCell(hit.block, hit.column, hit.row);
+      if (text != kBlank) item = (hit.block - 1) * 25 + hit.row * 5 + hit.column + 1;
+      break;
+    case NameHit::Kind::kDelete: item = 201, text = texts::kSayNameDelete; break;
+    case NameHit::Kind::kEnd: item = 202, text = texts::kSayNameEnd; break;
+    case NameHit::Kind::kNone: break;
   }
-  if (kDeleteButton.Contains(x, y)) item = 201, text = texts::kSayNameDelete;
-  if (kEndButton.Contains(x, y)) item = 202, text = texts::kSayNameEnd;
   SayFocus(e, item, text);
 }
 
@@ -205,22 +226,14 @@ void NameInputEvent(Engine& e, uint32_t code, uint32_t, uint32_t lparam) {
   if (code != kClickEvent) return;
   int x = LowWord(lparam), y = HighWord(lparam);
   n.previousCount = n.enteredCount;
-  bool hit = false;
-  for (int b = 1; b <= kKanaBlocks && !hit; ++b) {
-    const KanaBlock& block = KanaBlockAt(b);
-    if (!BlockBox(block).Contains(x, y)) continue;
-    hit = true;
-    EnterCell(e, b, (x - block.left) / kCellWidth, (y - block.top) / kCellHeight);
+  NameHit hit = HitAt(x, y);
+  switch (hit.kind) {
+    case NameHit::Kind::kCell: EnterCell(e, hit.block, hit.column, hit.row); break;
+    case NameHit::Kind::kDelete: DeleteLast(e); break;
+    case NameHit::Kind::kEnd: Finish(e); break;
+    case NameHit::Kind::kNone: return;
   }
-  if (!hit && kDeleteButton.Contains(x, y)) {
-    hit = true;
-    DeleteLast(e);
-  }
-  if (!hit && kEndButton.Contains(x, y)) {
-    hit = true;
-    Finish(e);
-  }
-  if (hit && n.enteredCount != n.previousCount) Redraw(e);
+  if (n.enteredCount != n.previousCount) Redraw(e);
 }
 
 std::vector<EntryBox> NameInputButtons() {
