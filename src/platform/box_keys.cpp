@@ -1,5 +1,6 @@
 #include "platform/box_keys.h"
 
+#include "platform/key_direction.h"
 #include "platform/message.h"
 #include "platform/platform.h"
 
@@ -8,6 +9,13 @@ namespace quillo {
 BoxKeys::BoxKeys(uint32_t style, bool arrows) : yes_no_((style & mb::kButtonsMask) == mb::kYesNo), arrows_(arrows) {}
 
 int BoxKeys::Press(uint32_t key) {
+  if (std::optional<FocusDirection> d = DirectionOfKey(key)) {
+    // Left and up go to the first button, right and down to the last.
+    bool back = *d == FocusDirection::kLeft || *d == FocusDirection::kUp;
+    if (arrows_) focused_ = back ? 0 : buttons() - 1;
+    shown_ = arrows_;
+    return 0;
+  }
   switch (key) {
     case vk::kReturn:
     case vk::kSpace:
@@ -16,24 +24,6 @@ int BoxKeys::Press(uint32_t key) {
     case vk::kGamepadB: return yes_no_ ? mb::kIdNo : mb::kIdOk;
     case 'Y': return yes_no_ ? mb::kIdYes : 0;
     case 'N': return yes_no_ ? mb::kIdNo : 0;
-    case vk::kLeft:
-    case vk::kUp:
-    case vk::kNumpad0 + 4:
-    case vk::kNumpad0 + 8:
-    case vk::kGamepadDpadLeft:
-    case vk::kGamepadDpadUp:
-      if (arrows_) focused_ = 0;
-      shown_ = arrows_;
-      return 0;
-    case vk::kRight:
-    case vk::kDown:
-    case vk::kNumpad0 + 6:
-    case vk::kNumpad0 + 2:
-    case vk::kGamepadDpadRight:
-    case vk::kGamepadDpadDown:
-      if (arrows_) focused_ = buttons() - 1;
-      shown_ = arrows_;
-      return 0;
     default: return 0;
   }
 }

@@ -93,29 +93,6 @@ size_t Next(const std::vector<EntryBox>& boxes, size_t from, FocusDirection d) {
 
 }  // namespace
 
-std::optional<FocusDirection> DirectionOfKey(uint32_t key) {
-  switch (key) {
-    case vk::kLeft:
-    case vk::kNumpad0 + 4:
-    case vk::kGamepadDpadLeft: return FocusDirection::kLeft;
-    case vk::kUp:
-    case vk::kNumpad0 + 8:
-    case vk::kGamepadDpadUp: return FocusDirection::kUp;
-    case vk::kRight:
-    case vk::kNumpad0 + 6:
-    case vk::kGamepadDpadRight: return FocusDirection::kRight;
-    case vk::kDown:
-    case vk::kNumpad0 + 2:
-    case vk::kGamepadDpadDown: return FocusDirection::kDown;
-    default: return std::nullopt;
-  }
-}
-
-bool IsPadDirection(uint32_t key) {
-  return key == vk::kGamepadDpadUp || key == vk::kGamepadDpadDown || key == vk::kGamepadDpadLeft ||
-         key == vk::kGamepadDpadRight;
-}
-
 std::vector<EntryBox> ScreenEntries(const Engine& e) { return EntriesOf(e).boxes; }
 
 std::optional<Point> FocusStep(const Engine& e, FocusDirection d, Point pointer) {

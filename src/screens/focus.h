@@ -10,22 +10,15 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "platform/key_direction.h"
 #include "platform/platform.h"
 
 namespace quillo {
-
-enum class FocusDirection : uint8_t { kLeft, kUp, kRight, kDown };
 
 // An entry's rectangle in picture pixels, edges included.
 struct EntryBox {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
-
-// The direction of an arrow key, of the numeric pad's 4, 8, 6 and 2, and of
-// the d-pad; nothing for any other key.
-std::optional<FocusDirection> DirectionOfKey(uint32_t key);
-// Whether the key is one of the d-pad's four.
-bool IsPadDirection(uint32_t key);
 
 // The entries of the screen that stands, in their order; none where the
 // screen has none (a page, the pop-up menu).
