@@ -110,7 +110,7 @@ void SdlPlatform::SaveWindowScreenshot() {
   } else {
     UploadPicture(true);
   }
-  SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.game);
+  DrawPicture();
   DrawSharpText();
   Surface shot(m.game.w, m.game.h);
   bool ok = SDL_RenderReadPixels(m.renderer, &m.game, SDL_PIXELFORMAT_RGB888, shot.pixels.data(), shot.width * 4) == 0;
