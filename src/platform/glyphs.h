@@ -71,8 +71,8 @@ char32_t SjisCodePoint(std::string_view sjis_char);
 
 // One Shift-JIS character of `font` drawn smoothly at `scale` times the
 // font's size, placed in its scaled cell as Draw places it in the cell.
-// Empty when there is no font or no such character. Glyphs are kept once
-// drawn (the most recent few thousand).
+// Empty when there is no font or no such character. Drawn anew on every
+// call: the window keeps what it made of them.
 SmoothGlyph DrawSmooth(const FontSpec& font, std::string_view sjis_char, double scale);
 
 }  // namespace quillo

@@ -67,9 +67,4 @@ class TextLayer {
 // picture is shown `scale` times its size with its corner at `origin`.
 Point ScaledCorner(int x, int y, double scale, Point origin);
 
-// Draws the live characters of `layer` smoothly into `target`, the picture
-// shown `scale` times its size with its corner at `origin`: each cell at its
-// place times the scale, in its font at the scale, in its colour.
-void DrawSmoothText(const TextLayer& layer, Surface& target, double scale, Point origin);
-
 }  // namespace quillo

@@ -201,6 +201,36 @@ TEST(TextLayer, TextDrawnOverItselfTakesTheOldOnesPlace) {
   EXPECT_TRUE(s.layer.textless().pixels == before.pixels);
 }
 
+uint32_t Blend(uint32_t under, uint32_t colour, unsigned alpha) {
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    unsigned u = (under >> shift) & 0xFF, c = (colour >> shift) & 0xFF;
+    out |= ((u * (255 - alpha) + c * alpha + 127) / 255) << shift;
+  }
+  return out;
+}
+
+// The live characters of `layer` drawn smoothly into `target` as the window
+// draws them: each cell at its place times the scale, in its font at the
+// scale, blended in its colour.
+void DrawSmoothText(const TextLayer& layer, Surface& target, double scale, Point origin) {
+  for (const DrawnCell* cell : layer.live()) {
+    SmoothGlyph g = DrawSmooth(cell->font, cell->text(), scale);
+    Point corner = ScaledCorner(cell->x, cell->y, scale, origin);
+    for (int gy = 0; gy < g.height; ++gy) {
+      int y = corner.y + g.top + gy;
+      if (y < 0 || y >= target.height) continue;
+      uint32_t* row = target.row(y);
+      for (int gx = 0; gx < g.width; ++gx) {
+        int x = corner.x + g.left + gx;
+        unsigned alpha = g.coverage[static_cast<size_t>(gy * g.width + gx)];
+        if (x < 0 || x >= target.width || alpha == 0) continue;
+        row[x] = Blend(row[x], cell->colour, alpha);
+      }
+    }
+  }
+}
+
 // At three times the size: the ink lies where the old glyphs stood times
 // three (within a source pixel), every cell has ink, and the glyphs' edges
 // blend the text's colour into the background's.

@@ -96,6 +96,8 @@ class SdlPlatform final : public Backend {
   // Self-voicing: says the item of a menu or dialog the pointer or the keys
   // reached in the frame just drawn, once.
   void SayReachedItem();
+  // Says UTF-8 text through the speech service (one line on stderr when it cannot be reached).
+  void SayUtf8(const std::string& utf8);
   void WindowDestroyed() override;
   bool PlayerOpen(const std::string& key, const std::string& host) override;
   void PlayerPlay(const std::string& key, bool from_start) override;

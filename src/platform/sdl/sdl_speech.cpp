@@ -14,9 +14,13 @@ constexpr const char* kNoService =
 
 }  // namespace
 
+void SdlPlatform::SayUtf8(const std::string& utf8) {
+  if (impl_->speech.Say(utf8) == SpeechClient::Said::kNoService) TellPlayer(kNoService);
+}
+
 void SdlPlatform::Speak(std::string_view sjis) {
   Backend::Speak(sjis);
-  if (impl_->speech.Say(SjisToUtf8(sjis)) == SpeechClient::Said::kNoService) TellPlayer(kNoService);
+  SayUtf8(SjisToUtf8(sjis));
 }
 
 void SdlPlatform::StopSpeaking() {
@@ -45,7 +49,7 @@ void SdlPlatform::SayReachedItem() {
   m.reached = item;
   if (item.empty()) return;
   Note("Speak", {Utf8("text", item)});
-  if (m.speech.Say(item) == SpeechClient::Said::kNoService) TellPlayer(kNoService);
+  SayUtf8(item);
 }
 
 }  // namespace quillo
